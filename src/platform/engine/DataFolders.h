@@ -1,0 +1,18 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+// The writable per-user data folder and the read-only app data folder (the assets).
+class DataFolders {
+public:
+    static std::filesystem::path Writable();
+    static void SetWritable(const std::filesystem::path& dir);  // created when missing
+    static std::filesystem::path ReadOnly();
+    static void SetReadOnly(const std::filesystem::path& dir);
+    // The writable folder as text, with no trailing separator; files are named by appending "/name".
+    static std::string PersistentDataPath();
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "platform/engine/Resources.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/engine/DataFolders.h"
+#include "platform/engine/Errors.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+std::optional<fs::path> Resources::Resolve(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
+    fs::path rel(path);
+    if (rel.is_absolute()) return std::nullopt;
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;  // resources never reach outside the app folder
+    const fs::path root = DataFolders::ReadOnly();
+    const fs::path exact = root / rel;
+    std::error_code ec;
+    if (fs::is_regular_file(exact, ec)) return exact;
+    const fs::path dir = exact.parent_path();
+    if (!fs::is_directory(dir, ec)) return std::nullopt;
+    std::optional<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file()) continue;
+        if (entry.path().stem() == exact.filename() && entry.path().has_extension()) {
+            if (!found || entry.path() < *found) found = entry.path();  // stable pick
+        }
+    }
+    return found;
+}
+
+std::optional<std::vector<uint8_t>> Resources::LoadBytes(const std::string& path) {
+    auto file = Resolve(path);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) throw IOError("cannot read the resource '" + path + "' (" + file->string() + ")");
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+    auto file = Resolve(path);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) throw IOError("cannot read the resource '" + path + "' (" + file->string() + ")");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace engine
