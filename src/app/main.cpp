@@ -1,2 +1,33 @@
 #include <cstdio>
-int main() { std::puts("tallyhop-slate"); return 0; }
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/AppSetup.h"
+#include "app/HeadlessApp.h"
+#include "app/Options.h"
+#include "platform/engine/Errors.h"
+
+int main(int argc, char** argv) {
+    app::Options options;
+    try {
+        options = app::Options::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const engine::ArgumentError& e) {
+        std::fprintf(stderr, "tallyhop-slate: %s\n%s", e.what(), app::Options::Usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(app::Options::Usage(), stdout);
+        return 0;
+    }
+    try {
+        app::AppSetup::Prepare(options);
+        return app::HeadlessApp::Run(options);
+    } catch (const engine::ArgumentError& e) {
+        std::fprintf(stderr, "tallyhop-slate: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tallyhop-slate: %s\n", e.what());
+        return 1;
+    }
+}

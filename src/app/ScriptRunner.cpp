@@ -1,0 +1,119 @@
+#include "app/ScriptRunner.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "app/StateDump.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Errors.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/ui/BoxCollider.h"
+#include "platform/ui/Widget.h"
+
+namespace app {
+using engine::InputEvent;
+
+ScriptRunner::ScriptRunner(engine::Engine& engine, headless::HeadlessBackend& backend)
+    : engine_(engine), backend_(backend) {
+    On("dialog", [this](const ScriptCommand& c) {
+        backend_.AnswerAlert(c.text);
+        Frames(1);
+    });
+    On("dump", [this](const ScriptCommand& c) { StateDump::WriteFile(engine_, c.text); });
+}
+
+bool ScriptRunner::stopped() const { return engine_.quitRequested(); }
+
+void ScriptRunner::Frames(long long n) {
+    for (long long i = 0; i < n && !stopped(); ++i) engine_.RunFrame();
+}
+
+void ScriptRunner::Wait(double seconds) {
+    // Whole frames, never short of the asked time (with room for rounding of the sum).
+    const double end = engine_.time() + seconds - 1e-9;
+    while (engine_.time() < end && !stopped()) engine_.RunFrame();
+}
+
+void ScriptRunner::Pointer(int id, int type, float x, float y) {
+    backend_.Push({static_cast<InputEvent::Type>(type), id, x, y, engine::Key::Unknown});
+    Frames(1);
+}
+
+engine::Vec2 ScriptRunner::CentreOf(const std::string& name) const {
+    engine::GameObject* found = nullptr;
+    bool exists = false;
+    engine_.ForEachObject([&](engine::GameObject* o) {
+        if (o->name() != name || o->IsDestroyed()) return;
+        exists = true;
+        if (!found && o->activeInHierarchy()) found = o;
+    });
+    if (!found)
+        throw engine::ArgumentError(exists ? "object '" + name + "' is hidden" : "no object named '" + name + "'");
+    std::optional<ui::ScreenRect> r;
+    if (auto* c = found->GetComponent<ui::BoxCollider>()) r = c->ScreenBounds();
+    if (!r)
+        if (auto* w = found->GetComponent<ui::Widget>()) r = w->ScreenBounds();
+    if (r) return {r->left + r->width / 2, r->top + r->height / 2};
+    auto* cam = engine::Camera::ForLayer(found->layer());
+    if (!cam) throw engine::ArgumentError("object '" + name + "' is seen by no camera");
+    const auto s = cam->WorldToScreenPoint(found->position());
+    return {s.x, s.y};
+}
+
+void ScriptRunner::Execute(const ScriptCommand& c) {
+    const auto& n = c.numbers;
+    const auto f = [&](size_t i) { return static_cast<float>(n[i]); };
+    constexpr int kDown = static_cast<int>(InputEvent::Type::PointerDown);
+    constexpr int kMove = static_cast<int>(InputEvent::Type::PointerMove);
+    constexpr int kUp = static_cast<int>(InputEvent::Type::PointerUp);
+    if (auto it = handlers_.find(c.verb); it != handlers_.end()) {
+        it->second(c);
+    } else if (c.verb == "wait") {
+        Wait(n[0]);
+    } else if (c.verb == "frames") {
+        Frames(static_cast<long long>(n[0]));
+    } else if (c.verb == "down") {
+        last_ = {f(0), f(1)};
+        Pointer(0, kDown, f(0), f(1));
+    } else if (c.verb == "move") {
+        last_ = {f(0), f(1)};
+        Pointer(0, kMove, f(0), f(1));
+    } else if (c.verb == "up") {
+        Pointer(0, kUp, last_.x, last_.y);
+    } else if (c.verb == "drag") {
+        const long long steps = static_cast<long long>(n[4]);
+        Pointer(0, kDown, f(0), f(1));
+        for (long long i = 1; i <= steps; ++i) {
+            const double t = static_cast<double>(i) / static_cast<double>(steps);
+            Pointer(0, kMove, static_cast<float>(n[0] + (n[2] - n[0]) * t),
+                    static_cast<float>(n[1] + (n[3] - n[1]) * t));
+        }
+        last_ = {f(2), f(3)};
+        Pointer(0, kUp, f(2), f(3));
+    } else if (c.verb == "tap" || c.verb == "tap2") {
+        const int id = c.verb == "tap" ? 0 : 1;
+        const auto p = CentreOf(c.text);
+        Pointer(id, kDown, p.x, p.y);
+        Pointer(id, kUp, p.x, p.y);
+        if (id == 0) last_ = p;
+    } else if (c.verb == "key") {
+        backend_.Push({InputEvent::Type::KeyDown, 0, 0, 0, engine::Key::Escape});
+        Frames(1);
+    } else {
+        throw engine::ArgumentError("'" + c.verb + "' is not available in this build");
+    }
+}
+
+void ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
+    for (const auto& c : commands) {
+        if (stopped()) break;
+        try {
+            Execute(c);
+        } catch (const engine::Error& e) {
+            throw engine::ArgumentError("script line " + std::to_string(c.line) + ": " + e.what());
+        }
+    }
+}
+
+}  // namespace app

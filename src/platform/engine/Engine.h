@@ -1,0 +1,145 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Backend.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Routine.h"
+
+namespace engine {
+
+class FrameTicker;
+
+// The world: the scene tree, the game clock, input and the frame loop. One is current at a time.
+class Engine {
+public:
+    explicit Engine(std::unique_ptr<Backend> backend);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();       // throws InvalidOperationError when there is none
+    static Engine* Current();   // or null
+
+    Backend& backend() { return *backend_; }
+    Input& input() { return input_; }
+
+    // Objects. A new object without a parent goes to the loaded scene's root.
+    GameObject* Create(const std::string& name, GameObject* parent = nullptr);
+    void Destroy(GameObject* object, double delaySeconds = 0);
+    void DontDestroyOnLoad(GameObject* object);
+    GameObject* Find(const std::string& name) const;  // loaded scene, then the persistent root
+    GameObject* sceneRoot() const { return sceneRoot_.get(); }
+    GameObject* persistentRoot() const { return persistentRoot_.get(); }
+
+    // While a build scope is open (scene builders, templates), components are created without
+    // their created/enabled calls; those run in creation order when the outermost scope closes,
+    // after the builder has set every field.
+    class BuildScope {
+    public:
+        explicit BuildScope(Engine& e);
+        ~BuildScope() noexcept(false);
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+    private:
+        Engine& engine_;
+    };
+
+    // The frame loop.
+    void RunFrame();
+    double time() const { return time_; }
+    double deltaTime() const { return deltaTime_; }
+    long long frameCount() const { return frame_; }
+    int screenWidth() const { return backend_->ScreenWidth(); }
+    int screenHeight() const { return backend_->ScreenHeight(); }
+
+    // Routines.
+    void StartRoutine(Component* owner, Routine routine);
+    void StopRoutines(Component* owner);
+
+    // Scenes.
+    void LoadScene(const std::string& name);  // takes effect at the end of the frame
+    const std::string& sceneName() const { return sceneName_; }
+    void LoadSceneNow(const std::string& name);
+
+    // Quitting and pausing.
+    void Quit();
+    bool quitRequested() const { return quit_; }
+    void SetPaused(bool paused);
+
+    // Work posted from any thread, run at the start of the next frame on the main thread.
+    void PostToMainThread(std::function<void()> action);
+
+    // Observable side effects, in order: {frame, time, kind, ...}.
+    void Record(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
+    const std::vector<nlohmann::json>& events() const { return events_; }
+
+    // Every live component in creation order (dump, rendering).
+    template <class F>
+    void ForEachObject(F&& f) const {
+        for (const auto& c : sceneRoot_->children()) Walk(c.get(), f);
+        for (const auto& c : persistentRoot_->children()) Walk(c.get(), f);
+    }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    template <class F>
+    static void Walk(GameObject* o, F& f) {
+        f(o);
+        auto kids = o->children();
+        for (const auto& c : kids) Walk(c.get(), f);
+    }
+    void OnAttached(const std::shared_ptr<Component>& c);
+    void Awaken(Component& c);
+    void Refresh(Component& c);
+    void RefreshTree(GameObject& o);
+    void DestroyNow(GameObject* object);
+    void MarkDestroyed(GameObject& o);
+    void RunRoutines();
+    void Resume(RoutineState& s, double now);
+    void Compact();
+
+    struct RoutineEntry {
+        std::weak_ptr<Component> owner;
+        Component* ownerRaw = nullptr;
+        Routine routine;
+        std::unique_ptr<RoutineState> state;
+        uint64_t order = 0;
+    };
+    struct PendingDestroy {
+        Handle<GameObject> object;
+        double due = 0;
+    };
+
+    std::unique_ptr<Backend> backend_;
+    Engine* previous_ = nullptr;
+    Input input_;
+    std::shared_ptr<GameObject> sceneRoot_;
+    std::shared_ptr<GameObject> persistentRoot_;
+    std::vector<std::weak_ptr<Component>> components_;
+    std::vector<std::weak_ptr<FrameTicker>> tickers_;
+    std::vector<std::shared_ptr<Component>> pendingAwake_;
+    int buildDepth_ = 0;
+    uint64_t nextOrder_ = 1;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    uint64_t nextRoutine_ = 1;
+    std::vector<PendingDestroy> destroyQueue_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool quit_ = false;
+    double time_ = 0;
+    double deltaTime_ = 0;
+    long long frame_ = 0;
+    std::mutex mainThreadMutex_;
+    std::vector<std::function<void()>> mainThreadQueue_;
+    std::vector<nlohmann::json> events_;
+};
+
+}  // namespace engine

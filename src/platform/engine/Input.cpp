@@ -1,0 +1,79 @@
+#include "platform/engine/Input.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+void Input::BeginFrame(const std::vector<InputEvent>& events) {
+    for (auto& p : pointers_) p.down = p.up = false;
+    pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(),
+                                   [](const Pointer& p) { return !p.pressed && p.id != 0; }),
+                    pointers_.end());
+    keysDown_.clear();
+    pending_.insert(pending_.end(), events.begin(), events.end());
+
+    auto find = [this](int id) -> Pointer& {
+        for (auto& p : pointers_)
+            if (p.id == id) return p;
+        pointers_.push_back(Pointer{id, {}, false, false, false});
+        return pointers_.back();
+    };
+    while (!pending_.empty()) {
+        const InputEvent e = pending_.front();
+        if (e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerUp ||
+            e.type == InputEvent::Type::PointerMove) {
+            Pointer& p = find(e.pointer);
+            if (e.type == InputEvent::Type::PointerDown) {
+                if (p.up || p.down) break;  // next frame
+                p.down = p.pressed = true;
+            } else if (e.type == InputEvent::Type::PointerUp) {
+                if (p.down || p.up) break;
+                if (!p.pressed) {  // an up without a down carries no edge
+                    pending_.pop_front();
+                    continue;
+                }
+                p.up = true;
+                p.pressed = false;
+            } else if (p.up) {
+                break;  // a move after release belongs to the next frame
+            }
+            p.position = {e.x, e.y};
+        } else if (e.type == InputEvent::Type::KeyDown) {
+            if (std::find(keysDown_.begin(), keysDown_.end(), e.key) != keysDown_.end()) break;
+            keysDown_.push_back(e.key);
+        }
+        pending_.pop_front();
+    }
+}
+
+const Input::Pointer* Input::pointer(int id) const {
+    for (const auto& p : pointers_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+bool Input::keyDown(Key key) const {
+    return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
+}
+
+bool Input::GetMouseButtonDown(int button) {
+    const auto* p = Engine::Get().input().pointer(button);
+    return p && p->down;
+}
+bool Input::GetMouseButtonUp(int button) {
+    const auto* p = Engine::Get().input().pointer(button);
+    return p && p->up;
+}
+bool Input::GetMouseButton(int button) {
+    const auto* p = Engine::Get().input().pointer(button);
+    return p && p->pressed;
+}
+Vec3 Input::mousePosition() {
+    const auto* p = Engine::Get().input().pointer(0);
+    return p ? Vec3{p->position.x, p->position.y, 0} : Vec3{};
+}
+bool Input::GetKeyDown(Key key) { return Engine::Get().input().keyDown(key); }
+
+}  // namespace engine

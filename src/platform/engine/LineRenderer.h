@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+// A polyline with a width and colour at each end. `version` changes with every edit, so a
+// renderer rebuilds its geometry only when the line changed.
+class LineRenderer : public Component {
+public:
+    const MaterialRef& material() const { return material_; }
+    void material(MaterialRef value) { material_ = std::move(value); Touch(); }
+    int positionCount() const { return static_cast<int>(positions_.size()); }
+    void positionCount(int count);
+    void SetPosition(int index, Vec3 p);  // throws IndexOutOfRangeError
+    Vec3 GetPosition(int index) const;
+    const std::vector<Vec3>& positions() const { return positions_; }
+    float startWidth() const { return startWidth_; }
+    void startWidth(float v) { startWidth_ = v; Touch(); }
+    float endWidth() const { return endWidth_; }
+    void endWidth(float v) { endWidth_ = v; Touch(); }
+    Color startColor() const { return startColor_; }
+    void startColor(Color v) { startColor_ = v; Touch(); }
+    Color endColor() const { return endColor_; }
+    void endColor(Color v) { endColor_ = v; Touch(); }
+    bool useWorldSpace() const { return useWorldSpace_; }
+    void useWorldSpace(bool v) { useWorldSpace_ = v; Touch(); }
+    const std::string& sortingLayerName() const { return sortingLayer_; }
+    void sortingLayerName(std::string v) { sortingLayer_ = std::move(v); Touch(); }
+    int sortingOrder() const { return sortingOrder_; }
+    void sortingOrder(int v) { sortingOrder_ = v; Touch(); }
+    uint64_t version() const { return version_; }
+
+private:
+    void Touch() { ++version_; }
+    MaterialRef material_;
+    std::vector<Vec3> positions_;
+    float startWidth_ = 1, endWidth_ = 1;
+    Color startColor_{1, 1, 1, 1}, endColor_{1, 1, 1, 1};
+    bool useWorldSpace_ = true;
+    std::string sortingLayer_ = "Default";
+    int sortingOrder_ = 0;
+    uint64_t version_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/ui/Widget.h"
+
+namespace ui {
+
+// The tappable box of an object, in its local units; disabling it makes the object untappable.
+class BoxCollider : public engine::Component {
+public:
+    engine::Vec2 size() const { return size_; }
+    void size(engine::Vec2 v) { size_ = v; }
+    engine::Vec2 center() const { return center_; }
+    void center(engine::Vec2 v) { center_ = v; }
+    std::optional<ScreenRect> ScreenBounds() const { return Widget::BoundsOf(*this, center_, size_); }
+
+private:
+    engine::Vec2 size_{100, 100};
+    engine::Vec2 center_{0, 0};
+};
+
+}  // namespace ui

@@ -1,0 +1,77 @@
+#include "platform/ui/EventSystem.h"
+
+#include <map>
+
+#include "platform/engine/Engine.h"
+#include "platform/ui/BoxCollider.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TapListener.h"
+#include "platform/ui/Toggle.h"
+
+namespace ui {
+namespace {
+struct Press {
+    engine::Handle<engine::GameObject> object;
+    engine::Handle<Slider> slider;
+};
+// Per engine, per pointer id.
+std::map<const engine::Engine*, std::map<int, Press>>& Presses() {
+    static std::map<const engine::Engine*, std::map<int, Press>> p;
+    return p;
+}
+
+int DepthOf(engine::GameObject* o) {
+    if (auto* w = o->GetComponent<Widget>()) return w->depth();
+    return 0;
+}
+}  // namespace
+
+BoxCollider* EventSystem::HitTest(engine::Engine& engine, float x, float y) {
+    BoxCollider* best = nullptr;
+    int bestDepth = 0;
+    engine.ForEachObject([&](engine::GameObject* o) {
+        auto* c = o->GetComponent<BoxCollider>();
+        if (!c || !c->enabled() || !o->activeInHierarchy()) return;
+        auto r = c->ScreenBounds();
+        if (!r || !r->Contains(x, y)) return;
+        const int d = DepthOf(o);
+        if (!best || d >= bestDepth) {  // later in the tree draws on top at equal depth
+            best = c;
+            bestDepth = d;
+        }
+    });
+    return best;
+}
+
+void EventSystem::Tap(engine::GameObject* object) {
+    if (!object) return;
+    if (auto* t = object->GetComponent<Toggle>(); t && t->isActiveAndEnabled()) t->value(!t->value());
+    if (auto* l = object->GetComponent<TapListener>(); l && l->isActiveAndEnabled()) l->onTap(object);
+}
+
+void EventSystem::Forget(const engine::Engine& engine) { Presses().erase(&engine); }
+
+void EventSystem::Process(engine::Engine& engine) {
+    auto& presses = Presses()[&engine];
+    for (const auto& p : engine.input().pointers()) {
+        if (p.down) {
+            Press press;
+            if (auto* hit = HitTest(engine, p.position.x, p.position.y)) {
+                press.object = hit->gameObject();
+                if (auto* s = hit->gameObject()->GetComponent<Slider>()) press.slider = s;
+            }
+            presses[p.id] = press;
+        }
+        auto it = presses.find(p.id);
+        if (it == presses.end()) continue;
+        if (auto* s = it->second.slider.get(); s && (p.pressed || p.up)) s->SetFromScreen(p.position.x);
+        if (p.up) {
+            auto pressed = it->second.object;
+            presses.erase(it);
+            auto* hit = HitTest(engine, p.position.x, p.position.y);
+            if (pressed && hit && hit->gameObject() == pressed.get()) Tap(pressed.get());
+        }
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,13 @@
+#include "platform/ui/TapListener.h"
+
+#include "platform/engine/Errors.h"
+
+namespace ui {
+
+TapListener* TapListener::Get(engine::GameObject* object) {
+    if (!object) throw engine::ArgumentNullError("object");
+    if (auto* l = object->GetComponent<TapListener>()) return l;
+    return object->AddComponent<TapListener>();
+}
+
+}  // namespace ui

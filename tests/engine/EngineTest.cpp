@@ -1,0 +1,394 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Errors.h"
+#include "platform/engine/SceneRegistry.h"
+#include "platform/engine/Templates.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/ui/BoxCollider.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/TapListener.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/Tween.h"
+
+using namespace engine;
+
+namespace {
+
+struct World {
+    headless::HeadlessBackend* backend;
+    std::unique_ptr<Engine> engine;
+    explicit World(double fps = 60) {
+        auto b = std::make_unique<headless::HeadlessBackend>(1280, 720, fps);
+        backend = b.get();
+        engine = std::make_unique<Engine>(std::move(b));
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->RunFrame();
+    }
+};
+
+struct Recorder : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    void Awake() override { log->push_back(tag + ":awake"); }
+    void OnEnable() override { log->push_back(tag + ":enable"); }
+    void Start() override { log->push_back(tag + ":start"); }
+    void Update() override { log->push_back(tag + ":update"); }
+    void OnDisable() override { log->push_back(tag + ":disable"); }
+    void OnDestroy() override { log->push_back(tag + ":destroy"); }
+};
+
+}  // namespace
+
+TEST(EngineLifecycle, BuildScopeDefersCreatedCallsUntilFieldsAreSet) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
+    World w;
+    {
+        Engine::BuildScope scope(*w.engine);
+        auto* a = w.engine->Create("A")->AddComponent<Recorder>();
+        a->log = &log;  // set after attach, as a scene builder does
+        a->tag = "a";
+        auto* b = w.engine->Create("B")->AddComponent<Recorder>();
+        b->log = &log;
+        b->tag = "b";
+        EXPECT_TRUE(log.empty());
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"a:awake", "a:enable", "b:awake", "b:enable"}));
+    log.clear();
+    w.Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:start", "b:start", "a:update", "b:update", "a:update",
+                                             "b:update"}));
+}
+
+TEST(EngineLifecycle, InactiveObjectWaitsAndDisableStopsUpdates) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
+    World w;
+    auto* o = w.engine->Create("O");
+    o->SetActive(false);
+    Recorder* r;
+    {
+        Engine::BuildScope scope(*w.engine);
+        r = o->AddComponent<Recorder>();
+        r->log = &log;
+        r->tag = "r";
+    }
+    w.Frames(1);
+    EXPECT_TRUE(log.empty());
+    o->SetActive(true);
+    w.Frames(1);
+    o->SetActive(false);
+    w.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"r:awake", "r:enable", "r:start", "r:update", "r:disable"}));
+}
+
+TEST(EngineObjects, DestructionIsDeferredAndHandlesGoNull) {
+    World w;
+    auto* parent = w.engine->Create("Parent");
+    auto* child = w.engine->Create("Child", parent);
+    Handle<GameObject> hp(parent), hc(child);
+    w.engine->Destroy(parent);
+    EXPECT_TRUE(hp);  // still there until the end of the frame
+    EXPECT_EQ(w.engine->Find("Child"), child);
+    w.Frames(1);
+    EXPECT_FALSE(hp);
+    EXPECT_FALSE(hc);
+    EXPECT_EQ(w.engine->Find("Child"), nullptr);
+}
+
+TEST(EngineObjects, DestroyAfterDelay) {
+    World w;
+    Handle<GameObject> h(w.engine->Create("Later"));
+    w.engine->Destroy(h.get(), 0.5);
+    w.Frames(29);
+    EXPECT_TRUE(h);
+    w.Frames(1);
+    EXPECT_FALSE(h);
+}
+
+TEST(EngineObjects, WorldToLocalInvertsParentChain) {
+    World w;
+    auto* a = w.engine->Create("A");
+    a->localPosition({10, 20, 0});
+    a->localScale({2, 2, 1});
+    auto* b = w.engine->Create("B", a);
+    b->localPosition({5, -5, 0});
+    const Vec3 world = b->LocalToWorld().Apply({1, 1, 0});
+    EXPECT_EQ(world, (Vec3{22, 12, 0}));
+    EXPECT_EQ(b->WorldToLocal().Apply(world), (Vec3{1, 1, 0}));
+}
+
+namespace {
+SceneRegistry::Builder CountingScene(int* built) {
+    return [built](Engine& e) {
+        ++*built;
+        e.Create("SceneThing");
+        if (!e.Find("Keeper")) e.DontDestroyOnLoad(e.Create("Keeper"));
+    };
+}
+}  // namespace
+
+TEST(EngineScenes, LoadReplacesSceneAndKeepsPersistentObjects) {
+    World w;
+    int built = 0;
+    SceneRegistry::Register("TestSceneA", CountingScene(&built));
+    w.engine->LoadSceneNow("TestSceneA");
+    Handle<GameObject> first(w.engine->Find("SceneThing"));
+    Handle<GameObject> keeper(w.engine->Find("Keeper"));
+    w.engine->LoadScene("TestSceneA");
+    w.Frames(1);
+    EXPECT_EQ(built, 2);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(keeper);
+    int keepers = 0;
+    w.engine->ForEachObject([&](GameObject* o) { keepers += o->name() == "Keeper"; });
+    EXPECT_EQ(keepers, 1);
+    EXPECT_THROW(w.engine->LoadScene("NoSuchScene"), KeyNotFoundError);
+}
+
+TEST(EngineScenes, TemplatesBuildFreshTrees) {
+    World w;
+    Templates::Register("TestThing", [](GameObject* parent) {
+        auto* root = Engine::Get().Create("Thing", parent);
+        Engine::Get().Create("Part", root);
+        return root;
+    });
+    auto* a = Templates::Instantiate("TestThing");
+    auto* b = Templates::Instantiate("TestThing");
+    EXPECT_NE(a, b);
+    EXPECT_NE(a->Child("Part"), nullptr);
+    EXPECT_THROW(Templates::Instantiate("Missing"), KeyNotFoundError);
+}
+
+// ---- timed routines
+
+namespace {
+struct Waiter : Component {
+    std::vector<double>* stamps = nullptr;
+    std::vector<double> waits;
+    Routine Run() {
+        for (double s : waits) {
+            co_await WaitForSeconds{s};
+            stamps->push_back(Engine::Get().time());
+        }
+    }
+    Routine Inner(double s) {
+        co_await WaitForSeconds{s};
+        stamps->push_back(-1);
+    }
+    Routine Outer() {
+        co_await Inner(0.5);
+        co_await NextFrame{};
+        stamps->push_back(Engine::Get().time());
+    }
+};
+}  // namespace
+
+class RoutineTiming : public ::testing::TestWithParam<double> {};
+
+TEST_P(RoutineTiming, ChainOfWaitsTakesExactlyTheirSum) {
+    const double fps = GetParam();
+    World w(fps);
+    std::vector<double> stamps;
+    auto* c = w.engine->Create("W")->AddComponent<Waiter>();
+    c->stamps = &stamps;
+    // 0.2 + 30 x 0.015 + 1: a playback pass over one stroke of 30 points.
+    c->waits.push_back(0.2);
+    for (int i = 0; i < 30; ++i) c->waits.push_back(0.015);
+    c->waits.push_back(1.0);
+    const double total = 0.2 + 30 * 0.015 + 1.0;
+    c->StartCoroutine(c->Run());
+    while (stamps.size() < c->waits.size() && w.engine->time() < 10) w.Frames(1);
+    ASSERT_EQ(stamps.size(), c->waits.size());
+    EXPECT_NEAR(stamps.back(), total, 1.0 / fps + 1e-9);
+    EXPECT_GE(stamps.back(), total - 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fps, RoutineTiming, ::testing::Values(30.0, 60.0, 90.0, 144.0));
+
+TEST(Routines, NestedRoutineSharesClockAndNextFrameWaitsAFrame) {
+    World w;
+    std::vector<double> stamps;
+    auto* c = w.engine->Create("W")->AddComponent<Waiter>();
+    c->stamps = &stamps;
+    c->StartCoroutine(c->Outer());
+    w.Frames(30);
+    EXPECT_EQ(stamps, std::vector<double>{-1});
+    w.Frames(1);
+    ASSERT_EQ(stamps.size(), 2u);
+    EXPECT_NEAR(stamps[1], 31.0 / 60.0, 1e-9);
+}
+
+TEST(Routines, StopWhenOwnerDisabledOrDestroyed) {
+    World w;
+    std::vector<double> stamps;
+    auto* o = w.engine->Create("W");
+    auto* c = o->AddComponent<Waiter>();
+    c->stamps = &stamps;
+    c->waits = {0.1, 0.1};
+    c->StartCoroutine(c->Run());
+    o->SetActive(false);
+    w.Frames(20);
+    EXPECT_TRUE(stamps.empty());
+    o->SetActive(true);
+    c->StartCoroutine(c->Run());
+    w.engine->Destroy(o);
+    w.Frames(20);
+    EXPECT_TRUE(stamps.empty());
+}
+
+TEST(Routines, InvokeCallsOnceAfterDelay) {
+    World w;
+    int calls = 0;
+    auto* c = w.engine->Create("W")->AddComponent<Waiter>();
+    c->Invoke([&] { ++calls; }, 0.25);
+    w.Frames(14);
+    EXPECT_EQ(calls, 0);
+    w.Frames(2);
+    EXPECT_EQ(calls, 1);
+    w.Frames(30);
+    EXPECT_EQ(calls, 1);
+}
+
+// ---- input and taps
+
+namespace {
+GameObject* MakeUi(World& w) {
+    auto* camObj = w.engine->Create("UICamera");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize(360);
+    return camObj;
+}
+GameObject* Button(World& w, const std::string& name, Vec3 pos, int depth, int* taps) {
+    auto* b = w.engine->Create(name);
+    b->localPosition(pos);
+    b->AddComponent<ui::Sprite>()->depth(depth);
+    b->AddComponent<ui::BoxCollider>()->size({100, 100});
+    ui::TapListener::Get(b)->onTap.Add([taps](GameObject*) { ++*taps; });
+    return b;
+}
+void Press(World& w, int id, float x, float y, InputEvent::Type type) {
+    w.backend->Push({type, id, x, y, Key::Unknown});
+}
+}  // namespace
+
+TEST(Taps, PressAndReleaseOnSameTopmostEnabledCollider) {
+    World w;
+    MakeUi(w);
+    int below = 0, above = 0;
+    Button(w, "Below", {0, 0, 0}, 1, &below);
+    auto* top = Button(w, "Above", {20, 0, 0}, 5, &above);
+    // Screen centre (640, 360) is world (0, 0).
+    Press(w, 0, 650, 360, InputEvent::Type::PointerDown);
+    w.Frames(1);
+    Press(w, 0, 650, 360, InputEvent::Type::PointerUp);
+    w.Frames(1);
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0);
+
+    top->GetComponent<ui::BoxCollider>()->enabled(false);
+    Press(w, 0, 650, 360, InputEvent::Type::PointerDown);
+    w.Frames(1);
+    Press(w, 0, 650, 360, InputEvent::Type::PointerUp);
+    w.Frames(1);
+    EXPECT_EQ(below, 1);
+
+    // Released elsewhere: no tap.
+    Press(w, 0, 640, 360, InputEvent::Type::PointerDown);
+    w.Frames(1);
+    Press(w, 0, 1000, 100, InputEvent::Type::PointerUp);
+    w.Frames(1);
+    EXPECT_EQ(below, 1);
+}
+
+TEST(Taps, SecondTouchTapsWhilePrimaryStaysDown) {
+    World w;
+    MakeUi(w);
+    int taps = 0;
+    Button(w, "B", {300, 0, 0}, 0, &taps);
+    Press(w, 0, 100, 100, InputEvent::Type::PointerDown);
+    w.Frames(1);
+    Press(w, 1, 940, 360, InputEvent::Type::PointerDown);
+    w.Frames(1);
+    Press(w, 1, 940, 360, InputEvent::Type::PointerUp);
+    w.Frames(1);
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::mousePosition(), (Vec3{100, 100, 0}));
+}
+
+TEST(InputEdges, DownAndUpInOneBatchAreSplitOverFrames) {
+    World w;
+    Press(w, 0, 5, 5, InputEvent::Type::PointerDown);
+    Press(w, 0, 5, 5, InputEvent::Type::PointerUp);
+    w.Frames(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    w.Frames(1);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST(Widgets, ToggleFlipsBeforeListenersAndSliderFollowsDrag) {
+    World w;
+    MakeUi(w);
+    auto* t = w.engine->Create("Toggle");
+    auto* toggle = t->AddComponent<ui::Toggle>();
+    t->AddComponent<ui::BoxCollider>();
+    bool seen = false;
+    ui::TapListener::Get(t)->onTap.Add([&](GameObject*) { seen = toggle->value(); });
+    Press(w, 0, 640, 360, InputEvent::Type::PointerDown);
+    w.Frames(1);
+    Press(w, 0, 640, 360, InputEvent::Type::PointerUp);
+    w.Frames(1);
+    EXPECT_TRUE(seen);
+    t->SetActive(false);
+
+    auto* s = w.engine->Create("Slider");
+    auto* slider = s->AddComponent<ui::Slider>();
+    slider->width(200);
+    slider->height(40);
+    s->AddComponent<ui::BoxCollider>()->size({200, 40});
+    Press(w, 0, 640, 360, InputEvent::Type::PointerDown);
+    w.Frames(1);
+    EXPECT_FLOAT_EQ(slider->value(), 0.5f);
+    Press(w, 0, 740, 360, InputEvent::Type::PointerMove);
+    w.Frames(1);
+    EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+    Press(w, 0, 100, 360, InputEvent::Type::PointerMove);  // beyond the track: clamped
+    w.Frames(1);
+    EXPECT_FLOAT_EQ(slider->value(), 0.0f);
+}
+
+TEST(Tweens, ArriveOnTimeWithCurveAndFinishOnce) {
+    World w;
+    auto* o = w.engine->Create("Moving");
+    int finished = 0;
+    auto* t = ui::TweenPosition::Begin(o, 0.5, {100, 0, 0}, ui::Curve::EaseIn);
+    t->onFinished.Add([&] { ++finished; });
+    w.Frames(15);
+    EXPECT_NEAR(o->localPosition().x, 25.0f, 0.01f);  // (0.25/0.5)^2 of the way
+    w.Frames(20);
+    EXPECT_EQ(o->localPosition().x, 100.0f);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(t->finished());
+}
+
+TEST(Cameras, ScreenToWorldAndBack) {
+    World w;
+    auto* camObj = w.engine->Create("Cam");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize(1);
+    const Vec3 p = cam->ScreenToWorldPoint({1000, 180, 0});
+    EXPECT_NEAR(p.x, 1.0f, 1e-6f);  // 360 px right of centre, 360 px per unit
+    EXPECT_NEAR(p.y, 0.5f, 1e-6f);
+    const Vec3 s = cam->WorldToScreenPoint(p);
+    EXPECT_NEAR(s.x, 1000, 1e-3);
+    EXPECT_NEAR(s.y, 180, 1e-3);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Runs the real program in a fresh data folder and reads back what it wrote.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+namespace testsupport {
+
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() / ("slate-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // standard output and error together
+};
+
+inline std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+inline RunResult RunProgram(const std::string& args) {
+    RunResult r;
+    const std::string cmd = Quote(SLATE_PROGRAM) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// Runs a headless script in `data` and returns the dump.
+inline nlohmann::json RunScript(const TempDir& data, const std::string& script, RunResult* result = nullptr,
+                                const std::string& extraArgs = "") {
+    const auto scriptFile = data / "script.txt";
+    const auto dumpFile = data / "dump.json";
+    std::filesystem::remove(dumpFile);
+    std::ofstream(scriptFile) << script;
+    auto r = RunProgram("--headless --data-dir " + Quote(data.path().string()) + " --script " +
+                        Quote(scriptFile.string()) + " --dump " + Quote(dumpFile.string()) + " " + extraArgs);
+    if (result) *result = r;
+    std::ifstream in(dumpFile);
+    if (!in) return nullptr;
+    return nlohmann::json::parse(in);
+}
+
+}  // namespace testsupport
