@@ -247,7 +247,12 @@ bool Database::MigrateSchemaToLatest() {
     return ok;
 }
 
-bool Database::MoveDBToPersistentPath() {
+engine::Routine Database::MoveDBToPersistentPath() {
+    co_await engine::NextFrame{};
+    CopyDBToPersistentPath();
+}
+
+bool Database::CopyDBToPersistentPath() {
     const std::string source = engine::DataFolders::ReadOnly().string() + FILE_NAME;
     Util::Log("filePath" + source);
     std::vector<uint8_t> bytes;

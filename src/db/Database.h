@@ -13,6 +13,7 @@
 #include "db/DbConnection.h"
 #include "db/DbValue.h"
 #include "db/ResultTable.h"
+#include "platform/engine/Routine.h"
 #include "util/Util.h"
 
 // The app's SQLite database: one shared connection to "<writable folder>/TallyhopDB.db",
@@ -116,10 +117,12 @@ public:
     static bool ExecuteScriptFromResource(const std::string& resourceName);
     static bool MigrateSchemaToLatest();
     static float GetNextSchemaVersion(float currentVersion);
-    // Copies "<read-only app data folder>/TallyhopDB.db" into the writable folder. The database
-    // file there is only replaced, whole and at once, by a copy that reads as a database.
-    // False when nothing was copied.
-    static bool MoveDBToPersistentPath();
+    // A timed routine that copies "<read-only app data folder>/TallyhopDB.db" into the writable
+    // folder, the work of CopyDBToPersistentPath spread over the next frame.
+    static engine::Routine MoveDBToPersistentPath();
+    // The copy itself. The database file in the writable folder is only ever replaced, whole and
+    // at once, by a copy that reads as an SQLite database; false when nothing was copied.
+    static bool CopyDBToPersistentPath();
     static void CreateInMemoryDB();
 
     // ---- Legacy summaries.

@@ -13,7 +13,9 @@
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/PlatformLog.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/GameObject.h"
 #include "platform/services/DeviceInfo.h"
+#include "platform/ui/Sprite.h"
 #include "util/JsonReader.h"
 #include "util/JsonWriter.h"
 
@@ -324,4 +326,28 @@ engine::Color Util::GetColorByCode(const std::optional<std::string>& colorCode) 
         return static_cast<float>(HexDigit(code[at], code) * 16 + HexDigit(code[at + 1], code)) / 255.0f;
     };
     return {channel(0), channel(2), channel(4), 1.0f};
+}
+
+namespace {
+bool ShowPixelPerfect(ui::Sprite* sprite, const std::string& iconName) {
+    if (iconName.empty()) return false;
+    if (!sprite) throw engine::ArgumentNullError("sprite");
+    sprite->spriteName(iconName);
+    sprite->MakePixelPerfect();
+    return true;
+}
+}  // namespace
+
+void Util::SetSpriteWithScale(ui::Sprite* sprite, const std::string& iconName, float scale) {
+    if (!ShowPixelPerfect(sprite, iconName) || scale == 0.0f) return;
+    if (auto* go = sprite->gameObject()) {
+        const engine::Vec3 s = go->localScale();
+        go->localScale({scale, scale, s.z});
+    }
+}
+
+void Util::SetSpriteWithHeight(ui::Sprite* sprite, const std::string& iconName, float height) {
+    if (!ShowPixelPerfect(sprite, iconName) || height == 0.0f) return;
+    const float factor = height / sprite->height();
+    if (auto* go = sprite->gameObject()) go->localScale({factor, factor, factor});
 }

@@ -305,4 +305,9 @@ public:
     static std::string DeviceModel();
     static engine::Vec3 UpdateVector3(const engine::Vec3& vector, float x, float y, float z);
     static engine::Color GetColorByCode(const std::optional<std::string>& colorCode);
+    // Shows the named image at its own pixel size; a scale other than 0 sets the x and y scale
+    // and keeps z. An empty name changes nothing.
+    static void SetSpriteWithScale(ui::Sprite* sprite, const std::string& iconName, float scale);
+    // As above, then a height other than 0 scales all three axes to height / pixel height.
+    static void SetSpriteWithHeight(ui::Sprite* sprite, const std::string& iconName, float height);
 };

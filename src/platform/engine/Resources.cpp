@@ -1,7 +1,7 @@
 #include "platform/engine/Resources.h"
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Errors.h"
@@ -9,13 +9,8 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-std::optional<fs::path> Resources::Resolve(const std::string& path) {
-    if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
-    fs::path rel(path);
-    if (rel.is_absolute()) return std::nullopt;
-    for (const auto& part : rel)
-        if (part == "..") return std::nullopt;  // resources never reach outside the app folder
-    const fs::path root = DataFolders::ReadOnly();
+namespace {
+std::optional<fs::path> ResolveIn(const fs::path& root, const fs::path& rel) {
     const fs::path exact = root / rel;
     std::error_code ec;
     if (fs::is_regular_file(exact, ec)) return exact;
@@ -31,20 +26,40 @@ std::optional<fs::path> Resources::Resolve(const std::string& path) {
     return found;
 }
 
+std::string ReadAll(const std::string& path, const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw IOError("cannot read the resource '" + path + "' (" + file.string() + ")");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) throw IOError("cannot read the resource '" + path + "' (" + file.string() + ")");
+    return std::move(ss).str();
+}
+}  // namespace
+
+std::optional<fs::path> Resources::Resolve(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
+    fs::path rel(path);
+    if (rel.is_absolute()) return std::nullopt;
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;  // resources never reach outside the app folder
+    if (auto found = ResolveIn(DataFolders::ReadOnly(), rel)) return found;
+    // Then what the build made (the database image).
+    const fs::path generated = DataFolders::GeneratedResources();
+    if (!generated.empty()) return ResolveIn(generated, rel);
+    return std::nullopt;
+}
+
 std::optional<std::vector<uint8_t>> Resources::LoadBytes(const std::string& path) {
     auto file = Resolve(path);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) throw IOError("cannot read the resource '" + path + "' (" + file->string() + ")");
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadAll(path, *file);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
     auto file = Resolve(path);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) throw IOError("cannot read the resource '" + path + "' (" + file->string() + ")");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadAll(path, *file);
 }
 
 }  // namespace engine
