@@ -10,6 +10,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/engine/Errors.h"
@@ -55,10 +56,14 @@ int DefaultCompare(const K& a, const K& b) {
     }
 }
 
-// The text form of a map key.
+template <class T> struct IsVariant : std::false_type {};
+template <class... T> struct IsVariant<std::variant<T...>> : std::true_type {};
+
+// The text form of a map key; a key of several kinds (a variant) by the kind it holds.
 template <class K>
 std::string KeyText(const K& k) {
-    if constexpr (std::is_same_v<K, bool>) return FloatText::Bool(k);
+    if constexpr (IsVariant<K>::value) return std::visit([](const auto& x) { return KeyText(x); }, k);
+    else if constexpr (std::is_same_v<K, bool>) return FloatText::Bool(k);
     else if constexpr (std::is_floating_point_v<K>) return FloatText::Shortest(k);
     else if constexpr (std::is_arithmetic_v<K>) return std::to_string(k);
     else return std::string(k);
