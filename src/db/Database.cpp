@@ -36,9 +36,16 @@ bool IsPlainName(const std::string& s) {
 bool LooksLikeDatabase(const std::vector<uint8_t>& bytes) {
     static constexpr char kMagic[] = "SQLite format 3";
     if (bytes.size() < 512 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return false;
+    auto be32 = [&](std::size_t at) {
+        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+               uint32_t{bytes[at + 3]};
+    };
     uint32_t pageSize = (uint32_t{bytes[16]} << 8) | bytes[17];
     if (pageSize == 1) pageSize = 65536;
-    return pageSize >= 512 && bytes.size() % pageSize == 0;
+    if (pageSize < 512 || bytes.size() % pageSize != 0) return false;
+    // The page count in the header is trusted when it was written with the current change counter.
+    if (be32(92) == be32(24) && be32(28) != 0) return uint64_t{be32(28)} * pageSize == bytes.size();
+    return true;
 }
 
 std::optional<float> ParseVersion(const std::string& text) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "db/Database.h"
+#include "platform/engine/Resources.h"
 #include "util/TempFolder.h"
 #include "util/Util.h"
 
@@ -16,6 +17,7 @@ protected:
         Database::Close();
         data = tmp.UseAsWritable();
         dbFile = data / "TallyhopDB.db";
+        if (auto image = engine::Resources::Resolve("database")) builtImage = *image;
         Util::SetLogObserver([this](const std::string& line) { log.push_back(line); });
     }
     void TearDown() override {
@@ -39,5 +41,6 @@ protected:
     TempFolder tmp;
     std::filesystem::path data;
     std::filesystem::path dbFile;
+    std::filesystem::path builtImage;  // the database image the build made
     std::vector<std::string> log;
 };
