@@ -289,6 +289,30 @@ JsonRecordPtr Util::DeSerializeJsonDocFromCacheOrResource(const std::string& nam
     return DeSerializeJsonDocFromResource(name);
 }
 
+// ---- XML files
+
+void Util::WriteWholeFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) throw engine::IOError("cannot create the file '" + path + "'");
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.close();
+    if (!out) throw engine::IOError("cannot write the file '" + path + "'");
+}
+
+std::optional<std::string> Util::ReadFileIfPresent(const std::string& path) {
+    if (!FileExists(path)) return std::nullopt;
+    return ReadWholeFile(path);
+}
+
+bool Util::FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::string Util::PersistentPathPlus(const std::string& name) {
+    return engine::DataFolders::PersistentDataPath() + name;
+}
+
 // ---- Clock, device, display
 
 int64_t Util::ToUnixTimestamp(const DateTime& t) {

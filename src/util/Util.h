@@ -18,6 +18,7 @@
 #include "util/DateTime.h"
 #include "util/FloatText.h"
 #include "util/JsonValue.h"
+#include "util/XmlObject.h"
 
 namespace ui { class Sprite; }
 
@@ -301,6 +302,35 @@ public:
         return out;
     }
 
+    // ---- XML objects (types described for XmlObject).
+    template <class T>
+    static void SerializeToXML(const T& object, const std::string& path) {
+        Log("Starting XML Serialization");
+        const std::string xml = XmlObject::Write(object);
+        WriteWholeFile(path, xml);  // closes the file on every path; failures pass on
+        Log("XML Serialization Complete - " + path);
+    }
+    // None when there is no file at the path.
+    template <class T>
+    static std::shared_ptr<T> DeSerializeFromFile(const std::string& path) {
+        auto text = ReadFileIfPresent(path);
+        if (!text) return nullptr;
+        return std::make_shared<T>(XmlObject::Read<T>(*text, "'" + path + "'"));
+    }
+    template <class T>
+    static std::shared_ptr<T> DeSerializeFromResource(const std::string& name) {
+        auto text = ReadTextFromResource(name);
+        if (!text) return nullptr;
+        return std::make_shared<T>(XmlObject::Read<T>(*text, "resource '" + name + "'"));
+    }
+    // The writable folder's path with the name appended as it is (no separator added).
+    template <class T>
+    static std::shared_ptr<T> DeSerializeGameResourceObject(const std::string& name) {
+        const std::string path = PersistentPathPlus(name);
+        if (FileExists(path)) return DeSerializeFromFile<T>(path);
+        return DeSerializeFromResource<T>(name);
+    }
+
     // ---- Clock, device, display.
     static int64_t ToUnixTimestamp(const DateTime& t);
     static DateTime FromUnixTimestamp(int64_t seconds);
@@ -315,4 +345,10 @@ public:
     static void SetSpriteWithScale(ui::Sprite* sprite, const std::string& iconName, float scale);
     // As above, then a height other than 0 scales all three axes to height / pixel height.
     static void SetSpriteWithHeight(ui::Sprite* sprite, const std::string& iconName, float height);
+
+private:
+    static void WriteWholeFile(const std::string& path, const std::string& content);
+    static std::optional<std::string> ReadFileIfPresent(const std::string& path);
+    static bool FileExists(const std::string& path);
+    static std::string PersistentPathPlus(const std::string& name);
 };
