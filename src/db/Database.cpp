@@ -8,6 +8,7 @@
 
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Errors.h"
+#include "platform/engine/PlatformLog.h"
 #include "platform/services/ProgressDialog.h"
 
 namespace fs = std::filesystem;
@@ -237,8 +238,16 @@ bool Database::ExecuteScriptFromResource(const std::string& resourceName) {
         services::ProgressDialog::Hide();
         return true;
     }
-    const int changes = ExecuteScript(*script);
+    Util::Log("QUERY" + *script);
+    DbCommand command = GetCommand(*script);
+    const int changes = ExecuteScript(command);
     services::ProgressDialog::Hide();
+    // A script that stopped part way has not migrated, whatever its earlier statements changed.
+    if (command.ScriptError()) {
+        engine::PlatformLog::Write("[Database] The migration script '" + resourceName +
+                                   "' stopped: " + *command.ScriptError());
+        return false;
+    }
     return changes > 0;
 }
 

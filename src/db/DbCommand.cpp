@@ -24,7 +24,8 @@ DbCommand::DbCommand(DbCommand&& other) noexcept
       params_(std::move(other.params_)),
       stmt_(other.stmt_),
       columnNames_(std::move(other.columnNames_)),
-      rowValues_(std::move(other.rowValues_)) {
+      rowValues_(std::move(other.rowValues_)),
+      scriptError_(std::move(other.scriptError_)) {
     other.stmt_ = nullptr;
 }
 
@@ -38,6 +39,7 @@ DbCommand& DbCommand::operator=(DbCommand&& other) noexcept {
         other.stmt_ = nullptr;
         columnNames_ = std::move(other.columnNames_);
         rowValues_ = std::move(other.rowValues_);
+        scriptError_ = std::move(other.scriptError_);
     }
     return *this;
 }
@@ -180,6 +182,8 @@ int DbCommand::ExecuteScript() {
     // A failing statement only ends the script; a file that is not a database must not pass
     // for a script that ran.
     if (FileIsBad(rc)) Fail("script", rc);
+    scriptError_.reset();
+    if (rc != SQLITE_OK) scriptError_ = sqlite3_errmsg(db);
     sql_.clear();
     return sqlite3_changes(db);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     // Runs every statement of the text; a failing statement ends the script there with no
     // error, except a file that is not a usable database, which is always an error.
     int ExecuteScript();
+    // SQLite's message when the last script run stopped on a failing statement.
+    const std::optional<std::string>& ScriptError() const { return scriptError_; }
 
 private:
     void Prepare();
@@ -52,4 +55,5 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     std::vector<std::string> columnNames_;
     std::vector<DbValue> rowValues_;
+    std::optional<std::string> scriptError_;
 };

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PlatformLog.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/services/ProgressDialog.h"
 
@@ -93,6 +94,20 @@ TEST_F(DbTest, AScriptWhoseLastChangeChangesNothingIsAFailedMigration) {
     EXPECT_FALSE(Database::MigrateSchemaToLatest());
     EXPECT_TRUE(Database::CheckIfTableExists("tSettings"));
     EXPECT_FALSE(Database::CheckIfTableExists("tsettings"));  // names compare exactly
+}
+
+TEST_F(DbTest, AScriptThatStopsPartWayIsAFailedMigrationAndIsLogged) {
+    UseOwnResources();
+    tmp.Write("assets/data1.0.sql",
+              "CREATE TABLE tSettings ('key' VARCHAR NOT NULL, 'value' VARCHAR NOT NULL);"
+              "INSERT INTO tSettings VALUES ('A', 'x');"
+              "INSERT INTO nowhere VALUES (1);"
+              "INSERT INTO tSettings VALUES ('DB_VER', '1.0');");
+    engine::PlatformLog::Clear();
+    EXPECT_FALSE(Database::MigrateSchemaToLatest());
+    EXPECT_EQ(Database::GetSettingsValue("DB_VER"), std::nullopt);
+    EXPECT_THAT(engine::PlatformLog::Lines(),
+                ::testing::Contains(HasSubstr("[Database] The migration script 'data1.0' stopped: no such table: nowhere")));
 }
 
 TEST_F(DbTest, SettingsValues) {
