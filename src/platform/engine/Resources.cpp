@@ -1,7 +1,6 @@
 #include "platform/engine/Resources.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Errors.h"
@@ -31,20 +30,29 @@ std::optional<fs::path> Resources::Resolve(const std::string& path) {
     return found;
 }
 
+namespace {
+std::string ReadWhole(const fs::path& file, const std::string& path) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) throw IOError("cannot read the resource '" + path + "' (" + file.string() + ")");
+    const auto size = static_cast<std::streamsize>(in.tellg());
+    std::string data(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(data.data(), size)) throw IOError("cannot read the resource '" + path + "' (" + file.string() + ")");
+    return data;
+}
+}  // namespace
+
 std::optional<std::vector<uint8_t>> Resources::LoadBytes(const std::string& path) {
     auto file = Resolve(path);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) throw IOError("cannot read the resource '" + path + "' (" + file->string() + ")");
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string data = ReadWhole(*file, path);
+    return std::vector<uint8_t>(data.begin(), data.end());
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
     auto file = Resolve(path);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) throw IOError("cannot read the resource '" + path + "' (" + file->string() + ")");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadWhole(*file, path);
 }
 
 }  // namespace engine
