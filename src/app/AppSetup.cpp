@@ -1,5 +1,6 @@
 #include "app/AppSetup.h"
 
+#include "app/DumpSections.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "platform/engine/DataFolders.h"
@@ -10,6 +11,7 @@ namespace app {
 
 void AppSetup::Prepare(const Options& options) {
     if (options.dataDir) engine::DataFolders::SetWritable(*options.dataDir);
+    DumpSections::Register();
 }
 
 void AppSetup::Headless(engine::Engine&, headless::HeadlessBackend&, ScriptRunner&, const Options&) {}

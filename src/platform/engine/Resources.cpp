@@ -1,7 +1,6 @@
 #include "platform/engine/Resources.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Errors.h"
@@ -25,15 +24,6 @@ std::optional<fs::path> ResolveIn(const fs::path& root, const fs::path& rel) {
     }
     return found;
 }
-
-std::string ReadAll(const std::string& path, const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw IOError("cannot read the resource '" + path + "' (" + file.string() + ")");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw IOError("cannot read the resource '" + path + "' (" + file.string() + ")");
-    return std::move(ss).str();
-}
 }  // namespace
 
 std::optional<fs::path> Resources::Resolve(const std::string& path) {
@@ -49,17 +39,29 @@ std::optional<fs::path> Resources::Resolve(const std::string& path) {
     return std::nullopt;
 }
 
+namespace {
+std::string ReadWhole(const fs::path& file, const std::string& path) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) throw IOError("cannot read the resource '" + path + "' (" + file.string() + ")");
+    const auto size = static_cast<std::streamsize>(in.tellg());
+    std::string data(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(data.data(), size)) throw IOError("cannot read the resource '" + path + "' (" + file.string() + ")");
+    return data;
+}
+}  // namespace
+
 std::optional<std::vector<uint8_t>> Resources::LoadBytes(const std::string& path) {
     auto file = Resolve(path);
     if (!file) return std::nullopt;
-    const std::string bytes = ReadAll(path, *file);
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    const std::string data = ReadWhole(*file, path);
+    return std::vector<uint8_t>(data.begin(), data.end());
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
     auto file = Resolve(path);
     if (!file) return std::nullopt;
-    return ReadAll(path, *file);
+    return ReadWhole(*file, path);
 }
 
 }  // namespace engine
