@@ -19,10 +19,9 @@ public:
         if (v > static_cast<number_unsigned_t>(INT64_MAX)) return Put(JsonValue(static_cast<double>(v)));
         return Put(JsonValue(static_cast<int64_t>(v)));
     }
-    bool number_float(number_float_t v, const string_t& raw) override {
+    bool number_float(number_float_t v, const string_t&) override {
         // The parser also lands here for integers too large for 64 bits; such a number keeps
         // its magnitude as a double rather than failing the whole document.
-        (void)raw;
         return Put(JsonValue(v));
     }
     bool string(string_t& v) override { return Put(JsonValue(std::move(v))); }
