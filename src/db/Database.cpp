@@ -49,6 +49,13 @@ bool LooksLikeDatabase(const std::vector<uint8_t>& bytes) {
     return true;
 }
 
+// A journal left by the file a path held before belongs to that file: rolled back into a new
+// database of the same name it would damage it.
+void RemoveSidecars(const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(path + suffix, ec);
+}
+
 std::optional<float> ParseVersion(const std::string& text) {
     float v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -76,6 +83,7 @@ void Database::Delete() {
             _database.reset();
             throw engine::IOError("cannot delete the database file '" + DB_CONNECTION_STRING + "': " + ec.message());
         }
+        RemoveSidecars(DB_CONNECTION_STRING);
     }
     _database.reset();
 }
@@ -323,6 +331,7 @@ void Database::MoveDB(const std::vector<uint8_t>& bytes) {
         fs::remove(temp, ec);
         throw engine::IOError("cannot replace the database file '" + target + "'");
     }
+    RemoveSidecars(target);
 }
 
 void Database::CreateInMemoryDB() {

@@ -187,7 +187,9 @@ TEST_F(DbTest, CopyToPersistentPathNeverReplacesWithABadCopy) {
 
     tmp.Write("assets/TallyhopDB.db", image);
     EXPECT_EQ(Database::GetReocrdCount("tLevelLock"), 147);  // an open connection on the old file
+    tmp.Write("data/TallyhopDB.db-journal", "a journal the old file left behind");
     EXPECT_TRUE(Database::CopyDBToPersistentPath());
+    EXPECT_FALSE(std::filesystem::exists(data / "TallyhopDB.db-journal"));
     EXPECT_EQ(TempFolder::Read(dbFile), image);
     EXPECT_EQ(Database::ExecuteScalar("SELECT max(nStars) FROM tLevelLock").AsInt(), 0);  // reads the copy
 }
