@@ -45,12 +45,12 @@ struct SpriteSize {
     int width, height;
 };
 constexpr SpriteSize kSprites[] = {
-    {"Crayon_Red", 80, 40},    {"Crayon_Yellow", 80, 40},    {"Crayon_Blue", 80, 40},
-    {"Crayon_Purple", 80, 40}, {"Crayon_Orange", 80, 40},    {"Crayon_Green", 80, 40},
-    {"Crayon_Custom", 80, 40}, {"Crayon_Outline", 88, 48},   {"Edit_Button", 64, 64},
+    {"Crayon_Red", 72, 38},    {"Crayon_Yellow", 72, 38},    {"Crayon_Blue", 72, 38},
+    {"Crayon_Purple", 72, 38}, {"Crayon_Orange", 72, 38},    {"Crayon_Green", 72, 38},
+    {"Crayon_Custom", 72, 38}, {"Crayon_Outline", 78, 44},   {"Edit_Button", 64, 64},
     {"Sound_Button", 64, 64},  {"Play_Button", 64, 64},      {"Recording_Button", 64, 64},
     {"Loop_Button", 64, 64},   {"Duster_Button", 64, 64},    {"Undo_Button", 64, 64},
-    {"Size_Crayon", 80, 36},   {"Size_Line", 44, 3},         {"Dot_Indicator", 24, 24},
+    {"Size_Crayon", 72, 34},   {"Size_Line", 44, 3},         {"Dot_Indicator", 24, 24},
     {"Duster", 200, 120},      {"Duster_Overlay", 4, 4},     {"Picker_Panel", 560, 380},
     {"Color_Swatch", 240, 80}, {"Slider_Red", 360, 24},      {"Slider_Green", 360, 24},
     {"Slider_Blue", 360, 24},  {"Slider_Thumb", 40, 40},     {"Close_Button", 56, 56},
@@ -184,7 +184,8 @@ void SlateScene::Build(engine::Engine& e) {
     const float left = -width / 2 + kBand / 2;
     auto leftY = [](int i) { return kUiHeight / 2 - kLeftSlot / 2 - kLeftSlot * static_cast<float>(i); };
     const Vec2 roundLeft{90, 76};
-    const Vec2 crayon{90, 56};
+    // Marked crayons grow up to 1.2 wide: 78 still fits the band.
+    const Vec2 crayon{78, 56};
     auto* sound = Button(e, slate, "ExitButton", "Sound_Button", {left, leftY(0), 0}, roundLeft);
     sound->AddComponent<ui::Toggle>()->depth(kDepthButton);
     screen->m_ExitButton = sound;
@@ -219,7 +220,7 @@ void SlateScene::Build(engine::Engine& e) {
                                      &canvas->m_Size4_Button, &canvas->m_Size5_Button, &canvas->m_Size6_Button};
     for (int n = 1; n <= 6; ++n) {
         auto* size = Button(e, slate, "Size" + std::to_string(n) + "_Button", "Size_Crayon",
-                            {right, rightY(3 + n), 0}, {90, 52});
+                            {right, rightY(3 + n), 0}, {78, 52});
         // The stroke width it gives, drawn on the crayon.
         auto* stripe = AddSprite(e.Create("Width", size), "Size_Line", kDepthButtonDetail);
         stripe->height(3.0f * static_cast<float>(n));
