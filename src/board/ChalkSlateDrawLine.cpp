@@ -126,8 +126,9 @@ void ChalkSlateDrawLine::Update() {
                 isMousePressed = true;
                 CreatAndInitLineRenderer();
             }
-        } else if (engine::Input::GetMouseButtonUp(0) || (isMousePressed && !engine::Input::GetMouseButton(0))) {
-            if (isMousePressed) EndStroke();
+        } else if (isMousePressed && !engine::Input::GetMouseButton(0)) {
+            // Released this frame, or while the slate was frozen.
+            EndStroke();
         }
         if (isMousePressed) {
             if (IsOutOfBound(pointer)) {
