@@ -18,12 +18,13 @@ HouseBannerView::HouseBannerView(std::string adUnitId, AdsSdk::AdSize size, AdsS
     s->depth(HouseAdsSdk::BANNER_DEPTH);
     s->alpha(0);  // empty until an advert has loaded
     object_ = o;
+    sprite_ = s;
     Record("banner create");
 }
 
 void HouseBannerView::LoadAd(const AdRequest&) {
     loaded_ = HouseAdsSdk::LoadsSucceed();
-    if (auto* s = object_ ? object_->GetComponent<ui::Sprite>() : nullptr; s && loaded_) {
+    if (auto* s = sprite_.get(); s && loaded_) {
         s->spriteName(SPRITE_NAME);
         s->alpha(1);
     }

@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Handle.h"
 #include "platform/services/AdsSdk.h"
+#include "platform/ui/Sprite.h"
 
 namespace services {
 
@@ -27,6 +28,7 @@ private:
     void Record(const std::string& action) const;
     std::string adUnitId_;
     engine::ObjectHandle object_;
+    engine::Handle<ui::Sprite> sprite_;
     bool loaded_ = false;
 };
 
