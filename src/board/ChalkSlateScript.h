@@ -10,11 +10,11 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/TextureWidget.h"
 #include "platform/ui/Toggle.h"
+#include "shell/Loop_BG_Sound_Manager.h"
 
 class ChalkSlateDrawLine;
 class ChooseColorScript;
 class GameModeScript;
-class Loop_BG_Sound_Manager;
 
 // The slate's screen component: the drawing switch, the sound toggle and the music, the back
 // key and the quit question, the exit panel, the background shader and the preview under the

@@ -1,0 +1,177 @@
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BoardFixture.h"
+#include "platform/services/HouseAdsSdk.h"
+#include "platform/ui/Tween.h"
+#include "platform/ui/Widget.h"
+#include "shell/AdsController.h"
+
+class Duster : public BoardFixture {
+protected:
+    engine::Vec3 DusterTarget() { return Part<ui::TweenPosition>(Object("MovingDuster")).to; }
+    float OverlayAlpha() { return Part<ui::Widget>(Object("BlackDusterBg")).alpha(); }
+};
+
+TEST_F(Duster, WipeTimeline) {
+    Stroke(3);
+    Stroke(4, 60);
+    auto& canvas = Canvas();
+    std::vector<engine::ObjectHandle> strokes = canvas.lineRendererList;
+    ASSERT_EQ(strokes.size(), 2u);
+
+    const int sounds = TapSounds();
+    Tap("ReplayButton");
+    const double t0 = engine->time();
+    EXPECT_EQ(TapSounds(), sounds + 1);
+    // The recordings go at once; the strokes stay until the duster has passed.
+    EXPECT_TRUE(canvas.arrOfPosList.empty());
+    EXPECT_TRUE(canvas.arrOfColor.empty());
+    EXPECT_TRUE(canvas.arrOfSize.empty());
+    EXPECT_TRUE(SideButtonsHidden());
+    EXPECT_TRUE(Active("MovingDuster"));
+    EXPECT_EQ(Object("MovingDuster")->localPosition(), (engine::Vec3{454, 137, 0}));
+    EXPECT_EQ(DusterTarget(), (engine::Vec3{80, -254, 0}));
+    EXPECT_TRUE(Active("BlackDusterBg"));
+    EXPECT_EQ(OverlayAlpha(), 0.0f);
+    Frames(1);
+    EXPECT_FALSE(Active("PlayButton"));
+
+    struct Leg {
+        double at;
+        engine::Vec3 to;
+    } legs[] = {{0.3, {0, 150, 0}}, {0.6, {-427, -270, 0}}, {0.9, {-338, 123, 0}}};
+    float alpha = 0;
+    for (const auto& leg : legs) {
+        RunTo(t0 + leg.at - 0.02);
+        EXPECT_EQ(Settings::get().iAdShowCounter, leg.at < 0.3 + 1e-9 ? 0 : 1) << leg.at;
+        RunTo(t0 + leg.at);
+        EXPECT_EQ(DusterTarget(), leg.to) << leg.at;
+        EXPECT_EQ(Part<ui::TweenPosition>(Object("MovingDuster")).duration(), 0.3);
+        EXPECT_EQ(Settings::get().iAdShowCounter, 1) << "the advert step runs at 0.3 s";
+        // The overlay fades in (ease-out over 2 s) and never gets there.
+        EXPECT_GT(OverlayAlpha(), alpha);
+        EXPECT_LT(OverlayAlpha(), 1.0f);
+        alpha = OverlayAlpha();
+        for (const auto& s : strokes) EXPECT_NE(s.get(), nullptr) << leg.at;
+    }
+    RunTo(t0 + 1.2 - 0.02);
+    EXPECT_TRUE(Active("MovingDuster"));
+    EXPECT_EQ(canvas.lineRendererList.size(), 2u);
+    RunTo(t0 + 1.2);
+    EXPECT_FALSE(Active("MovingDuster"));
+    EXPECT_FALSE(Active("BlackDusterBg"));
+    EXPECT_EQ(OverlayAlpha(), 0.0f);
+    EXPECT_TRUE(canvas.lineRendererList.empty());
+    for (const auto& s : strokes) EXPECT_EQ(s.get(), nullptr);
+    EXPECT_TRUE(SideButtonsShown());
+    Frames(3);
+    EXPECT_EQ(OverlayAlpha(), 0.0f) << "the cut-off fade goes on no further";
+
+    // With nothing on the slate the wipe only sounds.
+    Tap("ReplayButton");
+    EXPECT_FALSE(Active("MovingDuster"));
+    EXPECT_TRUE(SideButtonsShown());
+    EXPECT_EQ(Settings::get().iAdShowCounter, 1);
+}
+
+TEST_F(Duster, StrokesDrawnDuringTheWipeStayRecordedAndPlayBack) {
+    Stroke(3);
+    auto& canvas = Canvas();
+    Tap("ReplayButton");
+    const double t0 = engine->time();
+    Stroke(5, -80);
+    ASSERT_LT(engine->time(), t0 + 1.2);
+    ASSERT_EQ(canvas.arrOfPosList.size(), 1u);
+    EXPECT_EQ(canvas.lineRendererList.size(), 2u);
+
+    RunTo(t0 + 1.2);
+    EXPECT_TRUE(canvas.lineRendererList.empty());
+    ASSERT_EQ(canvas.arrOfPosList.size(), 1u);
+    EXPECT_EQ(canvas.arrOfPosList[0].size(), 5u);
+    Frames(1);
+    EXPECT_TRUE(Active("PlayButton"));
+
+    Tap("PlayButton");
+    RunUntil([&] { return !canvas.isRecordingPlayBack; }, 3, "the end of the pass");
+    ASSERT_EQ(canvas.lineRendererList.size(), 1u);
+    EXPECT_EQ(Line(canvas.lineRendererList[0]).positionCount(), 5);
+}
+
+TEST_F(Duster, LoopStartedDuringTheWipeClearsAtOnceAndRepeatsEmptyPasses) {
+    Stroke(3);
+    auto& canvas = Canvas();
+    Tap("ReplayButton");
+    Tap("PlayInLoopButton");
+    const double t0 = engine->time();
+    EXPECT_TRUE(canvas.lineRendererList.empty());
+    EXPECT_TRUE(canvas.isRecordingPlayBack);
+    // Empty passes of 0.2 + 1 s, one after another.
+    RunTo(t0 + 1.2 - 0.02);
+    EXPECT_TRUE(canvas.isRecordingPlayBack);
+    RunTo(t0 + 1.2);
+    EXPECT_TRUE(canvas.isRecordingPlayBack);
+    RunTo(t0 + 3 * 1.2 + 0.1);
+    EXPECT_TRUE(canvas.isRecordingPlayBack);
+    Tap("PlayInLoopButton");
+    RunTo(t0 + 4 * 1.2);
+    EXPECT_FALSE(canvas.isRecordingPlayBack);
+    EXPECT_TRUE(SideButtonsShown());
+}
+
+// Interstitials paced by real wipes, with the house adverts of the shell.
+class DusterAdverts : public BoardFixture {
+protected:
+    void SetUp() override {
+        services::HouseAdsSdk::ResetSettings();
+        services::HouseAdsSdk::WaitForInitialization(true);
+        services::HouseAdsSdk::CloseShownAfter(0.2);
+        BoardFixture::SetUp();
+    }
+    void TearDown() override {
+        BoardFixture::TearDown();
+        services::HouseAdsSdk::ResetSettings();
+    }
+    int Ads(const std::string& action) const {
+        int n = 0;
+        for (const auto& e : engine->events())
+            if (e["kind"] == "ads" && e["action"] == action) ++n;
+        return n;
+    }
+    int Shown() const { return Ads("interstitial show"); }
+    // Wipes `count` times and returns the wipes that showed an interstitial; `ready` says
+    // whether adverts finish loading during a given wipe.
+    std::vector<int> Wipes(int first, int last, const std::function<bool(int)>& ready) {
+        std::vector<int> showed;
+        for (int w = first; w <= last; ++w) {
+            services::HouseAdsSdk::LoadsSucceed(ready(w));
+            Stroke(2);
+            const int before = Shown();
+            Tap("ReplayButton");
+            const double t0 = engine->time();
+            RunTo(t0 + 1.5);
+            if (Shown() > before) showed.push_back(w);
+        }
+        return showed;
+    }
+};
+
+TEST_F(DusterAdverts, InterstitialsFollowTheWipes) {
+    ASSERT_NE(AdsController::Instance(), nullptr);
+    auto always = [](int) { return true; };
+    // The first interstitial has loaded; the first wipe still asks for a fresh one.
+    RunTo(2.0);
+    ASSERT_TRUE(AdsController::Instance()->IsInterstitialAdLoad());
+    const int loads = Ads("interstitial load");
+    EXPECT_TRUE(Wipes(1, 1, always).empty());
+    EXPECT_EQ(Ads("interstitial load"), loads + 1);
+    EXPECT_EQ(Ads("interstitial destroy"), 1);
+    EXPECT_EQ(Wipes(2, 19, always), (std::vector<int>{3, 7, 12, 18}));
+    EXPECT_EQ(Settings::get().iAdCount, 4);
+    EXPECT_EQ(Settings::get().iAdShowCounter, 1);
+}
+
+TEST_F(DusterAdverts, AnAdvertNotReadyWhenDueComesAtTheNextMultiple) {
+    EXPECT_EQ(Wipes(1, 11, [](int w) { return w > 3; }), (std::vector<int>{6, 10}));
+}
