@@ -292,9 +292,8 @@ void SlateScene::Build(engine::Engine& e) {
     const float left = -width / 2 + kBand / 2;
     auto leftY = [](int i) { return kUiHeight / 2 - kLeftSlot / 2 - kLeftSlot * static_cast<float>(i); };
     const Vec2 round{90, 60};
-    // Marked crayons grow up to 1.2 wide and 1.35 high: 78 x 52 still fits the band and clears
-    // the unmarked neighbours.
-    const Vec2 crayon{78, 52};
+    // Marked crayons grow up to 1.2 wide and 1.35 high and then still fit the band and their slot.
+    const Vec2 crayon{78, (kLeftSlot - 0.5f) / 1.35f};
     auto* sound = Button(e, slate, "ExitButton", "Sound_Button", {left, leftY(0), 0}, round);
     sound->AddComponent<ui::Toggle>()->depth(kDepthButton);
     screen->m_ExitButton = sound;
