@@ -148,6 +148,13 @@ protected:
                   [&](const ItemPtr& a, const ItemPtr& b) { return comparison(a, b) < 0; });
     }
 
+    // Ascending by an int of the item, as the sorted catalogues order their items.
+    template <class F>
+    void SortItemsBy(F selector) {
+        Items();
+        SortItems(Util::GetComparisonAscending<ItemPtr>(selector));
+    }
+
     std::shared_ptr<ItemList> _Items;
 
 private:

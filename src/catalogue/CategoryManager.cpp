@@ -17,8 +17,7 @@ void CategoryManager::Save() {
 
 void CategoryManager::PostLoad() {
     BaseConfig::PostLoad();
-    Items();
-    SortItems(Util::GetComparisonAscending<ItemPtr>([](const ItemPtr& item) { return item->Sequence(); }));
+    SortItemsBy([](const ItemPtr& item) { return item->Sequence(); });
 }
 
 std::shared_ptr<CategoryManager::ItemList> CategoryManager::AllItems() { return Instance()->Items(); }

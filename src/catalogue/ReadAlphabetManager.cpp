@@ -15,8 +15,7 @@ void ReadAlphabetManager::Save() { throw engine::NotImplementedError("ReadAlphab
 
 void ReadAlphabetManager::PostLoad() {
     BaseConfig::PostLoad();
-    Items();
-    SortItems(Util::GetComparisonAscending<ItemPtr>([](const ItemPtr& item) { return item->Sequence(); }));
+    SortItemsBy([](const ItemPtr& item) { return item->Sequence(); });
 }
 
 ReadAlphabetManager::ItemPtr ReadAlphabetManager::GetReadAlphabetByName(const std::string& categoryName) {

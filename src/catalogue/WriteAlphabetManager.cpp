@@ -15,8 +15,7 @@ void WriteAlphabetManager::Save() { throw engine::NotImplementedError("WriteAlph
 
 void WriteAlphabetManager::PostLoad() {
     BaseConfig::PostLoad();
-    Items();
-    SortItems(Util::GetComparisonAscending<ItemPtr>([](const ItemPtr& item) { return item->Sequence(); }));
+    SortItemsBy([](const ItemPtr& item) { return item->Sequence(); });
 }
 
 WriteAlphabetManager::ItemPtr WriteAlphabetManager::GetWriteAlphabetByName(const std::string& categoryName) {

@@ -1,8 +1,4 @@
 #pragma once
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -10,31 +6,20 @@
 #include "catalogue/ReadAlphabetManager.h"
 #include "catalogue/SpellAlphabetManager.h"
 #include "catalogue/WriteAlphabetManager.h"
-#include "platform/engine/DataFolders.h"
-#include "platform/engine/PlatformLog.h"
-#include "platform/engine/PreferenceStore.h"
-#include "prefs/LocalStorage.h"
-#include "prefs/Settings.h"
+#include "prefs/PrefsFixture.h"
 
-// A fresh writable folder per test, as a fresh install, with no catalogue loaded. The app
-// resources are the real assets; a test puts a fixture document in front of one as a cache
-// file of the same name.
-class CatalogueFixture : public ::testing::Test {
+// A fresh install with no catalogue loaded. The app resources are the real assets; a test
+// puts a fixture document in front of one as a cache file of the same name.
+class CatalogueFixture : public PrefsFixture {
 protected:
-    std::filesystem::path dir;
-
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "slate-catalogue-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        engine::DataFolders::SetWritable(dir);
-        engine::PlatformLog::Clear();
+        PrefsFixture::SetUp();
         Restart();
     }
 
     void TearDown() override {
         Restart();
-        std::filesystem::remove_all(dir);
+        PrefsFixture::TearDown();
     }
 
     // What the next launch of the app sees: only what reached the disk.
@@ -43,12 +28,8 @@ protected:
         SpellAlphabetManager::ResetForTesting();
         WriteAlphabetManager::ResetForTesting();
         CategoryManager::ResetForTesting();
-        Settings::ResetForTesting();
-        LocalStorage::ResetInstanceForTesting();
-        engine::PreferenceStore::Reload();
+        PrefsFixture::Restart();
     }
 
-    void WriteCache(const std::string& name, const std::string& json) const {
-        std::ofstream(dir / name, std::ios::binary) << json;
-    }
+    void WriteCache(const std::string& name, const std::string& json) const { WriteFile(dir / name, json); }
 };
