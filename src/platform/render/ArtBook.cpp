@@ -200,8 +200,8 @@ void RuledPage(Canvas& c, int linesPerBand, bool squared) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     c.FillRoundRect(0, 0, w, h, 18, Rgb(252, 252, 246));
     if (squared) {
-        for (float x = 40; x < w - 10; x += 40) c.Line(x, 12, x, h - 12, 1.5f, Rgb(120, 170, 230, 0.7f));
-        for (float y = 40; y < h - 10; y += 40) c.Line(12, y, w - 12, y, 1.5f, Rgb(120, 170, 230, 0.7f));
+        for (float x = 40; x < w - 10; x += 40) c.Line(x, 12, x, h - 12, 2.0f, Rgb(110, 160, 225, 0.8f));
+        for (float y = 40; y < h - 10; y += 40) c.Line(12, y, w - 12, y, 2.0f, Rgb(110, 160, 225, 0.8f));
         return;
     }
     // Bands of ruled lines; the outer lines blue, the middle ones red (writing guides).
@@ -356,7 +356,7 @@ void PaintKind(Canvas& c, const Entry& e) {
             for (int i = 0; i < 9; ++i) {
                 const float x = f + 80 + static_cast<float>((i * 397) % 1100);
                 const float y = f + 60 + static_cast<float>((i * 211) % 560);
-                if (x < w - f - 40 && y < h - f - 40) c.FillCircle(x, y, 40 + static_cast<float>(i % 3) * 15, {1, 1, 1, 0.025f});
+                if (x < w - f - 40 && y < h - f - 40) c.FillCircle(x, y, 40 + static_cast<float>(i % 3) * 15, {1, 1, 1, 0.012f});
             }
             break;
         }
