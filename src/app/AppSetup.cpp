@@ -5,11 +5,13 @@
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneRegistry.h"
+#include "scenes/SlateScene.h"
 
 namespace app {
 
 void AppSetup::Prepare(const Options& options) {
     if (options.dataDir) engine::DataFolders::SetWritable(*options.dataDir);
+    scenes::RegisterSlateScene();
 }
 
 void AppSetup::Headless(engine::Engine&, headless::HeadlessBackend&, ScriptRunner&, const Options&) {}

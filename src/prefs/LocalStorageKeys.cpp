@@ -1,0 +1,1 @@
+#include "prefs/LocalStorageKeys.h"

@@ -1,0 +1,59 @@
+#pragma once
+#include <memory>
+
+// The shared settings: plain fields live for one run; persisted properties have no storage of
+// their own and read and write the shared LocalStorage on every access.
+class Settings {
+public:
+    // Creates the instance on the first call and then writes the first-run values.
+    static Settings& get();
+    // For tests and data-folder changes: the next get creates a fresh instance.
+    static void ResetForTesting();
+
+    bool isCapLockOn = false;
+    int iAdShowCounter = 0;
+    int iAdCount = 0;
+    bool isShowDotsLine = false;
+    bool isPauseScreenOpen = false;
+    int iMaxPointInAlph = 8;
+    int iCollectPointCountInAlph = 0;
+    int iWrongQusCount = 0;
+    bool bTapOnMoreButton = false;
+    bool bTapOnPlayButton = false;
+    bool bTapOnReadButton = false;
+    bool bTapOnBigWriteButton = false;
+    bool bTapOnSmallWriteButton = false;
+    bool bTapOnSpellButton = false;
+    bool bTapOnCardButton = false;
+    bool bTapOnMatchButton = false;
+    bool bTapOnBoardButton = false;
+    bool bTapOnAutoPlayButton = false;
+
+    bool isGotThreeStars() const;
+    void isGotThreeStars(bool value);
+    bool bAutoPlay() const;
+    void bAutoPlay(bool value);
+    int iActiveReadLetter() const;
+    void iActiveReadLetter(int value);
+    int iActiveWriteLetter() const;
+    void iActiveWriteLetter(int value);
+    int iActiveSpellLetter() const;
+    void iActiveSpellLetter(int value);
+    bool isGameSoundActive() const;
+    void isGameSoundActive(bool value);
+    bool isMigrateToLatestDone() const;
+    void isMigrateToLatestDone(bool value);
+    float iRed() const;
+    void iRed(float value);
+    float iGreen() const;
+    void iGreen(float value);
+    float iBlue() const;
+    void iBlue(float value);
+
+private:
+    Settings() = default;
+    void initSettings();
+    void retrieveSettings();
+
+    static std::unique_ptr<Settings> sharedObject;
+};

@@ -1,0 +1,232 @@
+#include <gmock/gmock.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Errors.h"
+#include "prefs/PrefsFixture.h"
+
+using engine::PreferenceStore;
+using Kind = engine::PreferenceStore::Kind;
+
+namespace {
+
+class PreferenceStoreTest : public PrefsFixture {};
+
+TEST_F(PreferenceStoreTest, SavedValuesSurviveARestartAndUnsavedOnesDoNot) {
+    PreferenceStore::SetInt("count", -7);
+    PreferenceStore::SetFloat("level", 2.5f);
+    PreferenceStore::SetString("name", "Tara \"T\" \\ ñ, a:b");
+    PreferenceStore::Save();
+    PreferenceStore::SetInt("unsaved", 1);
+    PreferenceStore::SetInt("count", 99);
+
+    Restart();
+    EXPECT_EQ(PreferenceStore::GetInt("count"), -7);
+    EXPECT_EQ(PreferenceStore::GetFloat("level"), 2.5f);
+    EXPECT_EQ(PreferenceStore::GetString("name"), "Tara \"T\" \\ ñ, a:b");
+    EXPECT_FALSE(PreferenceStore::HasKey("unsaved"));
+}
+
+TEST_F(PreferenceStoreTest, FloatsAndIntRangeRoundTripExactly) {
+    const std::vector<float> floats = {0.1f, 1.0f / 3.0f, 66.0f, -0.0f,
+                                       std::numeric_limits<float>::denorm_min(),
+                                       std::numeric_limits<float>::min(),
+                                       std::numeric_limits<float>::max(),
+                                       -std::numeric_limits<float>::max(),
+                                       std::numeric_limits<float>::infinity(),
+                                       -std::numeric_limits<float>::infinity(),
+                                       std::numeric_limits<float>::quiet_NaN(),
+                                       16777217.0f, 3.4028235e38f, 1e-38f};
+    for (std::size_t i = 0; i < floats.size(); ++i) PreferenceStore::SetFloat("f" + std::to_string(i), floats[i]);
+    PreferenceStore::SetInt("min", std::numeric_limits<std::int32_t>::min());
+    PreferenceStore::SetInt("max", std::numeric_limits<std::int32_t>::max());
+    PreferenceStore::Save();
+
+    Restart();
+    for (std::size_t i = 0; i < floats.size(); ++i) {
+        const float back = PreferenceStore::GetFloat("f" + std::to_string(i), 12345.0f);
+        if (std::isnan(floats[i])) {
+            EXPECT_TRUE(std::isnan(back)) << i;
+        } else {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(floats[i]))
+                << "float " << i << " came back as " << back;
+        }
+    }
+    EXPECT_EQ(PreferenceStore::GetInt("min"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(PreferenceStore::GetInt("max"), std::numeric_limits<std::int32_t>::max());
+}
+
+TEST_F(PreferenceStoreTest, KindsAreSeparateButTheKeyTestIgnoresThem) {
+    EXPECT_FALSE(PreferenceStore::HasKey("k"));
+    EXPECT_EQ(PreferenceStore::GetInt("k"), 0);
+    EXPECT_EQ(PreferenceStore::GetFloat("k"), 0.0f);
+    EXPECT_EQ(PreferenceStore::GetString("k"), "");
+    EXPECT_EQ(PreferenceStore::GetInt("k", 5), 5);
+
+    PreferenceStore::SetFloat("k", 1.5f);
+    EXPECT_TRUE(PreferenceStore::HasKey("k"));
+    EXPECT_EQ(PreferenceStore::GetInt("k"), 0);  // another kind reads as the default
+    EXPECT_EQ(PreferenceStore::GetString("k"), "");
+    EXPECT_EQ(PreferenceStore::GetFloat("k"), 1.5f);
+
+    PreferenceStore::SetString("k", "x");  // a write of another kind replaces the value
+    EXPECT_EQ(PreferenceStore::GetFloat("k"), 0.0f);
+    EXPECT_EQ(PreferenceStore::GetString("k"), "x");
+}
+
+TEST_F(PreferenceStoreTest, DeletionsAreDurableOnlyAfterSave) {
+    PreferenceStore::SetInt("a", 1);
+    PreferenceStore::SetInt("b", 2);
+    PreferenceStore::SetInt("c", 3);
+    PreferenceStore::Save();
+
+    PreferenceStore::DeleteKey("b");
+    PreferenceStore::DeleteKey("missing");
+    EXPECT_FALSE(PreferenceStore::HasKey("b"));
+    Restart();
+    EXPECT_EQ(PreferenceStore::GetInt("b"), 2);
+
+    PreferenceStore::DeleteKey("b");
+    PreferenceStore::Save();
+    Restart();
+    EXPECT_FALSE(PreferenceStore::HasKey("b"));
+    EXPECT_TRUE(PreferenceStore::HasKey("a"));
+
+    PreferenceStore::DeleteAll();
+    PreferenceStore::Save();
+    Restart();
+    EXPECT_TRUE(PreferenceStore::Entries().empty());
+}
+
+TEST_F(PreferenceStoreTest, EntriesListEveryValueWithItsKindSortedByKey) {
+    PreferenceStore::SetString("zeta", "z");
+    PreferenceStore::SetInt("alpha", 4);
+    PreferenceStore::SetFloat("mid", 0.25f);
+
+    const auto entries = PreferenceStore::Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].key, "alpha");
+    EXPECT_EQ(entries[0].kind(), Kind::Int);
+    EXPECT_EQ(std::get<std::int32_t>(entries[0].value), 4);
+    EXPECT_EQ(entries[1].key, "mid");
+    EXPECT_STREQ(PreferenceStore::KindName(entries[1].kind()), "float");
+    EXPECT_EQ(std::get<float>(entries[1].value), 0.25f);
+    EXPECT_EQ(entries[2].key, "zeta");
+    EXPECT_STREQ(PreferenceStore::KindName(entries[2].kind()), "string");
+}
+
+TEST_F(PreferenceStoreTest, InvalidUtf8IsRefusedAndTheStoreStaysSaveable) {
+    EXPECT_THROW(PreferenceStore::SetString("k", std::string("bad\xff")), engine::ArgumentError);
+    EXPECT_THROW(PreferenceStore::SetInt(std::string("\xc3"), 1), engine::ArgumentError);
+    EXPECT_FALSE(PreferenceStore::HasKey("k"));
+    PreferenceStore::SetInt("ok", 1);
+    EXPECT_NO_THROW(PreferenceStore::Save());
+}
+
+TEST_F(PreferenceStoreTest, AFailedSaveIsAnIOErrorNamingTheFile) {
+    PreferenceStore::SetInt("a", 1);
+    std::filesystem::remove_all(dir);  // the folder vanished under the open store
+    try {
+        PreferenceStore::Save();
+        FAIL() << "Save succeeded without a folder";
+    } catch (const engine::IOError& e) {
+        EXPECT_THAT(e.what(), testing::HasSubstr("prefs.json.tmp"));
+    }
+    std::filesystem::create_directories(dir);
+}
+
+TEST_F(PreferenceStoreTest, ALeftoverTempFileOfAKilledSaveDoesNotReplaceTheStore) {
+    PreferenceStore::SetInt("a", 1);
+    PreferenceStore::Save();
+    WriteFile(dir / "prefs.json.tmp", "{\"version\":1,\"entries\":{\"a\":{\"kind\":\"int\",\"val");
+
+    Restart();
+    EXPECT_EQ(PreferenceStore::GetInt("a"), 1);
+    EXPECT_TRUE(engine::PlatformLog::Lines().empty());
+    PreferenceStore::SetInt("a", 2);
+    PreferenceStore::Save();
+    Restart();
+    EXPECT_EQ(PreferenceStore::GetInt("a"), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.tmp"));
+}
+
+// A writer killed at random moments while saving: every save it made holds one generation
+// number in all keys, so any mix of two saves would show.
+TEST_F(PreferenceStoreTest, AKillDuringASaveLeavesAWholeEarlierState) {
+    constexpr int kKeys = 200;
+    for (int delayUs : {300, 1000, 2500, 6000, 15000}) {
+        for (int k = 0; k < kKeys; ++k) PreferenceStore::SetInt("k" + std::to_string(k), 0);
+        PreferenceStore::Save();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int gen = 1;; ++gen) {
+                for (int k = 0; k < kKeys; ++k) PreferenceStore::SetInt("k" + std::to_string(k), gen);
+                PreferenceStore::Save();
+            }
+        }
+        usleep(static_cast<useconds_t>(delayUs));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        Restart();
+        EXPECT_TRUE(engine::PlatformLog::Lines().empty()) << "store file damaged after a kill";
+        const int gen = PreferenceStore::GetInt("k0", -1);
+        EXPECT_GE(gen, 0);
+        for (int k = 1; k < kKeys; ++k)
+            ASSERT_EQ(PreferenceStore::GetInt("k" + std::to_string(k), -1), gen) << "key " << k << " delay " << delayUs;
+    }
+}
+
+struct DamagedCase {
+    const char* name;
+    const char* text;
+};
+
+class DamagedStoreTest : public PreferenceStoreTest, public testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedStoreTest, IsMovedAsideLoggedAndTheStoreStartsEmpty) {
+    WriteFile(StoreFile(), GetParam().text);
+
+    Restart();
+    EXPECT_TRUE(PreferenceStore::Entries().empty());
+    EXPECT_FALSE(std::filesystem::exists(StoreFile()));
+    const auto aside = dir / "prefs.json.damaged";
+    EXPECT_EQ(ReadFile(aside), GetParam().text);
+    const auto lines = engine::PlatformLog::Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], testing::HasSubstr(StoreFile().string()));
+    EXPECT_THAT(lines[0], testing::HasSubstr(aside.string()));
+
+    // The empty store works and saves; a second damaged copy does not replace the first.
+    PreferenceStore::SetInt("a", 1);
+    PreferenceStore::Save();
+    Restart();
+    EXPECT_EQ(PreferenceStore::GetInt("a"), 1);
+    WriteFile(StoreFile(), "garbage");
+    Restart();
+    EXPECT_EQ(ReadFile(aside), GetParam().text);
+    EXPECT_EQ(ReadFile(dir / "prefs.json.damaged.1"), "garbage");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedStoreTest,
+    testing::Values(DamagedCase{"Empty", ""}, DamagedCase{"Truncated", "{\"version\":1,\"entries\":{\"a\":{\"ki"},
+                    DamagedCase{"NotAnObject", "[1,2]"}, DamagedCase{"NoEntries", "{\"version\":1}"},
+                    DamagedCase{"UnknownKind", "{\"entries\":{\"a\":{\"kind\":\"bool\",\"value\":true}}}"},
+                    DamagedCase{"IntOutOfRange", "{\"entries\":{\"a\":{\"kind\":\"int\",\"value\":2147483648}}}"},
+                    DamagedCase{"FractionalInt", "{\"entries\":{\"a\":{\"kind\":\"int\",\"value\":1.5}}}"},
+                    DamagedCase{"TextAsFloat", "{\"entries\":{\"a\":{\"kind\":\"float\",\"value\":\"x\"}}}"},
+                    DamagedCase{"NumberAsText", "{\"entries\":{\"a\":{\"kind\":\"string\",\"value\":3}}}"}),
+    [](const testing::TestParamInfo<DamagedCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
