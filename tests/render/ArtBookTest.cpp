@@ -11,7 +11,9 @@ TEST(ArtBook, NamesReadAsWordsPickTheirPicture) {
                              "crayon_yellow", "RedCrayon", "ChooseColorButton", "Size_4", "SoundOn", "sound_off",
                              "Undo", "Loop_Button", "Wipe_Button", "Duster", "DusterOverlay", "Slate_Board",
                              "EnglishPage", "Hindi_Page", "MathsPage", "Menu_Tab", "MenuPanel", "Picker_Bg",
-                             "Exit_Panel", "Banner", "Dot_Indicator", "Home", "Edit"})
+                             "Exit_Panel", "Banner", "Dot_Indicator", "Home", "Edit", "Sound_Button",
+                             "Crayon_Custom", "Crayon_Outline", "Duster_Button", "Duster_Overlay", "Size_Crayon",
+                             "Size_Line", "Slider_Thumb", "Color_Swatch", "Picker_Panel"})
         EXPECT_TRUE(render::ArtBook::Knows(name)) << name;
     EXPECT_FALSE(render::ArtBook::Knows("Zzyzx_Qwerty"));
 
@@ -25,6 +27,8 @@ TEST(ArtBook, NamesReadAsWordsPickTheirPicture) {
     EXPECT_TRUE(differ("Sound_On", "Sound_Off"));
     EXPECT_TRUE(differ("EnglishPage", "HindiPage"));
     EXPECT_TRUE(differ("Crayon_Red", "Crayon_Blue"));
+    EXPECT_TRUE(differ("Crayon_Outline", "Crayon_Custom")) << "the outline is a ring, not a crayon";
+    EXPECT_TRUE(differ("Duster_Button", "Duster")) << "the wipe button is not the duster";
     auto ink = [](const std::string& name) {  // dark pixels of a width crayon's dot
         const auto c = render::ArtBook::Paint(name);
         int n = 0;

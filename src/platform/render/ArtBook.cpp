@@ -88,7 +88,10 @@ Entry Classify(const std::string& name) {
         return is(Kind::LetterTile);
     }
     if (has({"overlay", "dark", "shade"}) && has({"duster", "wipe"})) return is(Kind::DusterOverlay);
-    if (has({"size", "width"}) && digit() >= 1) {
+    if (has({"outline", "select", "selected", "highlight", "ring"})) return is(Kind::Outline);
+    if (has({"line", "stripe"})) return is(Kind::White);
+    if (has({"duster", "wipe"}) && has({"button", "btn"})) return is(Kind::Wipe);
+    if (has({"size", "width"})) {  // without a digit: the crayon alone, the scene draws the width
         e.number = std::min(6, digit());
         return is(Kind::WidthCrayon);
     }
@@ -125,7 +128,6 @@ Entry Classify(const std::string& name) {
     if (has({"hindi"})) return is(Kind::Hindi);
     if (has({"math", "maths", "squared", "grid"})) return is(Kind::Maths);
     if (has({"page", "paper", "notebook"})) return is(Kind::Page);
-    if (has({"outline", "select", "selected", "highlight", "ring"})) return is(Kind::Outline);
     if (has({"dot", "indicator", "finger"})) return is(Kind::Dot);
     if (has({"swatch", "display", "preview"})) return is(Kind::Swatch);
     if (has({"thumb", "knob", "handle"})) return is(Kind::Thumb);
@@ -137,7 +139,7 @@ Entry Classify(const std::string& name) {
 
 SDL_Point SizeOf(Kind k) {
     switch (k) {
-        case Kind::Crayon: return {72, 180};
+        case Kind::Crayon: return {160, 112};  // lying down, tip to the right
         case Kind::WidthCrayon: return {96, 96};
         case Kind::Recording: case Kind::Play: case Kind::Loop: case Kind::Undo: case Kind::Edit:
         case Kind::Home: case Kind::SoundOn: case Kind::SoundOff: case Kind::ZoomIn:
@@ -246,7 +248,7 @@ void PaintKind(Canvas& c, const Entry& e) {
             c.FillCircle(s / 2, s / 2, s / 2 - 4, Rgb(250, 250, 250));
             c.StrokeCircle(s / 2, s / 2, s / 2 - 6, 3, Rgb(200, 200, 210));
             const float r = 3.0f + 5.0f * static_cast<float>(e.number);  // widths 1..6 grow visibly
-            c.FillCircle(s / 2, s / 2, r, kInk);
+            if (e.number > 0) c.FillCircle(s / 2, s / 2, r, kInk);
             break;
         }
         case Kind::Recording:
@@ -335,8 +337,8 @@ void PaintKind(Canvas& c, const Entry& e) {
             c.FillRoundRect(s * 0.24f, s * 0.55f, s * 0.52f, s * 0.10f, 4, kWhite);
             c.Line(s * 0.3f, s * 0.74f, s * 0.7f, s * 0.74f, 3, {1, 1, 1, 0.6f});
             break;
-        case Kind::DusterOverlay:
-            c.Clear({0, 0, 0, 0.55f});
+        case Kind::DusterOverlay:  // the scene fades it in with its alpha
+            c.Clear({0, 0, 0, 1});
             break;
         case Kind::Duster:
             c.FillRoundRect(6, h * 0.58f + 4, w - 12, h * 0.38f, 14, {0, 0, 0, 0.25f});
@@ -438,8 +440,24 @@ void ArtBook::RegisterSizes(const std::set<std::string>& names) {
 Canvas ArtBook::Paint(const std::string& name) {
     const Entry e = Classify(name);
     const SDL_Point size = SizeOf(e.kind);
+    if (e.kind != Kind::Crayon) {
+        Canvas c(size.x, size.y);
+        PaintKind(c, e);
+        return c;
+    }
+    // Crayons are painted standing and turned a quarter clockwise.
+    Canvas up(size.y, size.x);
+    PaintKind(up, e);
     Canvas c(size.x, size.y);
-    PaintKind(c, e);
+    auto& out = c.rgba();
+    const auto& in = up.rgba();
+    for (int y = 0; y < up.height(); ++y)
+        for (int x = 0; x < up.width(); ++x) {
+            const size_t from = (static_cast<size_t>(y) * static_cast<size_t>(up.width()) + static_cast<size_t>(x)) * 4;
+            const int tx = up.height() - 1 - y, ty = x;
+            const size_t to = (static_cast<size_t>(ty) * static_cast<size_t>(c.width()) + static_cast<size_t>(tx)) * 4;
+            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(from), 4, out.begin() + static_cast<std::ptrdiff_t>(to));
+        }
     return c;
 }
 

@@ -15,6 +15,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<uint8_t>& rgba() const { return rgba_; }
+    std::vector<uint8_t>& rgba() { return rgba_; }
 
     void Clear(engine::Color c);
     void FillRoundRect(float x, float y, float w, float h, float radius, engine::Color c);

@@ -356,7 +356,11 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
         return;
     }
     if (auto* t = dynamic_cast<const ui::TextureWidget*>(&w)) {
-        DrawTexture(UploadTexture(t->mainTexture()), box, tint);
+        const auto& tex = t->mainTexture();
+        if (tex && tex->rgba.empty() && !tex->name.empty())
+            DrawTexture(art_.Get(tex->name), box, tint);  // a named picture of the art book
+        else
+            DrawTexture(UploadTexture(tex), box, tint);
         return;
     }
     if (auto* l = dynamic_cast<const ui::Label*>(&w)) {

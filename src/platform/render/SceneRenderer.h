@@ -44,7 +44,8 @@ namespace render {
 // camera. The clearing camera of lowest depth fills the screen with its background colour
 // (black without one). Panels and plain widgets draw nothing themselves; their alpha fades
 // what is below them. A slider or toggle draws its own track and knob unless its object
-// carries a sprite, which is then its look.
+// carries a sprite, which is then its look. A texture widget shows its texture's pixels; a
+// texture with a name and no pixels shows the art book's picture of that name ("Slate").
 //
 // Polylines that follow each other in the draw order share one cached layer texture: a frame
 // where none changed blits it, a stroke that only grew (the last one of its run, or a new one
