@@ -171,6 +171,8 @@ void SlateScene::Build(engine::Engine& e) {
     background->width(width);
     background->height(kUiHeight);
     background->depth(kDepthBackground);
+    // A named texture without pixels: the renderer paints the slate board for it.
+    background->mainTexture(std::make_shared<ui::Texture>(ui::Texture{"Slate", 0, 0, {}, 1}));
 
     auto* slate = e.Create("ChalkSlate", panelObject);
     auto* screen = slate->AddComponent<ChalkSlateScript>();

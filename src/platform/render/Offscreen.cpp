@@ -1,5 +1,6 @@
 #include "platform/render/Offscreen.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include "platform/engine/Engine.h"

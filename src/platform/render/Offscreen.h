@@ -5,7 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include <SDL.h>
+struct SDL_Surface;
+struct SDL_Renderer;
 
 namespace engine {
 class Engine;
