@@ -1,5 +1,7 @@
 #include "prefs/DefaultLocalStorage.h"
 
+#include "util/Util.h"
+
 #include <algorithm>
 
 #include "platform/engine/PreferenceStore.h"
@@ -98,8 +100,7 @@ void DefaultLocalStorage::DeleteKey(const std::string& key) {
 }
 
 void DefaultLocalStorage::DeleteAll() {
-    const std::string message = "[DefaultLocalStorage] DeleteAll - " + std::to_string(_KEYS.size());
-    (void)message;  // Util::Log(message): the debug log discards it
+    Util::Log("[DefaultLocalStorage] DeleteAll - " + std::to_string(_KEYS.size()));
     _KEYS.clear();
     PreferenceStore::DeleteAll();
 }

@@ -10,6 +10,8 @@ namespace {
 std::mutex g_mutex;
 std::filesystem::path g_writable;
 std::filesystem::path g_readOnly;
+std::filesystem::path g_generated;
+bool g_generatedSet = false;
 
 std::filesystem::path DefaultWritable() {
     if (const char* env = std::getenv("TALLYHOP_DATA_DIR"); env && *env) return env;
@@ -63,6 +65,23 @@ std::filesystem::path DataFolders::ReadOnly() {
 void DataFolders::SetReadOnly(const std::filesystem::path& dir) {
     std::lock_guard lock(g_mutex);
     g_readOnly = dir;
+}
+
+std::filesystem::path DataFolders::GeneratedResources() {
+    std::lock_guard lock(g_mutex);
+    if (!g_generatedSet) {
+#ifdef SLATE_GENERATED_ASSETS
+        g_generated = SLATE_GENERATED_ASSETS;
+#endif
+        g_generatedSet = true;
+    }
+    return g_generated;
+}
+
+void DataFolders::SetGeneratedResources(const std::filesystem::path& dir) {
+    std::lock_guard lock(g_mutex);
+    g_generated = dir;
+    g_generatedSet = true;
 }
 
 std::string DataFolders::PersistentDataPath() {

@@ -11,6 +11,10 @@ public:
     static void SetWritable(const std::filesystem::path& dir);  // created when missing
     static std::filesystem::path ReadOnly();
     static void SetReadOnly(const std::filesystem::path& dir);
+    // Resources made at build time (the database image), searched after ReadOnly(); empty
+    // when the build made none.
+    static std::filesystem::path GeneratedResources();
+    static void SetGeneratedResources(const std::filesystem::path& dir);
     // The writable folder as text, with no trailing separator; files are named by appending "/name".
     static std::string PersistentDataPath();
 };

@@ -8,13 +8,8 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-std::optional<fs::path> Resources::Resolve(const std::string& path) {
-    if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
-    fs::path rel(path);
-    if (rel.is_absolute()) return std::nullopt;
-    for (const auto& part : rel)
-        if (part == "..") return std::nullopt;  // resources never reach outside the app folder
-    const fs::path root = DataFolders::ReadOnly();
+namespace {
+std::optional<fs::path> ResolveIn(const fs::path& root, const fs::path& rel) {
     const fs::path exact = root / rel;
     std::error_code ec;
     if (fs::is_regular_file(exact, ec)) return exact;
@@ -28,6 +23,20 @@ std::optional<fs::path> Resources::Resolve(const std::string& path) {
         }
     }
     return found;
+}
+}  // namespace
+
+std::optional<fs::path> Resources::Resolve(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
+    fs::path rel(path);
+    if (rel.is_absolute()) return std::nullopt;
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;  // resources never reach outside the app folder
+    if (auto found = ResolveIn(DataFolders::ReadOnly(), rel)) return found;
+    // Then what the build made (the database image).
+    const fs::path generated = DataFolders::GeneratedResources();
+    if (!generated.empty()) return ResolveIn(generated, rel);
+    return std::nullopt;
 }
 
 namespace {

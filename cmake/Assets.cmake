@@ -1,0 +1,19 @@
+# Build-time data. The app resource "database" is an SQLite image made from the migration
+# script, so the in-memory database and a migrated file always agree. It lands in the build
+# tree, never in assets/, and the resource lookup searches that folder after assets/.
+find_program(SLATE_SQLITE3 sqlite3 REQUIRED)
+set(SLATE_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+set(SLATE_DATABASE_IMAGE ${SLATE_GENERATED_DIR}/database)
+
+add_custom_command(
+  OUTPUT ${SLATE_DATABASE_IMAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SLATE_GENERATED_DIR}
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${SLATE_DATABASE_IMAGE}.tmp
+  COMMAND ${SLATE_SQLITE3} -bail ${SLATE_DATABASE_IMAGE}.tmp ".read '${CMAKE_SOURCE_DIR}/assets/data1.0'"
+  COMMAND ${CMAKE_COMMAND} -E rename ${SLATE_DATABASE_IMAGE}.tmp ${SLATE_DATABASE_IMAGE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/assets/data1.0
+  COMMENT "Building the database image from assets/data1.0"
+  VERBATIM)
+add_custom_target(slate_assets ALL DEPENDS ${SLATE_DATABASE_IMAGE})
+add_dependencies(slate_core slate_assets)
+target_compile_definitions(slate_core PRIVATE SLATE_GENERATED_ASSETS="${SLATE_GENERATED_DIR}")

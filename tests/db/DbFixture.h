@@ -1,0 +1,46 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/Database.h"
+#include "platform/engine/Resources.h"
+#include "util/TempFolder.h"
+#include "util/Util.h"
+
+// Each test gets its own writable folder and a closed shared connection, and sees the debug
+// log lines.
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Database::Close();
+        data = tmp.UseAsWritable();
+        dbFile = data / "TallyhopDB.db";
+        if (auto image = engine::Resources::Resolve("database")) builtImage = *image;
+        Util::SetLogObserver([this](const std::string& line) { log.push_back(line); });
+    }
+    void TearDown() override {
+        Util::SetLogObserver(nullptr);
+        Database::Close();
+    }
+    int CountLines(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& l : log)
+            if (l.rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+    // Resources come only from the test's own folder.
+    void UseOwnResources() {
+        std::filesystem::create_directories(tmp / "assets");
+        std::filesystem::create_directories(tmp / "generated");
+        engine::DataFolders::SetReadOnly(tmp / "assets");
+        engine::DataFolders::SetGeneratedResources(tmp / "generated");
+    }
+
+    TempFolder tmp;
+    std::filesystem::path data;
+    std::filesystem::path dbFile;
+    std::filesystem::path builtImage;  // the database image the build made
+    std::vector<std::string> log;
+};
