@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 #include "shell/AdsController.h"
 #include "shell/GameManager.h"
+#include "util/Util.h"
 
 using Startup = ShellFixture;
 
@@ -31,11 +32,15 @@ TEST_F(Startup, InitializerWithoutTemplatesCreatesNothingAndSaysNothing) {
     engine::SceneRegistry::Register("BareScene", [](engine::Engine& e) {
         e.Create("GameInitializer")->AddComponent<GameInitializer>();
     });
+    std::vector<std::string> lines;
+    Util::SetLogObserver([&](const std::string& line) { lines.push_back(line); });
     Open("BareScene");
     Frames(2);
+    Util::SetLogObserver({});
     EXPECT_EQ(world->Find("GameManager"), nullptr);
     EXPECT_EQ(world->Find("AdsManager"), nullptr);
     EXPECT_EQ(AdsController::Instance(), nullptr);
+    EXPECT_TRUE(lines.empty());
     EXPECT_TRUE(engine::PlatformLog::Lines().empty());
 }
 
@@ -69,4 +74,16 @@ TEST_F(Startup, HomeButtonOpensTheSlateThroughTheLoadingScene) {
     std::vector<std::string> scenes;
     for (const auto& e : Events("scene")) scenes.push_back(e["name"]);
     EXPECT_EQ(scenes, (std::vector<std::string>{"ModeScene", "LoadingScene", "PlayScene"}));
+}
+
+TEST_F(Startup, GameManagerLogsPauseAndResumeToTheDebugLog) {
+    std::vector<std::string> lines;
+    Util::SetLogObserver([&](const std::string& line) { lines.push_back(line); });
+    Open("PlayScene");
+    Frames(1);
+    world->SetPaused(true);
+    world->SetPaused(false);
+    Util::SetLogObserver({});
+    EXPECT_EQ(lines, (std::vector<std::string>{"Application paused", "Application unpaused"}));
+    EXPECT_TRUE(engine::PlatformLog::Lines().empty()) << "the debug log is not the platform log";
 }
