@@ -11,7 +11,9 @@
 #include "platform/engine/SceneRegistry.h"
 #include "platform/render/Offscreen.h"
 #include "platform/sdl/Desktop.h"
+#include "platform/services/HouseAdsSdk.h"
 #include "scenes/SlateScene.h"
+#include "shell/ShellRegistration.h"
 
 namespace app {
 namespace {
@@ -35,10 +37,15 @@ void AppSetup::Prepare(const Options& options) {
     }
     DumpSections::Register();
     scenes::RegisterSlateScene();
+    shell::RegisterTemplates();
+    shell::RegisterScenes();
 }
 
 void AppSetup::Headless(engine::Engine& engine, headless::HeadlessBackend&, ScriptRunner& runner, const Options&) {
     runner.On("screenshot", [&engine](const ScriptCommand& c) { Screenshot(engine, c.text); });
+    // Reproducible adverts: start-up lands in a fixed frame, a shown advert closes after 1 s.
+    services::HouseAdsSdk::UseHeadlessSettings();
+    runner.On("ads", [](const ScriptCommand& c) { services::HouseAdsSdk::LoadsSucceed(c.words[1] == "true"); });
 }
 
 void AppSetup::Start(engine::Engine& engine) {
