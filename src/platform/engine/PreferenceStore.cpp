@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,9 @@ struct State {
     bool open = false;
     std::filesystem::path file;
     std::map<std::string, PreferenceStore::Value> values;
+    // What the file holds as far as this process knows; a flush of the same text is skipped,
+    // so callers that write unchanged values every frame cost no disk writes.
+    std::optional<std::string> onDisk;
 };
 
 std::mutex g_mutex;
@@ -161,6 +165,7 @@ void OpenLocked() {
         const std::string text = ReadWhole(fresh.file);
         try {
             fresh.values = Parse(text);
+            fresh.onDisk = text;
         } catch (const Damaged& e) {
             MoveAside(fresh.file, e.what());
             fresh.values.clear();
@@ -236,11 +241,15 @@ void PreferenceStore::DeleteAll() {
 void PreferenceStore::Save() {
     std::lock_guard lock(g_mutex);
     OpenLocked();
+    std::string text = Serialize(g_state.values);
+    std::error_code ec;
+    if (g_state.onDisk == text && std::filesystem::exists(g_state.file, ec)) return;
     try {
-        DurableFile::Replace(g_state.file, Serialize(g_state.values));
+        DurableFile::Replace(g_state.file, text);
     } catch (const IOError& e) {
         throw IOError(std::string("cannot save the preference store: ") + e.what());
     }
+    g_state.onDisk = std::move(text);
 }
 
 std::vector<PreferenceStore::Entry> PreferenceStore::Entries() {

@@ -1,0 +1,289 @@
+#include "board/ChalkSlateDrawLine.h"
+
+#include <cmath>
+
+#include "board/LineRendererSortLayerScript.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Errors.h"
+#include "platform/engine/Input.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TapListener.h"
+#include "prefs/Settings.h"
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+constexpr const char* kTapSound = "Sounds/onec/ButtonTap";
+// Palette and buttons live in bands this wide at the left and right edge of the slate.
+constexpr float kSideBand = 95.0f;
+constexpr Vec3 kUnmarked{1.0f, 1.0f, 1.0f};
+constexpr Vec3 kMarked{1.15f, 1.35f, 1.25f};
+constexpr Vec3 kMarkedCustom{1.2f, 1.2f, 1.25f};
+}  // namespace
+
+void ChalkSlateDrawLine::Start() {
+    engine::Handle<ChalkSlateDrawLine> self(this);
+    using Handler = void (ChalkSlateDrawLine::*)(GameObject*);
+    auto wire = [&](const engine::ObjectHandle& button, const char* field, Handler handler) {
+        auto* object = button.get();
+        if (!object) throw engine::ArgumentNullError(field);
+        ui::TapListener::Get(object)->onTap.Add([self, handler](GameObject* go) {
+            if (auto* s = self.get()) (s->*handler)(go);
+        });
+    };
+    wire(m_PlayButton, "m_PlayButton", &ChalkSlateDrawLine::PlayButtonOnTap);
+    wire(m_PlayInLoopButton, "m_PlayInLoopButton", &ChalkSlateDrawLine::PlayInLoopButtonOnTap);
+    wire(m_ReplayButton, "m_ReplayButton", &ChalkSlateDrawLine::ReplayButtonOnTap);
+    wire(m_UndoButton, "m_UndoButton", &ChalkSlateDrawLine::UndoButtonOnTap);
+    wire(m_EditButton, "m_EditButton", &ChalkSlateDrawLine::EditButtonOnTap);
+    wire(m_ChooseColorButton, "m_ChooseColorButton", &ChalkSlateDrawLine::ChooseColorButtonOnTap);
+    wire(m_RedColorButton, "m_RedColorButton", &ChalkSlateDrawLine::RedColorButtonOnTap);
+    wire(m_YellowColorButton, "m_YellowColorButton", &ChalkSlateDrawLine::YellowColorButtonOnTap);
+    wire(m_BlueColorButton, "m_BlueColorButton", &ChalkSlateDrawLine::BlueColorButtonOnTap);
+    wire(m_PurpleColorButton, "m_PurpleColorButton", &ChalkSlateDrawLine::PurpleColorButtonOnTap);
+    wire(m_OrangeColorButton, "m_OrangeColorButton", &ChalkSlateDrawLine::OrangeColorButtonOnTap);
+    wire(m_GreenColorButton, "m_GreenColorButton", &ChalkSlateDrawLine::GreenColorButtonOnTap);
+    wire(m_Size1_Button, "m_Size1_Button", &ChalkSlateDrawLine::Size1x_ButtonOnTap);
+    wire(m_Size2_Button, "m_Size2_Button", &ChalkSlateDrawLine::Size2x_ButtonOnTap);
+    wire(m_Size3_Button, "m_Size3_Button", &ChalkSlateDrawLine::Size3x_ButtonOnTap);
+    wire(m_Size4_Button, "m_Size4_Button", &ChalkSlateDrawLine::Size4x_ButtonOnTap);
+    wire(m_Size5_Button, "m_Size5_Button", &ChalkSlateDrawLine::Size5x_ButtonOnTap);
+    wire(m_Size6_Button, "m_Size6_Button", &ChalkSlateDrawLine::Size6x_ButtonOnTap);
+
+    InitDrawLine();
+    TintCustomCrayon();
+    if (auto* picker = chooseColorScript.get())
+        picker->_CallBack = [self](bool b) {
+            if (auto* s = self.get()) s->UpdateChooseColorButton(b);
+        };
+}
+
+void ChalkSlateDrawLine::InitDrawLine() {
+    lineRendererList.clear();
+    isMousePressed = false;
+    pointsList = {};
+    pointSet_.Clear();
+    DefaultColor();
+    DefaultSize();
+}
+
+Vec3 ChalkSlateDrawLine::ScreenToCanvasLocal(Vec3 mousePosition) const {
+    auto* cam = engine::Camera::ForLayer(gameObject()->layer());
+    if (!cam)
+        throw engine::InvalidOperationError("no camera renders layer " + std::to_string(gameObject()->layer()) +
+                                            " of '" + gameObject()->name() + "'");
+    const Vec3 world = cam->ScreenToWorldPoint({mousePosition.x, mousePosition.y, 0});
+    return gameObject()->WorldToLocal().Apply(world);
+}
+
+bool ChalkSlateDrawLine::IsOutOfBound(Vec3 mousePosition) const {
+    const auto* panel = m_UIPanel.get();
+    if (!panel) throw engine::ArgumentNullError("m_UIPanel");
+    const Vec3 p = ScreenToCanvasLocal(mousePosition);
+    return std::abs(p.x) > panel->width() / 2 - kSideBand || std::abs(p.y) > panel->height() / 2;
+}
+
+void ChalkSlateDrawLine::CreatAndInitLineRenderer() {
+    auto* stroke = engine::Engine::Get().Create("Stroke", m_Parent.get());
+    stroke->localPosition({0, 0, 0});
+    stroke->AddComponent<LineRendererSortLayerScript>()->iSortingOrder = 10;
+    auto* renderer = stroke->AddComponent<engine::LineRenderer>();
+    renderer->material(_material);
+    renderer->positionCount(0);
+    renderer->startWidth(SizeSelected);
+    renderer->endWidth(SizeSelected);
+    renderer->startColor(ColorSelected);
+    renderer->endColor(ColorSelected);
+    renderer->useWorldSpace(false);
+    line = renderer;
+    lineRendererList.emplace_back(stroke);
+    pointsList = {};
+    pointSet_.Clear();
+}
+
+bool ChalkSlateDrawLine::PickerShown() const {
+    const auto* picker = chooseColorScript.get();
+    const auto* object = picker ? picker->gameObject() : nullptr;
+    return object && object->activeInHierarchy();
+}
+
+void ChalkSlateDrawLine::Update() {
+    if (PickerShown()) return;
+    if (Settings::get().isPauseScreenOpen) return;
+
+    UpdatePlayButton();
+
+    const Vec3 pointer = engine::Input::mousePosition();
+    const auto* screen = _WriteSceenScript.get();
+    if (screen && screen->isDrawEnable && !isRecordingPlayBack) {
+        if (engine::Input::GetMouseButtonDown(0)) {
+            // A stroke still open here lost its release while the slate was frozen.
+            if (isMousePressed) EndStroke();
+            if (!IsOutOfBound(pointer)) {
+                isMousePressed = true;
+                CreatAndInitLineRenderer();
+            }
+        } else if (isMousePressed && !engine::Input::GetMouseButton(0)) {
+            // Released this frame, or while the slate was frozen.
+            EndStroke();
+        }
+        if (isMousePressed) {
+            if (IsOutOfBound(pointer)) {
+                EndStroke();
+            } else {
+                const auto* camera = MyCamera.get();
+                if (!camera) throw engine::ArgumentNullError("MyCamera");
+                Vec3 world = camera->ScreenToWorldPoint({pointer.x, pointer.y, 0});
+                world.z = 0;
+                AddPoint(world);
+            }
+        }
+    }
+
+    if (auto* dot = m_DotIndicator.get()) {
+        dot->SetActive(isMousePressed);
+        if (isMousePressed) dot->localPosition(ScreenToCanvasLocal(pointer));
+    }
+}
+
+void ChalkSlateDrawLine::AddPoint(Vec3 point) {
+    mousePos = point;
+    if (!pointSet_.Insert(point)) return;
+    pointsList.push_back(point);
+    if (auto* renderer = line.get()) {
+        const int count = static_cast<int>(pointsList.size());
+        renderer->positionCount(count);
+        renderer->SetPosition(count - 1, point);
+    }
+}
+
+void ChalkSlateDrawLine::EndStroke() {
+    arrOfPosList.push_back(std::move(pointsList));
+    pointsList = {};
+    pointSet_.Clear();
+    arrOfColor.push_back(ColorSelected);
+    arrOfSize.push_back(SizeSelected);
+    isMousePressed = false;
+}
+
+void ChalkSlateDrawLine::UpdatePlayButton() {
+    auto* button = m_PlayButton.get();
+    if (!button) return;
+    const bool hidden = isRecordingPlayBack || (arrOfPosList.empty() && !isMousePressed);
+    button->SetActive(!hidden);
+    if (auto* image = m_PlayButtonImage.get()) image->spriteName(isMousePressed ? "Recording_Button" : "Play_Button");
+    if (auto* label = button->GetComponentInChildren<ui::Label>()) label->text(isMousePressed ? "Recording" : "Play");
+}
+
+// Playback, loop and wipe are not built yet; their buttons already give the tap sound.
+void ChalkSlateDrawLine::PlayButtonOnTap(GameObject* /*go*/) { PlaySoundClipFromResource(kTapSound); }
+void ChalkSlateDrawLine::PlayInLoopButtonOnTap(GameObject* /*go*/) { PlaySoundClipFromResource(kTapSound); }
+void ChalkSlateDrawLine::ReplayButtonOnTap(GameObject* /*go*/) { PlaySoundClipFromResource(kTapSound); }
+
+void ChalkSlateDrawLine::UndoButtonOnTap(GameObject* /*go*/) {
+    PlaySoundClipFromResource(kTapSound);
+    if (isRecordingPlayBack) return;
+    if (!arrOfPosList.empty()) arrOfPosList.pop_back();
+    if (!arrOfColor.empty()) arrOfColor.pop_back();
+    if (!arrOfSize.empty()) arrOfSize.pop_back();
+    // The newest object of a stroke still being drawn is not recorded yet and keeps drawing:
+    // undo then takes the object of the last recorded stroke, the one before it.
+    const size_t inProgress = isMousePressed ? 1 : 0;
+    if (lineRendererList.size() > inProgress) {
+        auto last = lineRendererList.end() - 1 - static_cast<std::ptrdiff_t>(inProgress);
+        engine::Engine::Get().Destroy(last->get());
+        lineRendererList.erase(last);
+    }
+}
+
+engine::Color ChalkSlateDrawLine::CustomColor() const {
+    const auto& settings = Settings::get();
+    return {settings.iRed() / 255.0f, settings.iGreen() / 255.0f, settings.iBlue() / 255.0f, 1.0f};
+}
+
+void ChalkSlateDrawLine::TintCustomCrayon() {
+    auto* button = m_ChooseColorButton.get();
+    if (!button) return;
+    if (auto* sprite = button->GetComponentInChildren<ui::Sprite>()) sprite->color(CustomColor());
+}
+
+void ChalkSlateDrawLine::EditButtonOnTap(GameObject* /*go*/) {
+    PlaySoundClipFromResource(kTapSound);
+    auto* picker = chooseColorScript.get();
+    if (auto* object = picker ? picker->gameObject() : nullptr) object->SetActive(true);
+}
+
+void ChalkSlateDrawLine::ChooseColorButtonOnTap(GameObject* go) {
+    PlaySoundClipFromResource(kTapSound);
+    ColorSelected = CustomColor();
+    SetCrayonScale(go);
+}
+
+void ChalkSlateDrawLine::SelectFixedColor(GameObject* go, engine::Color color) {
+    PlaySoundClipFromResource(kTapSound);
+    ColorSelected = color;
+    SetCrayonScale(go);
+}
+
+void ChalkSlateDrawLine::RedColorButtonOnTap(GameObject* go) { SelectFixedColor(go, {1, 0, 0, 1}); }
+void ChalkSlateDrawLine::YellowColorButtonOnTap(GameObject* go) { SelectFixedColor(go, {1, 1, 0, 1}); }
+void ChalkSlateDrawLine::BlueColorButtonOnTap(GameObject* go) { SelectFixedColor(go, {0, 0, 1, 1}); }
+void ChalkSlateDrawLine::PurpleColorButtonOnTap(GameObject* go) { SelectFixedColor(go, {1, 0, 1, 1}); }
+void ChalkSlateDrawLine::OrangeColorButtonOnTap(GameObject* go) { SelectFixedColor(go, {1, 0.5f, 0, 1}); }
+void ChalkSlateDrawLine::GreenColorButtonOnTap(GameObject* go) { SelectFixedColor(go, {0, 1, 0, 1}); }
+
+void ChalkSlateDrawLine::UpdateChooseColorButton(bool /*b*/) {
+    TintCustomCrayon();
+    ChooseColorButtonOnTap(m_ChooseColorButton.get());
+}
+
+void ChalkSlateDrawLine::DefaultColor() {
+    ColorSelected = {1, 1, 0, 1};
+    SetCrayonScale(m_YellowColorButton.get());
+}
+
+void ChalkSlateDrawLine::DefaultSize() {
+    SizeSelected = 2 * fSizeBaseValue;
+    SetSizeCrayonScale(m_Size2_Button.get());
+}
+
+void ChalkSlateDrawLine::SelectSize(GameObject* go, int multiple) {
+    PlaySoundClipFromResource(kTapSound);
+    SizeSelected = static_cast<float>(multiple) * fSizeBaseValue;
+    SetSizeCrayonScale(go);
+}
+
+void ChalkSlateDrawLine::Size1x_ButtonOnTap(GameObject* go) { SelectSize(go, 1); }
+void ChalkSlateDrawLine::Size2x_ButtonOnTap(GameObject* go) { SelectSize(go, 2); }
+void ChalkSlateDrawLine::Size3x_ButtonOnTap(GameObject* go) { SelectSize(go, 3); }
+void ChalkSlateDrawLine::Size4x_ButtonOnTap(GameObject* go) { SelectSize(go, 4); }
+void ChalkSlateDrawLine::Size5x_ButtonOnTap(GameObject* go) { SelectSize(go, 5); }
+void ChalkSlateDrawLine::Size6x_ButtonOnTap(GameObject* go) { SelectSize(go, 6); }
+
+void ChalkSlateDrawLine::SetCrayonScale(GameObject* go) {
+    if (auto* outline = m_ChooseColorOutterLine.get()) outline->SetActive(false);
+    for (const auto* crayon : {&m_ChooseColorButton, &m_RedColorButton, &m_YellowColorButton, &m_BlueColorButton,
+                               &m_PurpleColorButton, &m_GreenColorButton, &m_OrangeColorButton})
+        if (auto* o = crayon->get()) o->localScale(kUnmarked);
+    if (!go) return;
+    if (go->name() == "ChooseColorButton") {
+        if (auto* outline = m_ChooseColorOutterLine.get()) outline->SetActive(true);
+        go->localScale(kMarkedCustom);
+    } else {
+        go->localScale(kMarked);
+    }
+}
+
+void ChalkSlateDrawLine::SetSizeCrayonScale(GameObject* go) {
+    for (const auto* crayon : {&m_Size1_Button, &m_Size2_Button, &m_Size3_Button, &m_Size4_Button, &m_Size5_Button,
+                               &m_Size6_Button})
+        if (auto* o = crayon->get()) o->localScale(kUnmarked);
+    if (go) go->localScale(kMarked);
+}
+
+void ChalkSlateDrawLine::PlaySoundClipFromResource(const std::string& pathWithName) {
+    engine::Audio::PlayClipAtPoint(engine::AudioClip::Load(pathWithName), {0, 0, 0});
+}

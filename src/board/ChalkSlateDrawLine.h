@@ -1,0 +1,114 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "board/ChalkSlateScript.h"
+#include "board/ChooseColorScript.h"
+#include "board/StrokePointSet.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/LineRenderer.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Math.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Sprite.h"
+
+// The stroke canvas: turns finger movement on the slate into recorded strokes, and owns the
+// crayon palette and the width crayons.
+class ChalkSlateDrawLine : public engine::Component {
+public:
+    engine::Handle<ChooseColorScript> chooseColorScript;
+    engine::ObjectHandle m_DotIndicator;
+    std::vector<std::vector<engine::Vec3>> arrOfPosList;
+    std::vector<engine::Color> arrOfColor;
+    std::vector<float> arrOfSize;
+    bool isRecordingPlayBack = false;
+    engine::ObjectHandle m_Size1_Button;
+    engine::ObjectHandle m_Size2_Button;
+    engine::ObjectHandle m_Size3_Button;
+    engine::ObjectHandle m_Size4_Button;
+    engine::ObjectHandle m_Size5_Button;
+    engine::ObjectHandle m_Size6_Button;
+    engine::ObjectHandle m_EditButton;
+    engine::ObjectHandle m_ChooseColorButton;
+    engine::ObjectHandle m_ChooseColorOutterLine;
+    engine::ObjectHandle m_RedColorButton;
+    engine::ObjectHandle m_YellowColorButton;
+    engine::ObjectHandle m_BlueColorButton;
+    engine::ObjectHandle m_PurpleColorButton;
+    engine::ObjectHandle m_OrangeColorButton;
+    engine::ObjectHandle m_GreenColorButton;
+    engine::Handle<ChalkSlateScript> _WriteSceenScript;
+    engine::Handle<ui::Panel> m_UIPanel;
+    engine::ObjectHandle m_PlayButton;
+    engine::Handle<ui::Sprite> m_PlayButtonImage;
+    engine::ObjectHandle m_PlayInLoopButton;
+    engine::ObjectHandle m_ReplayButton;
+    engine::ObjectHandle m_UndoButton;
+    engine::ObjectHandle m_MovingDuster;
+    engine::ObjectHandle m_BlackDusterBg;
+    engine::MaterialRef _material;
+    engine::Handle<engine::Camera> MyCamera;
+    engine::ObjectHandle m_Parent;
+    engine::Handle<engine::LineRenderer> line;
+    bool isMousePressed = false;
+    std::vector<engine::Vec3> pointsList;
+    engine::Vec3 mousePos;
+    std::vector<engine::ObjectHandle> lineRendererList;
+    engine::Color ColorSelected{1, 1, 1, 1};
+    float SizeSelected = 0.1f;
+    const float fSizeBaseValue = 0.007f;
+    bool isPlayInLoop = false;
+
+    void InitDrawLine();
+    void ReplayButtonOnTap(engine::GameObject* go);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    bool PickerShown() const;
+    bool IsOutOfBound(engine::Vec3 mousePosition) const;
+    engine::Vec3 ScreenToCanvasLocal(engine::Vec3 mousePosition) const;
+    void CreatAndInitLineRenderer();
+    void AddPoint(engine::Vec3 point);
+    void EndStroke();
+    void UpdatePlayButton();
+
+    void PlayButtonOnTap(engine::GameObject* go);
+    void PlayInLoopButtonOnTap(engine::GameObject* go);
+    void UndoButtonOnTap(engine::GameObject* go);
+
+    // The palette.
+    void EditButtonOnTap(engine::GameObject* go);
+    void ChooseColorButtonOnTap(engine::GameObject* go);
+    void RedColorButtonOnTap(engine::GameObject* go);
+    void YellowColorButtonOnTap(engine::GameObject* go);
+    void BlueColorButtonOnTap(engine::GameObject* go);
+    void PurpleColorButtonOnTap(engine::GameObject* go);
+    void OrangeColorButtonOnTap(engine::GameObject* go);
+    void GreenColorButtonOnTap(engine::GameObject* go);
+    void UpdateChooseColorButton(bool b);
+    void DefaultColor();
+    void DefaultSize();
+    void Size1x_ButtonOnTap(engine::GameObject* go);
+    void Size2x_ButtonOnTap(engine::GameObject* go);
+    void Size3x_ButtonOnTap(engine::GameObject* go);
+    void Size4x_ButtonOnTap(engine::GameObject* go);
+    void Size5x_ButtonOnTap(engine::GameObject* go);
+    void Size6x_ButtonOnTap(engine::GameObject* go);
+    void SetCrayonScale(engine::GameObject* go);
+    void SetSizeCrayonScale(engine::GameObject* go);
+    void SelectFixedColor(engine::GameObject* go, engine::Color color);
+    void SelectSize(engine::GameObject* go, int multiple);
+    engine::Color CustomColor() const;
+    void TintCustomCrayon();
+
+    void PlaySoundClipFromResource(const std::string& pathWithName);
+
+    // Beside pointsList: the same points, for the duplicate test.
+    StrokePointSet pointSet_;
+};

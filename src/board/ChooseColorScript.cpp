@@ -1,0 +1,70 @@
+#include "board/ChooseColorScript.h"
+
+#include <cmath>
+
+#include "platform/engine/Audio.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Errors.h"
+#include "platform/ui/TapListener.h"
+#include "prefs/Settings.h"
+#include "util/FloatText.h"
+
+namespace {
+// Nearest whole level; halves go to the even neighbour (127.5 -> 128, 128.5 -> 128).
+float Level(const ui::Slider& slider) { return std::nearbyint(slider.value() * 255.0f); }
+
+void SetSlider(const engine::Handle<ui::Slider>& slider, float level) {
+    if (auto* s = slider.get()) s->value(level / 255.0f);
+}
+
+void ShowLevel(const engine::Handle<ui::Label>& label, float level) {
+    if (auto* l = label.get()) l->text(FloatText::Shortest(level));
+}
+}  // namespace
+
+void ChooseColorScript::Start() {
+    auto* close = m_Close.get();
+    if (!close) throw engine::ArgumentNullError("m_Close");
+    engine::Handle<ChooseColorScript> self(this);
+    ui::TapListener::Get(close)->onTap.Add([self](engine::GameObject* go) {
+        if (auto* s = self.get()) s->CloseOnTap(go);
+    });
+    SetSlidersFromSettings();
+}
+
+void ChooseColorScript::OnEnable() {
+    SetSlidersFromSettings();
+    Invoke([this] { CallIsReady(); }, 0.01);
+}
+
+void ChooseColorScript::OnDisable() { isReady = false; }
+
+void ChooseColorScript::SetSlidersFromSettings() {
+    auto& settings = Settings::get();
+    SetSlider(RedSlider, settings.iRed());
+    SetSlider(GreenSlider, settings.iGreen());
+    SetSlider(BlueSlider, settings.iBlue());
+}
+
+void ChooseColorScript::Update() {
+    if (!isReady) return;
+    auto& settings = Settings::get();
+    if (auto* s = RedSlider.get()) settings.iRed(Level(*s));
+    ShowLevel(RedValue, settings.iRed());
+    if (auto* s = GreenSlider.get()) settings.iGreen(Level(*s));
+    ShowLevel(GreenValue, settings.iGreen());
+    if (auto* s = BlueSlider.get()) settings.iBlue(Level(*s));
+    ShowLevel(BlueValue, settings.iBlue());
+    if (auto* swatch = ColorDisplay.get())
+        swatch->color({settings.iRed() / 255.0f, settings.iGreen() / 255.0f, settings.iBlue() / 255.0f, 1.0f});
+}
+
+void ChooseColorScript::CloseOnTap(engine::GameObject* /*go*/) {
+    if (_CallBack) _CallBack(true);
+    PlaySoundClipFromResource("Sounds/onec/ButtonTap");
+    gameObject()->SetActive(false);
+}
+
+void ChooseColorScript::PlaySoundClipFromResource(const std::string& pathWithName) {
+    engine::Audio::PlayClipAtPoint(engine::AudioClip::Load(pathWithName), {0, 0, 0});
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/engine/Component.h"
+
+// Moves the polylines of its object and everything below it onto the "foreground" sorting layer.
+class LineRendererSortLayerScript : public engine::Component {
+public:
+    int32_t iSortingOrder = 10;
+
+protected:
+    void Start() override;
+};

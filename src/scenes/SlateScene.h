@@ -1,0 +1,25 @@
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace scenes {
+
+// The slate scene "PlayScene": the slate panel, the stroke canvas with its palette and buttons,
+// the colour picker and the two cameras, laid out for the screen it is built on.
+class SlateScene {
+public:
+    static constexpr const char* NAME = "PlayScene";
+    // The layer of every UI object; strokes stay on layer 0 with the drawing camera.
+    static constexpr int UI_LAYER = 5;
+
+    static void Build(engine::Engine& engine);
+    // Pixel sizes of the sprites the scene names.
+    static void RegisterSprites();
+};
+
+// Registers the scene builder and its sprites; the program calls it once at start.
+void RegisterSlateScene();
+
+}  // namespace scenes

@@ -1,0 +1,127 @@
+#include <cmath>
+#include <string>
+
+#include "SlateFixture.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
+
+using engine::Color;
+
+class ColorPicker : public SlateFixture {
+protected:
+    ui::Slider& Slider(const std::string& name) { return Part<ui::Slider>(Object(name)); }
+    std::string Text(const std::string& name) { return Part<ui::Label>(Object(name)).text(); }
+    void Open() {
+        Tap("EditButton");
+        Frames(2);  // ready 0.01 s after showing
+    }
+};
+
+TEST_F(ColorPicker, OpensHiddenLikeStoredAndShowsTheLevelsOnceReady) {
+    EXPECT_FALSE(Object("ChooseColorPanel")->activeSelf());
+    Tap("RedColorButton");
+    const int sounds = TapSounds();
+    Tap("EditButton");
+    EXPECT_EQ(TapSounds(), sounds + 1);
+    EXPECT_TRUE(Object("ChooseColorPanel")->activeInHierarchy());
+    EXPECT_FLOAT_EQ(Slider("RedSlider").value(), 66 / 255.0f);
+    EXPECT_FLOAT_EQ(Slider("GreenSlider").value(), 194 / 255.0f);
+    EXPECT_EQ(Slider("BlueSlider").value(), 1.0f);
+
+    // Until ready, a moved slider stores nothing.
+    EXPECT_FALSE(Picker().isReady);
+    Slider("RedSlider").value(0);
+    Frames(1);
+    EXPECT_EQ(Settings::get().iRed(), 66);
+    Slider("RedSlider").value(66 / 255.0f);
+
+    Frames(1);
+    ASSERT_TRUE(Picker().isReady);
+    EXPECT_EQ(Text("RedValue"), "66");
+    EXPECT_EQ(Text("GreenValue"), "194");
+    EXPECT_EQ(Text("BlueValue"), "255");
+    EXPECT_EQ(Part<ui::Sprite>(Object("ColorDisplay")).color(), (Color{66 / 255.0f, 194 / 255.0f, 1, 1}));
+    EXPECT_EQ(Canvas().ColorSelected, (Color{1, 0, 0, 1}));  // opening changes no colour
+}
+
+TEST_F(ColorPicker, SliderLevelsRoundToTheNearestEvenWholeNumber) {
+    Open();
+    struct Case {
+        float slider, level;
+        std::string text;
+    };
+    // Halves go to the even neighbour: 127.5 up to 128, 128.5 and 2.5 down to 128 and 2.
+    const Case cases[] = {{0.5f, 128, "128"},        {128.5f / 255.0f, 128, "128"}, {2.5f / 255.0f, 2, "2"},
+                          {0, 0, "0"},               {1, 255, "255"},               {0.2f, 51, "51"}};
+    for (const auto& k : cases) {
+        ASSERT_EQ(std::fmod(k.slider * 255.0f * 2, 1.0f), 0.0f) << "not a whole or half level: " << k.slider;
+        Slider("GreenSlider").value(k.slider);
+        Frames(1);
+        EXPECT_EQ(Settings::get().iGreen(), k.level) << k.slider;
+        EXPECT_EQ(Text("GreenValue"), k.text) << k.slider;
+    }
+}
+
+TEST_F(ColorPicker, DraggingASliderMixesTheSwatch) {
+    Open();
+    auto bounds = Part<ui::Slider>(Object("BlueSlider")).ScreenBounds();
+    ASSERT_TRUE(bounds.has_value());
+    const float y = bounds->top + bounds->height / 2;
+    Down({bounds->left + bounds->width / 2, y});
+    Move({bounds->left, y});
+    Up({bounds->left, y});
+    Frames(1);
+    EXPECT_EQ(Settings::get().iBlue(), 0);
+    EXPECT_EQ(Text("BlueValue"), "0");
+    EXPECT_EQ(Part<ui::Sprite>(Object("ColorDisplay")).color(), (Color{66 / 255.0f, 194 / 255.0f, 0, 1}));
+    EXPECT_TRUE(Canvas().arrOfPosList.empty());  // the drag drew nothing on the slate
+}
+
+TEST_F(ColorPicker, CloseSelectsTheMixWithTwoSoundsAndTheMixSurvivesARestart) {
+    Open();
+    Slider("RedSlider").value(1);
+    Slider("GreenSlider").value(0);
+    Slider("BlueSlider").value(0.5f);
+    Frames(1);
+    const Color mix{1, 0, 128 / 255.0f, 1};
+
+    const int sounds = TapSounds();
+    Tap("Close");
+    EXPECT_EQ(TapSounds(), sounds + 2);
+    EXPECT_FALSE(Object("ChooseColorPanel")->activeSelf());
+    EXPECT_FALSE(Picker().isReady);
+    auto& c = Canvas();
+    EXPECT_EQ(c.ColorSelected, mix);
+    EXPECT_EQ(Part<ui::Sprite>(Object("ChooseColorButton")).color(), mix);
+    EXPECT_EQ(Object("ChooseColorButton")->localScale(), (engine::Vec3{1.2f, 1.2f, 1.25f}));
+    EXPECT_TRUE(Object("ChooseColorOutterLine")->activeSelf());
+    EXPECT_EQ(Object("YellowColorButton")->localScale(), (engine::Vec3{1, 1, 1}));
+
+    // Hidden, the sliders write nothing.
+    Slider("RedSlider").value(0);
+    Frames(3);
+    EXPECT_EQ(Settings::get().iRed(), 255);
+
+    engine.reset();
+    RestartPreferences();
+    Launch();
+    EXPECT_EQ(Settings::get().iRed(), 255);
+    EXPECT_EQ(Settings::get().iGreen(), 0);
+    EXPECT_EQ(Settings::get().iBlue(), 128);
+    EXPECT_EQ(Part<ui::Sprite>(Object("ChooseColorButton")).color(), mix);
+    Tap("ChooseColorButton");
+    EXPECT_EQ(Canvas().ColorSelected, mix);
+}
+
+TEST_F(ColorPicker, ReopeningStartsAgainFromTheStoredColour) {
+    Open();
+    Slider("RedSlider").value(0.2f);
+    Frames(1);
+    Object("ChooseColorPanel")->SetActive(false);  // hidden without the close button
+    Frames(1);
+    EXPECT_EQ(Part<ui::Sprite>(Object("ChooseColorButton")).color(), (Color{66 / 255.0f, 194 / 255.0f, 1, 1}));
+    Open();
+    EXPECT_FLOAT_EQ(Slider("RedSlider").value(), 51 / 255.0f);
+    EXPECT_EQ(Text("RedValue"), "51");
+}

@@ -1,0 +1,253 @@
+#include <set>
+#include <tuple>
+
+#include "SlateFixture.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/LineRenderer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Sprite.h"
+
+using engine::Vec3;
+
+namespace {
+engine::Color Yellow() { return {1, 1, 0, 1}; }
+
+std::string PlaySprite(const ChalkSlateDrawLine& c) { return SlateFixture::Ref(c.m_PlayButtonImage).spriteName(); }
+std::string PlayLabel(const ChalkSlateDrawLine& c) {
+    return SlateFixture::Part<ui::Label>(c.m_PlayButton.get()).text();
+}
+}  // namespace
+
+class StrokeCanvas : public SlateFixture {};
+
+TEST_F(StrokeCanvas, DragRecordsOneStrokeThatUndoRemoves) {
+    auto& c = Canvas();
+    EXPECT_FALSE(c.m_PlayButton->activeSelf());
+
+    Down(Screen(-100, 50));
+    for (float x : {-90.f, -80.f, -80.f, -70.f, -60.f}) Move(Screen(x, 50 + x / 10));
+    ASSERT_TRUE(c.isMousePressed);
+    EXPECT_TRUE(c.m_PlayButton->activeSelf());
+    EXPECT_EQ(PlaySprite(c), "Recording_Button");
+    EXPECT_EQ(PlayLabel(c), "Recording");
+    EXPECT_TRUE(c.m_DotIndicator->activeSelf());
+    EXPECT_EQ(c.m_DotIndicator->localPosition(), (Vec3{-60, 44, 0}));
+    EXPECT_TRUE(c.arrOfPosList.empty());
+    EXPECT_EQ(c.lineRendererList.size(), 1u);
+
+    Up(Screen(-60, 44));
+    Frames(1);
+    EXPECT_FALSE(c.isMousePressed);
+    EXPECT_FALSE(c.m_DotIndicator->activeSelf());
+    EXPECT_EQ(PlaySprite(c), "Play_Button");
+    EXPECT_EQ(PlayLabel(c), "Play");
+    ASSERT_EQ(c.arrOfPosList.size(), 1u);
+    ASSERT_EQ(c.arrOfColor.size(), 1u);
+    ASSERT_EQ(c.arrOfSize.size(), 1u);
+    EXPECT_EQ(c.arrOfColor[0], Yellow());
+    EXPECT_EQ(c.arrOfSize[0], 0.014f);
+
+    const auto& points = c.arrOfPosList[0];
+    EXPECT_EQ(points.size(), 5u);  // the repeated -80 adds nothing
+    std::set<std::tuple<float, float, float>> distinct;
+    for (const auto& p : points) {
+        EXPECT_EQ(p.z, 0.0f);
+        distinct.insert({p.x, p.y, p.z});
+    }
+    EXPECT_EQ(distinct.size(), points.size());
+    // Drawing-camera units: 360 pixels per unit on a 720 pixel screen.
+    EXPECT_FLOAT_EQ(points.front().x, -100.f / 360.f);
+    EXPECT_FLOAT_EQ(points.front().y, 50.f / 360.f);
+
+    auto* stroke = c.lineRendererList[0].get();
+    ASSERT_NE(stroke, nullptr);
+    EXPECT_EQ(stroke->parent(), Object("Parent"));
+    auto* line = stroke->GetComponent<engine::LineRenderer>();
+    EXPECT_EQ(line->positions(), points);
+    EXPECT_FALSE(line->useWorldSpace());
+    EXPECT_EQ(line->startWidth(), 0.014f);
+    EXPECT_EQ(line->endWidth(), 0.014f);
+    EXPECT_EQ(line->startColor(), Yellow());
+    EXPECT_EQ(line->endColor(), Yellow());
+    EXPECT_EQ(line->material(), c._material);
+    EXPECT_EQ(line->sortingLayerName(), "foreground");
+    EXPECT_EQ(line->sortingOrder(), 10);
+
+    const engine::ObjectHandle strokeHandle(stroke);
+    const int sounds = TapSounds();
+    Tap("UndoButton");
+    Frames(1);
+    EXPECT_EQ(TapSounds(), sounds + 1);
+    EXPECT_TRUE(c.arrOfPosList.empty());
+    EXPECT_TRUE(c.arrOfColor.empty());
+    EXPECT_TRUE(c.arrOfSize.empty());
+    EXPECT_TRUE(c.lineRendererList.empty());
+    EXPECT_FALSE(strokeHandle);
+    EXPECT_FALSE(c.m_PlayButton->activeSelf());
+
+    // Nothing left to undo: only the sound.
+    Tap("UndoButton");
+    EXPECT_EQ(TapSounds(), sounds + 2);
+    EXPECT_TRUE(c.arrOfPosList.empty());
+}
+
+class DrawingAreaEdge : public SlateFixture, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(DrawingAreaEdge, PressOnTheLimitStartsAStrokeAndOnePixelBeyondDoesNot) {
+    const auto [width, height] = GetParam();
+    Launch(width, height);
+    auto& c = Canvas();
+    const float panelWidth = Ref(c.m_UIPanel).width();
+    const float ppu = static_cast<float>(height) / (2 * engine::Camera::ForLayer(c.gameObject()->layer())->orthographicSize());
+    const float limit = (panelWidth / 2 - 95) * ppu;  // pixels from the screen's centre
+    const float centre = static_cast<float>(width) / 2;
+
+    struct Press {
+        float x, y;
+        bool starts;
+    };
+    // y = 0 and y = height are the top and bottom edges of the panel: inside.
+    const Press presses[] = {{centre + limit, 0, true},
+                             {centre - limit, static_cast<float>(height), true},
+                             {centre + limit + 1, 300, false},
+                             {centre - limit - 1, 300, false}};
+    size_t strokes = 0;
+    for (const auto& p : presses) {
+        Down({p.x, p.y});
+        EXPECT_EQ(c.isMousePressed, p.starts) << p.x << "," << p.y;
+        Up({p.x, p.y});
+        if (p.starts) ++strokes;
+        EXPECT_EQ(c.arrOfPosList.size(), strokes) << p.x << "," << p.y;
+        EXPECT_EQ(c.lineRendererList.size(), strokes) << p.x << "," << p.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DrawingAreaEdge,
+                         ::testing::Values(std::tuple{1280, 720}, std::tuple{1920, 1080}, std::tuple{960, 720},
+                                           std::tuple{2400, 1080}));
+
+TEST_F(StrokeCanvas, LeavingTheAreaEndsTheStrokeAndComingBackDrawsNothing) {
+    auto& c = Canvas();
+    Down(Screen(400, 0));
+    Move(Screen(500, 0));
+    Move(Screen(545, 10));  // last point inside
+    Move(Screen(560, 20));  // in the right band
+    EXPECT_FALSE(c.isMousePressed);
+    EXPECT_FALSE(c.m_DotIndicator->activeSelf());
+    ASSERT_EQ(c.arrOfPosList.size(), 1u);
+    ASSERT_EQ(c.arrOfPosList[0].size(), 3u);
+    EXPECT_FLOAT_EQ(c.arrOfPosList[0].back().x, 545.f / 360.f);
+
+    Move(Screen(300, 0));  // back inside, still pressed
+    Move(Screen(200, 0));
+    Up(Screen(200, 0));
+    EXPECT_EQ(c.arrOfPosList.size(), 1u);
+    EXPECT_EQ(c.arrOfPosList[0].size(), 3u);
+    EXPECT_EQ(c.lineRendererList.size(), 1u);
+    EXPECT_EQ(Line(c.lineRendererList[0]).positionCount(), 3);
+}
+
+TEST_F(StrokeCanvas, RestingOrReturningFingerAddsNoPointAndATapRecordsOnePoint) {
+    auto& c = Canvas();
+    Down(Screen(0, 0));
+    Frames(5);  // resting
+    Move(Screen(10, 0));
+    Move(Screen(10, 10));
+    Move(Screen(0, 0));  // back onto the first point
+    Move(Screen(10, 0));
+    Up(Screen(10, 0));
+    ASSERT_EQ(c.arrOfPosList.size(), 1u);
+    EXPECT_EQ(c.arrOfPosList[0].size(), 3u);
+
+    Down(Screen(-200, -200));
+    Up(Screen(-200, -200));
+    Frames(1);
+    ASSERT_EQ(c.arrOfPosList.size(), 2u);
+    EXPECT_EQ(c.arrOfPosList[1].size(), 1u);
+    EXPECT_EQ(c.lineRendererList.size(), 2u);
+    EXPECT_TRUE(c.m_PlayButton->activeSelf());
+    EXPECT_EQ(PlayLabel(c), "Play");
+}
+
+TEST_F(StrokeCanvas, UndoWithASecondFingerKeepsTheStrokeBeingDrawn) {
+    auto& c = Canvas();
+    Down(Screen(-300, 0));
+    Move(Screen(-250, 0));
+    Up(Screen(-250, 0));
+    const engine::ObjectHandle recorded = c.lineRendererList.at(0);
+
+    Down(Screen(0, 0));
+    Move(Screen(20, 0));
+    const engine::ObjectHandle drawing = c.lineRendererList.at(1);
+    Tap("UndoButton", 1);
+    Frames(1);
+    EXPECT_FALSE(recorded);
+    ASSERT_TRUE(drawing);
+    EXPECT_TRUE(c.arrOfPosList.empty());
+    ASSERT_EQ(c.lineRendererList.size(), 1u);
+    EXPECT_EQ(c.lineRendererList[0], drawing);
+
+    Move(Screen(40, 0));
+    Up(Screen(40, 0));
+    ASSERT_EQ(c.arrOfPosList.size(), 1u);
+    EXPECT_EQ(c.arrOfPosList[0].size(), 3u);
+    EXPECT_EQ(Line(drawing).positionCount(), 3);
+
+    // With nothing recorded but a stroke in progress, undo leaves that stroke alone.
+    Down(Screen(100, 100));
+    const engine::ObjectHandle third = c.lineRendererList.at(1);
+    Tap("UndoButton", 1);
+    Tap("UndoButton", 1);
+    Frames(1);
+    EXPECT_TRUE(c.isMousePressed);
+    EXPECT_FALSE(drawing);
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(c.arrOfPosList.empty());
+    ASSERT_EQ(c.lineRendererList.size(), 1u);
+    EXPECT_EQ(c.lineRendererList[0], third);
+}
+
+enum class Freeze { Picker, PauseScreen };
+
+class FrozenSlate : public SlateFixture, public ::testing::WithParamInterface<Freeze> {
+protected:
+    void SetFrozen(bool on) {
+        if (GetParam() == Freeze::Picker)
+            Object("ChooseColorPanel")->SetActive(on);
+        else
+            Settings::get().isPauseScreenOpen = on;
+    }
+};
+
+TEST_P(FrozenSlate, NothingChangesWhileFrozen) {
+    auto& c = Canvas();
+    Down(Screen(0, 0));
+    Move(Screen(30, 0));
+    SetFrozen(true);
+    const auto dot = c.m_DotIndicator->localPosition();
+    const auto count = Line(c.lineRendererList[0]).positionCount();
+
+    Move(Screen(60, 0));
+    Up(Screen(60, 0));
+    Down(Screen(-100, 0));
+    Move(Screen(-120, 0));
+    EXPECT_TRUE(c.isMousePressed);
+    EXPECT_TRUE(c.m_DotIndicator->activeSelf());
+    EXPECT_EQ(c.m_DotIndicator->localPosition(), dot);
+    EXPECT_EQ(PlayLabel(c), "Recording");
+    EXPECT_EQ(c.lineRendererList.size(), 1u);
+    EXPECT_EQ(Line(c.lineRendererList[0]).positionCount(), count);
+    EXPECT_TRUE(c.arrOfPosList.empty());
+    Up(Screen(-120, 0));
+
+    // The release fell into the frozen time: the stroke ends as soon as the slate thaws.
+    SetFrozen(false);
+    Frames(1);
+    EXPECT_FALSE(c.isMousePressed);
+    ASSERT_EQ(c.arrOfPosList.size(), 1u);
+    EXPECT_EQ(c.arrOfPosList[0].size(), 2u);
+    EXPECT_EQ(c.lineRendererList.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Freezes, FrozenSlate, ::testing::Values(Freeze::Picker, Freeze::PauseScreen));
