@@ -1,27 +1,59 @@
 #include "app/AppSetup.h"
 
+#include <cstdlib>
+#include <memory>
+
 #include "app/DumpSections.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneRegistry.h"
+#include "platform/render/Offscreen.h"
+#include "platform/sdl/Desktop.h"
+#include "platform/services/HouseAdsSdk.h"
 #include "scenes/SlateScene.h"
+#include "shell/ShellRegistration.h"
 
 namespace app {
-
-void AppSetup::Prepare(const Options& options) {
-    if (options.dataDir) engine::DataFolders::SetWritable(*options.dataDir);
-    DumpSections::Register();
-    scenes::RegisterSlateScene();
+namespace {
+// One for the run, so the renderer's caches last from picture to picture.
+render::Offscreen& Shots() {
+    static render::Offscreen shots;
+    return shots;
 }
 
-void AppSetup::Headless(engine::Engine&, headless::HeadlessBackend&, ScriptRunner&, const Options&) {}
+void Screenshot(engine::Engine& engine, const std::string& path) {
+    Shots().Capture(engine);
+    Shots().SavePng(path);
+}
+}  // namespace
+
+void AppSetup::Prepare(const Options& options) {
+    if (options.dataDir) {
+        engine::DataFolders::SetWritable(*options.dataDir);
+    } else if (const char* env = std::getenv("TALLYHOP_DATA_DIR"); !env || !*env) {
+        if (auto pref = sdl::Desktop::PrefPath()) engine::DataFolders::SetWritable(*pref);
+    }
+    DumpSections::Register();
+    scenes::RegisterSlateScene();
+    shell::RegisterTemplates();
+    shell::RegisterScenes();
+}
+
+void AppSetup::Headless(engine::Engine& engine, headless::HeadlessBackend&, ScriptRunner& runner, const Options&) {
+    runner.On("screenshot", [&engine](const ScriptCommand& c) { Screenshot(engine, c.text); });
+    // Reproducible adverts: start-up lands in a fixed frame, a shown advert closes after 1 s.
+    services::HouseAdsSdk::UseHeadlessSettings();
+    runner.On("ads", [](const ScriptCommand& c) { services::HouseAdsSdk::LoadsSucceed(c.words[1] == "true"); });
+}
 
 void AppSetup::Start(engine::Engine& engine) {
     if (engine::SceneRegistry::Has("PlayScene")) engine.LoadSceneNow("PlayScene");
 }
 
-void AppSetup::Finish(engine::Engine&, const Options&) {}
+void AppSetup::Finish(engine::Engine& engine, const Options& options) {
+    if (options.screenshot) Screenshot(engine, *options.screenshot);
+}
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/StateDump.h"
+#include "board/ChalkSlateDrawLine.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/PreferenceStore.h"
 #include "prefs/Settings.h"
 
@@ -44,6 +46,34 @@ json SettingsSection() {
     };
 }
 
+json Rgba(const engine::Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
+
+json CanvasSection(engine::Engine& engine) {
+    ChalkSlateDrawLine* canvas = nullptr;
+    engine.ForEachObject([&](engine::GameObject* o) {
+        if (!canvas) canvas = o->GetComponent<ChalkSlateDrawLine>();
+    });
+    if (!canvas) return nullptr;
+    json recorded = json::array();
+    for (size_t i = 0; i < canvas->arrOfPosList.size(); ++i) {
+        json points = json::array();
+        for (const auto& p : canvas->arrOfPosList[i]) points.push_back(json::array({p.x, p.y, p.z}));
+        json stroke = {{"points", std::move(points)}};
+        if (i < canvas->arrOfColor.size()) stroke["color"] = Rgba(canvas->arrOfColor[i]);
+        if (i < canvas->arrOfSize.size()) stroke["width"] = canvas->arrOfSize[i];
+        recorded.push_back(std::move(stroke));
+    }
+    size_t strokeObjects = 0;
+    for (const auto& h : canvas->lineRendererList) strokeObjects += h ? 1 : 0;
+    return {{"recorded", std::move(recorded)},
+            {"strokeObjects", strokeObjects},
+            {"isMousePressed", canvas->isMousePressed},
+            {"isRecordingPlayBack", canvas->isRecordingPlayBack},
+            {"isPlayInLoop", canvas->isPlayInLoop},
+            {"ColorSelected", Rgba(canvas->ColorSelected)},
+            {"SizeSelected", canvas->SizeSelected}};
+}
+
 json PrefsSection() {
     json out = json::object();
     for (const auto& e : engine::PreferenceStore::Entries()) {
@@ -57,6 +87,7 @@ json PrefsSection() {
 
 void DumpSections::Register() {
     StateDump::AddSection("settings", [](engine::Engine&) { return SettingsSection(); });
+    StateDump::AddSection("canvas", CanvasSection);
     StateDump::AddSection("prefs", [](engine::Engine&) { return PrefsSection(); });
 }
 

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "app/AppSetup.h"
+#include "app/DesktopApp.h"
 #include "app/HeadlessApp.h"
 #include "app/Options.h"
 #include "platform/engine/Errors.h"
+#include "platform/sdl/Desktop.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -22,6 +24,13 @@ int main(int argc, char** argv) {
     }
     try {
         app::AppSetup::Prepare(options);
+        if (!options.headless) {
+            std::string error;
+            if (auto window = sdl::Desktop::OpenWindow(options.width, options.height, options.fullscreen, error))
+                return app::DesktopApp::Run(options, std::move(window));
+            std::fprintf(stderr, "tallyhop-slate: cannot open a window (%s); running headless instead\n",
+                         error.c_str());
+        }
         return app::HeadlessApp::Run(options);
     } catch (const engine::ArgumentError& e) {
         std::fprintf(stderr, "tallyhop-slate: %s\n", e.what());

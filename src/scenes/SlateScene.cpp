@@ -262,6 +262,8 @@ void SlateScene::Build(engine::Engine& e) {
     background->width(width);
     background->height(kUiHeight);
     background->depth(kDepthBackground);
+    // A named texture without pixels: the renderer paints the slate board for it.
+    background->mainTexture(std::make_shared<ui::Texture>(ui::Texture{"Slate", 0, 0, {}, 1}));
 
     // The notebook pages over the slate, all hidden until the menu chooses one.
     const float drawWidth = width - 2 * kBand;

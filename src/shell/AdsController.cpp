@@ -27,8 +27,8 @@ void AdsController::Start() {
 void AdsController::OnDestroy() {
     DestroyInterstitialAd();
     DestroyBannerAd();
-    // Joins the SDK's thread, so its callback never outlives this component.
-    sdk_.reset();
+    // Its callback must not outlive this component.
+    sdk_->Shutdown();
 }
 
 void AdsController::HandleInitCompleteAction(const services::AdsSdk::InitializationStatus&) {

@@ -4,11 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
-#include "prefs/LocalStorage.h"
-
-namespace {
-const std::string IS_GAME_SOUND = "IS_GAME_SOUND";
-}
+#include "prefs/Settings.h"
 
 void Loop_BG_Sound_Manager::Awake() { engine::Engine::Get().DontDestroyOnLoad(gameObject()); }
 
@@ -22,8 +18,9 @@ engine::AudioSource& Loop_BG_Sound_Manager::BackgroundSource() const {
 }
 
 void Loop_BG_Sound_Manager::PlayAudio(PLAY_LIST soundId) {
-    // Read on every call: the board screen writes the preference just before calling.
-    if (!LocalStorage::Instance().GetBool(IS_GAME_SOUND)) return;
+    // Read from the store on every call: the board screen writes it just before calling. Through
+    // Settings, so a first run that reaches here before anything else sees the first-run value.
+    if (!Settings::get().isGameSoundActive()) return;
     if (soundId != PLAY_LIST::color_bg) return;
     if (clipList.empty()) throw engine::IndexOutOfRangeError("no music clip for color_bg: the clip list is empty");
     auto& source = BackgroundSource();

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +62,27 @@ TEST_F(PreferenceStoreTest, FloatsAndIntRangeRoundTripExactly) {
     }
     EXPECT_EQ(PreferenceStore::GetInt("min"), std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(PreferenceStore::GetInt("max"), std::numeric_limits<std::int32_t>::max());
+}
+
+TEST_F(PreferenceStoreTest, AFlushOfUnchangedValuesWritesNothing) {
+    using engine::PreferenceStore;
+    auto inode = [] {
+        struct stat st {};
+        return ::stat(PreferenceStore::FilePath().c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    PreferenceStore::SetFloat("RED_COLOR", 66);
+    PreferenceStore::Save();
+    const auto first = inode();
+    ASSERT_NE(first, 0u);
+    PreferenceStore::SetFloat("RED_COLOR", 66);  // the colour picker does this every frame
+    PreferenceStore::Save();
+    EXPECT_EQ(inode(), first);
+    PreferenceStore::SetFloat("RED_COLOR", 67);
+    PreferenceStore::Save();
+    EXPECT_NE(inode(), first);
+    std::filesystem::remove(PreferenceStore::FilePath());
+    PreferenceStore::Save();  // a file that went away is written again
+    EXPECT_TRUE(std::filesystem::exists(PreferenceStore::FilePath()));
 }
 
 TEST_F(PreferenceStoreTest, KindsAreSeparateButTheKeyTestIgnoresThem) {

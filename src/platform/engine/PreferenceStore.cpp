@@ -9,10 +9,12 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/DataFolders.h"
+#include "platform/engine/DurableFile.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/PlatformLog.h"
 
@@ -25,6 +27,9 @@ struct State {
     bool open = false;
     std::filesystem::path file;
     std::map<std::string, PreferenceStore::Value> values;
+    // What the file holds as far as this process knows; a flush of the same text is skipped,
+    // so callers that write unchanged values every frame cost no disk writes.
+    std::optional<std::string> onDisk;
 };
 
 std::mutex g_mutex;
@@ -160,6 +165,7 @@ void OpenLocked() {
         const std::string text = ReadWhole(fresh.file);
         try {
             fresh.values = Parse(text);
+            fresh.onDisk = text;
         } catch (const Damaged& e) {
             MoveAside(fresh.file, e.what());
             fresh.values.clear();
@@ -194,50 +200,6 @@ T Get(const std::string& key, const T& defaultValue) {
     if (it == g_state.values.end()) return defaultValue;
     if (auto* v = std::get_if<T>(&it->second)) return *v;
     return defaultValue;
-}
-
-[[noreturn]] void ThrowIO(const std::string& what, const std::filesystem::path& path, int err) {
-    throw IOError("cannot save the preference store: " + what + " '" + path.string() + "' failed: " +
-                  std::strerror(err));
-}
-
-// Temp file in the same folder, fsync, rename over, fsync the folder.
-void WriteWhole(const std::filesystem::path& file, const std::string& text) {
-    const auto temp = std::filesystem::path(file.string() + ".tmp");
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) ThrowIO("creating", temp, errno);
-    auto fail = [&](const char* what) {
-        int err = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        ThrowIO(what, temp, err);
-    };
-    for (std::size_t done = 0; done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("writing");
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) fail("syncing");
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        ThrowIO("closing", temp, err);
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        ThrowIO("renaming over", file, err);
-    }
-    const auto dir = file.parent_path();
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) ThrowIO("opening the folder", dir, errno);
-    int rc = ::fsync(dfd);
-    int err = errno;
-    ::close(dfd);
-    if (rc != 0) ThrowIO("syncing the folder", dir, err);
 }
 
 }  // namespace
@@ -279,7 +241,15 @@ void PreferenceStore::DeleteAll() {
 void PreferenceStore::Save() {
     std::lock_guard lock(g_mutex);
     OpenLocked();
-    WriteWhole(g_state.file, Serialize(g_state.values));
+    std::string text = Serialize(g_state.values);
+    std::error_code ec;
+    if (g_state.onDisk == text && std::filesystem::exists(g_state.file, ec)) return;
+    try {
+        DurableFile::Replace(g_state.file, text);
+    } catch (const IOError& e) {
+        throw IOError(std::string("cannot save the preference store: ") + e.what());
+    }
+    g_state.onDisk = std::move(text);
 }
 
 std::vector<PreferenceStore::Entry> PreferenceStore::Entries() {

@@ -32,6 +32,8 @@ public:
     static std::unique_ptr<AdsSdk> Create();
 
     virtual void Initialize(InitCallback onComplete) = 0;
+    // Stops the SDK's own threads: once it returns, no initialisation callback arrives.
+    virtual void Shutdown() {}
     // Runs the action on the main thread during the next frame; callable from any thread.
     virtual void RunOnMainThread(std::function<void()> action) = 0;
     virtual AdRequest CreateDefaultRequest() const { return AdRequest{}; }

@@ -18,7 +18,9 @@ std::optional<double> g_closeAfter;  // main thread only
 
 HouseAdsSdk::HouseAdsSdk() : engine_(&engine::Engine::Get()) {}
 
-HouseAdsSdk::~HouseAdsSdk() {
+HouseAdsSdk::~HouseAdsSdk() { Shutdown(); }
+
+void HouseAdsSdk::Shutdown() {
     {
         std::lock_guard lock(mutex_);
         cancelled_ = true;

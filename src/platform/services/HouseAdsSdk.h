@@ -33,6 +33,7 @@ public:
     HouseAdsSdk& operator=(const HouseAdsSdk&) = delete;
 
     void Initialize(InitCallback onComplete) override;
+    void Shutdown() override;
     void RunOnMainThread(std::function<void()> action) override;
     std::shared_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size,
                                              AdPosition position) override;

@@ -1,0 +1,482 @@
+#include "platform/render/ArtBook.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/engine/PlatformLog.h"
+#include "platform/ui/SpriteAtlas.h"
+
+namespace render {
+namespace {
+using engine::Color;
+constexpr float kPi = std::numbers::pi_v<float>;
+
+enum class Kind {
+    Unknown, Crayon, WidthCrayon, Recording, Play, Loop, Undo, Edit, Home, SoundOn, SoundOff,
+    ZoomIn, ZoomOut, Share, Rate, Close, Yes, Wipe, DusterOverlay, Duster, Slate, English, Hindi,
+    Maths, Page, MenuTab, Menu, Picker, Exit, Banner, LetterTile, Outline, Dot, Swatch, White,
+    Track, Thumb, Button
+};
+
+struct Entry {
+    Kind kind = Kind::Unknown;
+    Color color{1, 1, 1, 1};
+    int number = 0;
+};
+
+Color Rgb(int r, int g, int b, float a = 1) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
+Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color Lighter(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
+
+const Color kWhite{1, 1, 1, 1};
+const Color kInk = Rgb(40, 40, 60);
+
+// The words of a name: lower case, split at anything that is not a letter; digits kept apart.
+std::vector<std::string> Words(const std::string& name) {
+    std::vector<std::string> words;
+    std::string cur;
+    auto flush = [&] {
+        if (!cur.empty()) words.push_back(cur);
+        cur.clear();
+    };
+    for (size_t i = 0; i < name.size(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(name[i]);
+        const bool upper = std::isupper(ch) != 0;
+        // "SoundOn" -> sound, on: a capital after a small letter starts a word.
+        if (upper && i > 0 && std::islower(static_cast<unsigned char>(name[i - 1]))) flush();
+        if (std::isalpha(ch)) {
+            cur.push_back(static_cast<char>(std::tolower(ch)));
+        } else if (std::isdigit(ch)) {
+            flush();
+            words.push_back(std::string(1, static_cast<char>(ch)));
+        } else {
+            flush();
+        }
+    }
+    flush();
+    return words;
+}
+
+Entry Classify(const std::string& name) {
+    const auto words = Words(name);
+    auto has = [&](std::initializer_list<const char*> any) {
+        for (const auto& w : words)
+            for (const char* a : any)
+                if (w == a) return true;
+        return false;
+    };
+    auto digit = [&]() {
+        for (const auto& w : words)
+            if (w.size() == 1 && std::isdigit(static_cast<unsigned char>(w[0]))) return w[0] - '0';
+        return 0;
+    };
+    static const std::vector<std::pair<const char*, Color>> kColours = {
+        {"yellow", Rgb(255, 214, 0)},  {"red", Rgb(235, 40, 40)},    {"blue", Rgb(30, 110, 240)},
+        {"purple", Rgb(150, 60, 200)}, {"orange", Rgb(255, 140, 0)}, {"green", Rgb(40, 190, 70)},
+        {"custom", kWhite},            {"choose", kWhite},
+    };
+    Entry e;
+    auto is = [&](Kind k) {
+        e.kind = k;
+        return e;
+    };
+    if (has({"letter"}) && has({"bg", "background"})) {
+        e.number = std::max(1, digit());
+        return is(Kind::LetterTile);
+    }
+    if (has({"overlay", "dark", "shade"}) && has({"duster", "wipe"})) return is(Kind::DusterOverlay);
+    if (has({"outline", "select", "selected", "highlight", "ring"})) return is(Kind::Outline);
+    if (has({"line", "stripe"})) return is(Kind::White);
+    if (has({"duster", "wipe"}) && has({"button", "btn"})) return is(Kind::Wipe);
+    if (has({"size", "width"})) {  // without a digit: the crayon alone, the scene draws the width
+        e.number = std::min(6, digit());
+        return is(Kind::WidthCrayon);
+    }
+    for (const auto& [word, colour] : kColours)
+        if (has({word}) && !has({"slider"})) {
+            e.color = colour;
+            return is(Kind::Crayon);
+        }
+    if (has({"crayon", "colour", "color"}) && !has({"display", "swatch", "picker", "slider"}))
+        return is(Kind::Crayon);
+    if (has({"recording", "record"})) return is(Kind::Recording);
+    if (has({"play"})) return is(Kind::Play);
+    if (has({"loop", "repeat"})) return is(Kind::Loop);
+    if (has({"undo"})) return is(Kind::Undo);
+    if (has({"edit", "pencil"})) return is(Kind::Edit);
+    if (has({"home"})) return is(Kind::Home);
+    if (has({"mute"}) || (has({"sound", "music", "audio"}) && has({"off"}))) return is(Kind::SoundOff);
+    if (has({"sound", "music", "audio", "speaker"})) return is(Kind::SoundOn);
+    if (has({"plus"}) || (has({"zoom"}) && has({"in"}))) return is(Kind::ZoomIn);
+    if (has({"minus"}) || (has({"zoom"}) && has({"out"}))) return is(Kind::ZoomOut);
+    if (has({"share"})) return is(Kind::Share);
+    if (has({"rate", "star"})) return is(Kind::Rate);
+    if (has({"tab"})) return is(Kind::MenuTab);
+    if (has({"menu"})) return is(Kind::Menu);
+    if (has({"picker"})) return is(Kind::Picker);
+    if (has({"exit", "quit"})) return is(Kind::Exit);
+    if (has({"banner"})) return is(Kind::Banner);
+    if (has({"close", "no", "cross", "cancel"})) return is(Kind::Close);
+    if (has({"yes", "ok", "tick", "done"})) return is(Kind::Yes);
+    if (has({"wipe", "clear", "erase"})) return is(Kind::Wipe);
+    if (has({"duster", "eraser"})) return is(Kind::Duster);
+    if (has({"slate", "board", "chalkboard", "blackboard"})) return is(Kind::Slate);
+    if (has({"english"})) return is(Kind::English);
+    if (has({"hindi"})) return is(Kind::Hindi);
+    if (has({"math", "maths", "squared", "grid"})) return is(Kind::Maths);
+    if (has({"page", "paper", "notebook"})) return is(Kind::Page);
+    if (has({"dot", "indicator", "finger"})) return is(Kind::Dot);
+    if (has({"swatch", "display", "preview"})) return is(Kind::Swatch);
+    if (has({"thumb", "knob", "handle"})) return is(Kind::Thumb);
+    if (has({"slider", "track", "bar"})) return is(Kind::Track);
+    if (has({"white", "blank", "pixel", "square", "fill", "background", "bg"})) return is(Kind::White);
+    if (has({"button", "btn"})) return is(Kind::Button);
+    return e;
+}
+
+SDL_Point SizeOf(Kind k) {
+    switch (k) {
+        case Kind::Crayon: return {160, 112};  // lying down, tip to the right
+        case Kind::WidthCrayon: return {96, 96};
+        case Kind::Recording: case Kind::Play: case Kind::Loop: case Kind::Undo: case Kind::Edit:
+        case Kind::Home: case Kind::SoundOn: case Kind::SoundOff: case Kind::ZoomIn:
+        case Kind::ZoomOut: case Kind::Share: case Kind::Rate: case Kind::Close: case Kind::Yes:
+        case Kind::Wipe: case Kind::Button: return {112, 112};
+        case Kind::DusterOverlay: return {64, 64};
+        case Kind::Duster: return {280, 150};
+        case Kind::Slate: return {1280, 720};
+        case Kind::English: case Kind::Hindi: case Kind::Maths: case Kind::Page: return {1000, 600};
+        case Kind::MenuTab: return {84, 170};
+        case Kind::Menu: return {360, 720};
+        case Kind::Picker: return {620, 420};
+        case Kind::Exit: return {640, 400};
+        case Kind::Banner: return {1280, 100};
+        case Kind::LetterTile: return {120, 120};
+        case Kind::Outline: return {120, 120};
+        case Kind::Dot: return {48, 48};
+        case Kind::Swatch: return {120, 120};
+        case Kind::White: return {32, 32};
+        case Kind::Track: return {400, 36};
+        case Kind::Thumb: return {56, 56};
+        case Kind::Unknown: return {64, 64};
+    }
+    return {64, 64};
+}
+
+// A bright round button with a soft shadow and a glossy top; symbols go on top in white.
+void ButtonBase(Canvas& c, Color base) {
+    const float w = static_cast<float>(c.width());
+    const float r = w / 2 - 4;
+    c.FillCircle(w / 2, w / 2 + 3, r, {0, 0, 0, 0.25f});
+    c.FillCircle(w / 2, w / 2, r, Darker(base, 0.8f));
+    c.FillCircle(w / 2, w / 2 - 2, r - 3, base);
+    c.FillRoundRect(w / 2 - r * 0.6f, w / 2 - r * 0.85f, r * 1.2f, r * 0.45f, r * 0.22f, {1, 1, 1, 0.25f});
+}
+
+void Arrowhead(Canvas& c, float x, float y, float angle, float size, Color col) {
+    const engine::Vec2 tip{x + std::cos(angle) * size, y + std::sin(angle) * size};
+    const engine::Vec2 l{x + std::cos(angle + 2.3f) * size, y + std::sin(angle + 2.3f) * size};
+    const engine::Vec2 r{x + std::cos(angle - 2.3f) * size, y + std::sin(angle - 2.3f) * size};
+    c.FillTriangle(tip, l, r, col);
+}
+
+void Arc(Canvas& c, float cx, float cy, float r, float from, float to, float thick, Color col) {
+    const int steps = 24;
+    for (int i = 0; i < steps; ++i) {
+        const float a0 = from + (to - from) * static_cast<float>(i) / steps;
+        const float a1 = from + (to - from) * static_cast<float>(i + 1) / steps;
+        c.Line(cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1), cy + r * std::sin(a1),
+               thick, col);
+    }
+}
+
+void Speaker(Canvas& c, float s) {
+    c.FillRoundRect(s * 0.26f, s * 0.40f, s * 0.14f, s * 0.20f, 2, kWhite);
+    c.FillTriangle({s * 0.30f, s * 0.50f}, {s * 0.50f, s * 0.28f}, {s * 0.50f, s * 0.72f}, kWhite);
+}
+
+void RuledPage(Canvas& c, int linesPerBand, bool squared) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.FillRoundRect(0, 0, w, h, 18, Rgb(252, 252, 246));
+    if (squared) {
+        for (float x = 40; x < w - 10; x += 40) c.Line(x, 12, x, h - 12, 2.0f, Rgb(110, 160, 225, 0.8f));
+        for (float y = 40; y < h - 10; y += 40) c.Line(12, y, w - 12, y, 2.0f, Rgb(110, 160, 225, 0.8f));
+        return;
+    }
+    // Bands of ruled lines; the outer lines blue, the middle ones red (writing guides).
+    const float gap = 22;
+    const float band = gap * static_cast<float>(linesPerBand - 1) + 46;
+    for (float top = 40; top + band - 46 < h - 20; top += band) {
+        for (int i = 0; i < linesPerBand; ++i) {
+            const bool outer = i == 0 || i == linesPerBand - 1;
+            const float y = top + gap * static_cast<float>(i);
+            c.Line(20, y, w - 20, y, outer ? 2.5f : 2.0f, outer ? Rgb(60, 120, 220) : Rgb(230, 70, 70, 0.8f));
+        }
+    }
+    c.Line(70, 10, 70, h - 10, 2, Rgb(230, 70, 70, 0.6f));
+}
+
+void Panel(Canvas& c, Color top, Color bottom, Color border) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.FillRoundRect(0, 4, w, h - 4, 28, {0, 0, 0, 0.25f});
+    c.FillRoundRect(0, 0, w, h - 4, 28, border);
+    c.GradientRoundRect(8, 8, w - 16, h - 20, 22, top, bottom);
+}
+
+void PaintKind(Canvas& c, const Entry& e) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    const float s = w;
+    switch (e.kind) {
+        case Kind::Crayon: {
+            const Color col = e.color;
+            // Body, paper wrap, and a sharpened tip pointing up.
+            c.FillRoundRect(w * 0.12f, h * 0.30f, w * 0.76f, h * 0.68f, w * 0.2f, Darker(col, 0.75f));
+            c.FillRoundRect(w * 0.14f, h * 0.30f, w * 0.70f, h * 0.66f, w * 0.18f, col);
+            c.FillRoundRect(w * 0.14f, h * 0.48f, w * 0.70f, h * 0.30f, 4, Lighter(col, 0.35f));
+            c.Line(w * 0.2f, h * 0.52f, w * 0.78f, h * 0.52f, 3, Darker(col, 0.7f));
+            c.Line(w * 0.2f, h * 0.74f, w * 0.78f, h * 0.74f, 3, Darker(col, 0.7f));
+            c.FillTriangle({w * 0.14f, h * 0.32f}, {w * 0.84f, h * 0.32f}, {w * 0.5f, h * 0.05f}, Darker(col, 0.9f));
+            c.FillCircle(w * 0.5f, h * 0.08f, w * 0.08f, Darker(col, 0.9f));
+            c.FillRoundRect(w * 0.24f, h * 0.34f, w * 0.12f, h * 0.56f, w * 0.06f, {1, 1, 1, 0.35f});
+            break;
+        }
+        case Kind::WidthCrayon: {
+            c.FillCircle(s / 2, s / 2 + 2, s / 2 - 4, {0, 0, 0, 0.2f});
+            c.FillCircle(s / 2, s / 2, s / 2 - 4, Rgb(250, 250, 250));
+            c.StrokeCircle(s / 2, s / 2, s / 2 - 6, 3, Rgb(200, 200, 210));
+            const float r = 3.0f + 5.0f * static_cast<float>(e.number);  // widths 1..6 grow visibly
+            if (e.number > 0) c.FillCircle(s / 2, s / 2, r, kInk);
+            break;
+        }
+        case Kind::Recording:
+            ButtonBase(c, Rgb(240, 60, 60));
+            c.FillCircle(s / 2, s / 2, s * 0.2f, kWhite);
+            c.FillCircle(s / 2, s / 2, s * 0.13f, Rgb(240, 60, 60));
+            break;
+        case Kind::Play:
+            ButtonBase(c, Rgb(50, 190, 80));
+            c.FillTriangle({s * 0.38f, s * 0.28f}, {s * 0.38f, s * 0.72f}, {s * 0.74f, s * 0.5f}, kWhite);
+            break;
+        case Kind::Loop:
+            ButtonBase(c, Rgb(40, 160, 230));
+            Arc(c, s / 2, s / 2, s * 0.22f, -kPi * 0.1f, kPi * 1.45f, s * 0.07f, kWhite);
+            Arrowhead(c, s / 2 + s * 0.22f * std::cos(-kPi * 0.1f), s / 2 + s * 0.22f * std::sin(-kPi * 0.1f),
+                      -kPi * 0.5f, s * 0.12f, kWhite);
+            break;
+        case Kind::Undo:
+            ButtonBase(c, Rgb(255, 160, 30));
+            Arc(c, s * 0.52f, s * 0.54f, s * 0.2f, -kPi * 0.9f, kPi * 0.6f, s * 0.07f, kWhite);
+            Arrowhead(c, s * 0.52f + s * 0.2f * std::cos(-kPi * 0.9f), s * 0.54f + s * 0.2f * std::sin(-kPi * 0.9f),
+                      kPi * 0.6f, s * 0.13f, kWhite);
+            break;
+        case Kind::Edit:
+            ButtonBase(c, Rgb(160, 90, 220));
+            c.Line(s * 0.32f, s * 0.68f, s * 0.66f, s * 0.34f, s * 0.12f, kWhite);
+            c.FillTriangle({s * 0.25f, s * 0.75f}, {s * 0.27f, s * 0.6f}, {s * 0.40f, s * 0.73f}, kWhite);
+            break;
+        case Kind::Home:
+            ButtonBase(c, Rgb(255, 120, 160));
+            c.FillTriangle({s * 0.22f, s * 0.52f}, {s * 0.78f, s * 0.52f}, {s * 0.5f, s * 0.24f}, kWhite);
+            c.FillRoundRect(s * 0.31f, s * 0.48f, s * 0.38f, s * 0.26f, 3, kWhite);
+            c.FillRoundRect(s * 0.45f, s * 0.58f, s * 0.1f, s * 0.16f, 2, Rgb(255, 120, 160));
+            break;
+        case Kind::SoundOn:
+            ButtonBase(c, Rgb(40, 190, 160));
+            Speaker(c, s);
+            Arc(c, s * 0.5f, s * 0.5f, s * 0.12f, -kPi / 3, kPi / 3, s * 0.05f, kWhite);
+            Arc(c, s * 0.5f, s * 0.5f, s * 0.22f, -kPi / 3, kPi / 3, s * 0.05f, kWhite);
+            break;
+        case Kind::SoundOff:
+            ButtonBase(c, Rgb(150, 150, 160));
+            Speaker(c, s);
+            c.Line(s * 0.58f, s * 0.40f, s * 0.76f, s * 0.60f, s * 0.06f, kWhite);
+            c.Line(s * 0.76f, s * 0.40f, s * 0.58f, s * 0.60f, s * 0.06f, kWhite);
+            break;
+        case Kind::ZoomIn:
+        case Kind::ZoomOut:
+            ButtonBase(c, Rgb(60, 140, 230));
+            c.Line(s * 0.32f, s * 0.5f, s * 0.68f, s * 0.5f, s * 0.1f, kWhite);
+            if (e.kind == Kind::ZoomIn) c.Line(s * 0.5f, s * 0.32f, s * 0.5f, s * 0.68f, s * 0.1f, kWhite);
+            break;
+        case Kind::Share:
+            ButtonBase(c, Rgb(60, 170, 240));
+            c.Line(s * 0.36f, s * 0.5f, s * 0.64f, s * 0.34f, s * 0.05f, kWhite);
+            c.Line(s * 0.36f, s * 0.5f, s * 0.64f, s * 0.66f, s * 0.05f, kWhite);
+            c.FillCircle(s * 0.36f, s * 0.5f, s * 0.09f, kWhite);
+            c.FillCircle(s * 0.64f, s * 0.34f, s * 0.09f, kWhite);
+            c.FillCircle(s * 0.64f, s * 0.66f, s * 0.09f, kWhite);
+            break;
+        case Kind::Rate: {
+            ButtonBase(c, Rgb(255, 190, 20));
+            const float cx = s / 2, cy = s * 0.52f, R = s * 0.26f, r = s * 0.11f;
+            for (int i = 0; i < 5; ++i) {
+                const float a = -kPi / 2 + 2 * kPi * static_cast<float>(i) / 5;
+                const float b = a + kPi / 5, bb = a - kPi / 5;
+                c.FillTriangle({cx + R * std::cos(a), cy + R * std::sin(a)}, {cx + r * std::cos(b), cy + r * std::sin(b)},
+                               {cx + r * std::cos(bb), cy + r * std::sin(bb)}, kWhite);
+            }
+            c.FillCircle(cx, cy, r, kWhite);
+            break;
+        }
+        case Kind::Close:
+            ButtonBase(c, Rgb(235, 70, 70));
+            c.Line(s * 0.34f, s * 0.34f, s * 0.66f, s * 0.66f, s * 0.1f, kWhite);
+            c.Line(s * 0.66f, s * 0.34f, s * 0.34f, s * 0.66f, s * 0.1f, kWhite);
+            break;
+        case Kind::Yes:
+            ButtonBase(c, Rgb(50, 190, 80));
+            c.Line(s * 0.30f, s * 0.52f, s * 0.45f, s * 0.67f, s * 0.1f, kWhite);
+            c.Line(s * 0.45f, s * 0.67f, s * 0.72f, s * 0.36f, s * 0.1f, kWhite);
+            break;
+        case Kind::Wipe:
+            ButtonBase(c, Rgb(90, 110, 200));
+            c.FillRoundRect(s * 0.24f, s * 0.40f, s * 0.52f, s * 0.16f, 5, Rgb(180, 120, 70));
+            c.FillRoundRect(s * 0.24f, s * 0.55f, s * 0.52f, s * 0.10f, 4, kWhite);
+            c.Line(s * 0.3f, s * 0.74f, s * 0.7f, s * 0.74f, 3, {1, 1, 1, 0.6f});
+            break;
+        case Kind::DusterOverlay:  // the scene fades it in with its alpha
+            c.Clear({0, 0, 0, 1});
+            break;
+        case Kind::Duster:
+            c.FillRoundRect(6, h * 0.58f + 4, w - 12, h * 0.38f, 14, {0, 0, 0, 0.25f});
+            c.FillRoundRect(6, 6, w - 12, h * 0.58f, 24, Rgb(170, 105, 55));
+            c.FillRoundRect(14, 12, w - 28, h * 0.2f, 16, {1, 1, 1, 0.18f});
+            c.FillRoundRect(6, h * 0.56f, w - 12, h * 0.38f, 12, Rgb(245, 245, 240));
+            for (float x = 24; x < w - 20; x += 18) c.Line(x, h * 0.62f, x, h * 0.88f, 2, Rgb(215, 215, 210));
+            break;
+        case Kind::Slate: {
+            c.FillRoundRect(0, 0, w, h, 30, Rgb(150, 95, 45));
+            c.FillRoundRect(6, 6, w - 12, h - 12, 26, Rgb(185, 125, 65));
+            for (float y = 14; y < 40; y += 7) c.Line(20, y, w - 20, y, 1.5f, Rgb(160, 100, 50, 0.5f));
+            const float f = 34;
+            c.FillRoundRect(f - 4, f - 4, w - 2 * f + 8, h - 2 * f + 8, 12, Rgb(110, 70, 30));
+            c.GradientRoundRect(f, f, w - 2 * f, h - 2 * f, 10, Rgb(40, 95, 60), Rgb(28, 72, 46));
+            // Faint chalk haze, so the board looks used and friendly.
+            for (int i = 0; i < 9; ++i) {
+                const float x = f + 80 + static_cast<float>((i * 397) % 1100);
+                const float y = f + 60 + static_cast<float>((i * 211) % 560);
+                if (x < w - f - 40 && y < h - f - 40) c.FillCircle(x, y, 40 + static_cast<float>(i % 3) * 15, {1, 1, 1, 0.012f});
+            }
+            break;
+        }
+        case Kind::English: RuledPage(c, 4, false); break;
+        case Kind::Hindi: RuledPage(c, 5, false); break;
+        case Kind::Maths: RuledPage(c, 0, true); break;
+        case Kind::Page: c.FillRoundRect(0, 0, w, h, 18, Rgb(252, 252, 246)); break;
+        case Kind::MenuTab:
+            c.FillRoundRect(0, 0, w, h, 24, Rgb(255, 150, 40));
+            c.FillRoundRect(6, 6, w - 12, h - 12, 20, Rgb(255, 180, 70));
+            for (int i = -1; i <= 1; ++i)
+                c.Line(w * 0.3f, h / 2 + static_cast<float>(i) * 18, w * 0.7f, h / 2 + static_cast<float>(i) * 18, 8, kWhite);
+            break;
+        case Kind::Menu: Panel(c, Rgb(255, 236, 180), Rgb(255, 210, 130), Rgb(255, 150, 40)); break;
+        case Kind::Picker: Panel(c, Rgb(250, 250, 255), Rgb(225, 232, 250), Rgb(120, 140, 230)); break;
+        case Kind::Exit: Panel(c, Rgb(255, 250, 235), Rgb(250, 228, 200), Rgb(235, 90, 90)); break;
+        case Kind::Banner:
+            c.GradientRoundRect(0, 0, w, h, 10, Rgb(255, 255, 255), Rgb(230, 236, 245));
+            c.FillRoundRect(0, h - 4, w, 4, 0, Rgb(200, 205, 215));
+            break;
+        case Kind::LetterTile: {
+            static const Color kTiles[] = {Rgb(255, 110, 110), Rgb(255, 170, 50), Rgb(250, 210, 40),
+                                           Rgb(80, 200, 110), Rgb(70, 160, 240), Rgb(170, 110, 230)};
+            const Color col = kTiles[(e.number - 1) % 6];
+            c.FillRoundRect(4, 8, w - 8, h - 10, 24, Darker(col, 0.75f));
+            c.FillRoundRect(4, 4, w - 8, h - 12, 24, col);
+            c.FillRoundRect(16, 10, w - 32, h * 0.22f, 12, {1, 1, 1, 0.3f});
+            break;
+        }
+        case Kind::Outline: c.StrokeCircle(w / 2, h / 2, w / 2 - 6, 8, kWhite); break;
+        case Kind::Dot:
+            c.FillCircle(w / 2, h / 2, w / 2 - 2, {1, 1, 1, 0.5f});
+            c.FillCircle(w / 2, h / 2, w / 2 - 10, kWhite);
+            break;
+        case Kind::Swatch: c.FillRoundRect(2, 2, w - 4, h - 4, 20, kWhite); break;
+        case Kind::White: c.Clear(kWhite); break;
+        case Kind::Track: c.FillRoundRect(0, 0, w, h, h / 2, kWhite); break;
+        case Kind::Thumb:
+            c.FillCircle(w / 2, h / 2 + 2, w / 2 - 2, {0, 0, 0, 0.25f});
+            c.FillCircle(w / 2, h / 2, w / 2 - 3, kWhite);
+            c.StrokeCircle(w / 2, h / 2, w / 2 - 5, 3, Rgb(180, 180, 190));
+            break;
+        case Kind::Button: ButtonBase(c, Rgb(255, 140, 60)); break;
+        case Kind::Unknown: {
+            // A plain tile that is clearly a stand-in: grey with a darker border.
+            c.FillRoundRect(0, 0, w, h, 8, Rgb(150, 150, 150));
+            c.FillRoundRect(4, 4, w - 8, h - 8, 6, Rgb(205, 205, 205));
+            break;
+        }
+    }
+}
+}  // namespace
+
+ArtBook::ArtBook(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+ArtBook::~ArtBook() { Forget(); }
+
+void ArtBook::Forget() {
+    for (auto& [name, tex] : textures_)
+        if (tex) SDL_DestroyTexture(tex);
+    textures_.clear();
+}
+
+bool ArtBook::Knows(const std::string& name) { return Classify(name).kind != Kind::Unknown; }
+
+std::optional<SDL_Point> ArtBook::Size(const std::string& name) {
+    const Entry e = Classify(name);
+    if (e.kind == Kind::Unknown) return std::nullopt;
+    return SizeOf(e.kind);
+}
+
+void ArtBook::RegisterSizes(const std::set<std::string>& names) {
+    for (const auto& n : names) {
+        if (ui::SpriteAtlas::Size(n)) continue;
+        if (auto s = Size(n)) ui::SpriteAtlas::Register(n, s->x, s->y);
+    }
+}
+
+Canvas ArtBook::Paint(const std::string& name) {
+    const Entry e = Classify(name);
+    const SDL_Point size = SizeOf(e.kind);
+    if (e.kind != Kind::Crayon) {
+        Canvas c(size.x, size.y);
+        PaintKind(c, e);
+        return c;
+    }
+    // Crayons are painted standing and turned a quarter clockwise.
+    Canvas up(size.y, size.x);
+    PaintKind(up, e);
+    Canvas c(size.x, size.y);
+    auto& out = c.rgba();
+    const auto& in = up.rgba();
+    for (int y = 0; y < up.height(); ++y)
+        for (int x = 0; x < up.width(); ++x) {
+            const size_t from = (static_cast<size_t>(y) * static_cast<size_t>(up.width()) + static_cast<size_t>(x)) * 4;
+            const int tx = up.height() - 1 - y, ty = x;
+            const size_t to = (static_cast<size_t>(ty) * static_cast<size_t>(c.width()) + static_cast<size_t>(tx)) * 4;
+            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(from), 4, out.begin() + static_cast<std::ptrdiff_t>(to));
+        }
+    return c;
+}
+
+SDL_Texture* ArtBook::Get(const std::string& name) {
+    if (auto it = textures_.find(name); it != textures_.end() && it->second) return it->second;
+    if (!Knows(name) && reported_.insert(name).second)
+        engine::PlatformLog::Write("sprite '" + name + "' is not in the art book; drawing a plain stand-in");
+    const Canvas c = Paint(name);
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         c.width(), c.height());
+    if (tex) {
+        SDL_UpdateTexture(tex, nullptr, c.rgba().data(), c.width() * 4);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    } else if (reported_.insert("#texture:" + name).second) {
+        engine::PlatformLog::Write("cannot make a texture for sprite '" + name + "': " + SDL_GetError());
+    }
+    textures_[name] = tex;
+    return tex;
+}
+
+}  // namespace render

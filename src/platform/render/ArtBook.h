@@ -1,0 +1,56 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/render/Canvas.h"
+
+namespace render {
+
+// The app's sprites, painted by code the first time a renderer asks for one. A sprite name is
+// read as words (case and '_' / '-' / digits separating them do not matter); the first rule
+// that matches decides the picture:
+//   crayon or colour word (yellow red blue purple orange green custom/choose)  -> a crayon;
+//   outline/select -> the selection ring; line/stripe -> a white bar for tinting;
+//   duster or wipe + button -> the wipe button;
+//   size/width + digit 1..6 -> a width crayon with a dot of that width (no digit: no dot);
+//   recording, play, loop, undo, edit/pencil, home, sound on / sound off (mute), zoom in/plus,
+//   zoom out/minus, share, rate/star, close/no, yes/ok -> round buttons with that symbol;
+//   wipe -> the wipe button, duster overlay/dark/shade -> the overlay (solid black: the scene
+//   fades it with its alpha), duster -> the duster;
+//   slate/board -> the green board in its wooden frame; english, hindi, math/squared -> the
+//   notebook pages (four-line, five-line, squared), page/paper -> a plain white page;
+//   menu tab, menu, picker, exit, banner -> their panels; letter button bg N -> a letter tile;
+//   dot/indicator -> the finger dot; swatch/display,
+//   white/blank/pixel -> white shapes for tinting; slider/track, thumb/knob, button.
+// Anything else gets a plain stand-in and one log line naming it.
+class ArtBook {
+public:
+    explicit ArtBook(SDL_Renderer* renderer);
+    ~ArtBook();
+    ArtBook(const ArtBook&) = delete;
+    ArtBook& operator=(const ArtBook&) = delete;
+
+    // The texture of a sprite, painted on first use (a stand-in when unknown); null only when
+    // the renderer cannot make textures.
+    SDL_Texture* Get(const std::string& name);
+    void Forget();  // drops every texture (the renderer lost them)
+
+    // The painted picture and its pixel size, without a renderer.
+    static Canvas Paint(const std::string& name);
+    static bool Knows(const std::string& name);
+    static std::optional<SDL_Point> Size(const std::string& name);
+    // Gives ui::SpriteAtlas the size of each listed name that it does not know yet.
+    static void RegisterSizes(const std::set<std::string>& names);
+
+private:
+    SDL_Renderer* renderer_;
+    std::map<std::string, SDL_Texture*> textures_;
+    std::set<std::string> reported_;
+};
+
+}  // namespace render

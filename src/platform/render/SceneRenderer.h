@@ -1,0 +1,150 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/engine/Math.h"
+#include "platform/render/ArtBook.h"
+#include "platform/render/StrokeMesh.h"
+#include "platform/render/TextCache.h"
+
+namespace engine {
+class Camera;
+class Component;
+class Engine;
+class GameObject;
+class LineRenderer;
+}  // namespace engine
+namespace ui {
+class Widget;
+struct Texture;
+}  // namespace ui
+
+namespace render {
+
+// Draws everything the loaded scenes hold onto an SDL renderer: the window's, or a software
+// renderer on a surface for offscreen pictures. It does not present.
+//
+// Draw order, bottom to top: by depth, then by order, then by tree order (the scene root's
+// objects before the persistent ones, parents before children, siblings in order, an object's
+// components in the order they were added). A widget's depth is its `depth()` and its order 0.
+// A polyline takes the depth registered for its sorting layer (`SortingLayerDepth`; "Default"
+// and any unregistered layer are 0, "foreground" is 10) and its `sortingOrder()` as order, so
+// strokes on "foreground" sit above widgets of depth 0..9 (board and pages) and below widgets
+// of depth 11 and up (dot, palette, buttons, overlays); at depth 10 itself strokes with a
+// positive order sit above widgets.
+//
+// Each object is placed by the camera that renders its layer (engine::Camera::ForLayer): a
+// widget is its width x height box centred on its object, a polyline's points are world points
+// (or local ones of its object, as `useWorldSpace` says) and its widths world units of that
+// camera. The clearing camera of lowest depth fills the screen with its background colour
+// (black without one). Panels and plain widgets draw nothing themselves; their alpha fades
+// what is below them. A slider or toggle draws its own track and knob unless its object
+// carries a sprite, which is then its look. A texture widget shows its texture's pixels; a
+// texture with a name and no pixels shows the art book's picture of that name ("Slate").
+//
+// Polylines that follow each other in the draw order share one cached layer texture: a frame
+// where none changed blits it, a stroke that only grew (the last one of its run, or a new one
+// after it) is drawn on top incrementally, anything else redraws the run. A stroke's triangles
+// are rebuilt only when its version or its placement changed. Translucent strokes blend their
+// own overlapping joins (crayon lines are opaque).
+class SceneRenderer {
+public:
+    explicit SceneRenderer(SDL_Renderer* renderer);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    void Draw(engine::Engine& engine);
+    // Drops every texture (the renderer lost its targets or its device).
+    void Forget();
+
+    static void SortingLayerDepth(const std::string& layer, int depth);
+    static int SortingLayerDepth(const std::string& layer);
+
+    // What the last Draw did with polylines.
+    struct Stats {
+        int items = 0;           // widgets and polylines drawn
+        int linesRebuilt = 0;    // triangles made anew
+        int linesGrown = 0;      // triangles added to a grown line
+        int runsRedrawn = 0;     // layer textures painted from scratch
+        int runsExtended = 0;    // layer textures painted on top
+        int runsReused = 0;      // layer textures blitted as they were
+    };
+    const Stats& stats() const { return stats_; }
+
+    ArtBook& art() { return art_; }
+
+private:
+    struct Item {
+        const engine::Component* component;
+        const ui::Widget* widget;
+        const engine::LineRenderer* line;
+        int depth, order;
+        size_t seq;
+    };
+    struct Placement {
+        const engine::Camera* camera = nullptr;
+        float camX = 0, camY = 0, ppu = 0;
+        int screenW = 0, screenH = 0;
+        engine::Affine local;
+        float startWidth = 0, endWidth = 0;
+        engine::Color startColor, endColor;
+        friend bool operator==(const Placement& a, const Placement& b) {
+            return a.camera == b.camera && a.camX == b.camX && a.camY == b.camY && a.ppu == b.ppu &&
+                   a.screenW == b.screenW && a.screenH == b.screenH && a.local.scale == b.local.scale &&
+                   a.local.offset == b.local.offset && a.startWidth == b.startWidth &&
+                   a.endWidth == b.endWidth && a.startColor == b.startColor && a.endColor == b.endColor;
+        }
+    };
+    struct LineCache {
+        std::weak_ptr<const engine::Component> owner;
+        uint64_t serial = 0;
+        uint64_t version = 0;
+        Placement placement;
+        std::vector<engine::Vec3> positions;
+        std::vector<StrokeMesh::Point> points;
+        StrokeMesh mesh;
+        StrokeMesh::Mark grownFrom;  // this frame's new triangles start here
+        enum class Change { None, Grown, Rebuilt } change = Change::None;
+        bool seen = false;
+    };
+    struct RunCache {
+        SDL_Texture* target = nullptr;
+        int width = 0, height = 0;
+        std::vector<uint64_t> serials;
+    };
+    struct TextureCache {
+        std::weak_ptr<ui::Texture> source;
+        uint64_t version = 0;
+        SDL_Texture* texture = nullptr;
+        bool seen = false;
+    };
+
+    const engine::Camera* CameraFor(int layer);
+    void Collect(engine::GameObject* object, std::vector<Item>& items);
+    LineCache& UpdateLine(const engine::LineRenderer& line, const engine::Camera& camera);
+    void BuildPoints(const engine::LineRenderer& line, LineCache& cache, size_t from);
+    void DrawRun(size_t runIndex, const std::vector<LineCache*>& lines);
+    void DrawWidget(const ui::Widget& w, const engine::Camera& camera);
+    void DrawTexture(SDL_Texture* tex, const SDL_FRect& dst, engine::Color tint);
+    SDL_Texture* UploadTexture(const std::shared_ptr<ui::Texture>& texture);
+
+    SDL_Renderer* renderer_;
+    ArtBook art_;
+    TextCache text_;
+    bool targetsWork_ = true;
+    uint64_t nextSerial_ = 1;
+    std::map<const engine::Component*, LineCache> lines_;
+    std::vector<RunCache> runs_;
+    std::map<const ui::Texture*, TextureCache> textures_;
+    std::vector<const engine::Camera*> cameras_;
+    std::map<int, const engine::Camera*> cameraOfLayer_;
+    Stats stats_;
+};
+
+}  // namespace render

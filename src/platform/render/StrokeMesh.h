@@ -1,0 +1,47 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include <SDL.h>
+
+namespace render {
+
+// Triangles of a polyline in screen pixels: a quad per segment, a fan on the outer side of
+// every bend and a half disc at each end, so a stroke reads as one round crayon line. Built
+// in pieces: `AppendFrom` adds only the geometry a grown line needs on top of what is there.
+class StrokeMesh {
+public:
+    struct Point {
+        float x, y;
+        float halfWidth;
+        SDL_Color color;
+    };
+
+    void Clear();
+    // Geometry for points[first..] : segments starting at `first`, the bend at `first` when it
+    // has a segment before it, the start cap when `first` is 0, and the end cap.
+    void AppendFrom(const std::vector<Point>& points, size_t first);
+    // The part added since `mark` (a vertex/index count pair taken with `Mark`).
+    struct Mark {
+        size_t vertices = 0, indices = 0;
+    };
+    Mark mark() const { return {vertices_.size(), indices_.size()}; }
+
+    const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
+    const std::vector<int>& indices() const { return indices_; }
+    bool empty() const { return indices_.empty(); }
+
+    // Draws everything, or the part after `from`.
+    void Draw(SDL_Renderer* renderer) const { Draw(renderer, Mark{0, 0}); }
+    void Draw(SDL_Renderer* renderer, Mark from) const;
+
+private:
+    void Segment(const Point& a, const Point& b);
+    void Fan(const Point& c, float fromAngle, float sweep);
+    int Vertex(float x, float y, SDL_Color c);
+
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace render

@@ -1,0 +1,296 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <algorithm>
+
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PlatformLog.h"
+#include "platform/render/SceneRenderer.h"
+
+namespace sdl {
+namespace {
+constexpr double kMaxDelta = 0.1;
+constexpr double kFallbackFrame = 1.0 / 60.0;
+}  // namespace
+
+std::optional<std::filesystem::path> SdlBackend::PrefPath() {
+    char* p = SDL_GetPrefPath("Tallyhop", "Slate");
+    if (!p) return std::nullopt;
+    std::filesystem::path path(p);
+    SDL_free(p);
+    return path;
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std::string& error) {
+    // Touch and mouse are kept apart: SDL must not copy one into the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.width, options.height, flags);
+    if (!b->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;  // the destructor closes SDL again
+    }
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+    b->renderer_ = SDL_CreateRenderer(b->window_, -1, rflags);
+    if (!b->renderer_) {
+        engine::PlatformLog::Write(std::string("no GPU renderer (") + SDL_GetError() + "); drawing in software");
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!b->renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(b->renderer_, &info);
+    b->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    b->scene_ = std::make_unique<render::SceneRenderer>(b->renderer_);
+    b->UpdateSize();
+
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        engine::PlatformLog::Write(std::string("no sound: ") + Mix_GetError());
+    } else {
+        b->audio_ = true;
+        Mix_AllocateChannels(16);
+    }
+    return b;
+}
+
+SdlBackend::~SdlBackend() {
+    if (audio_) {
+        Mix_HaltChannel(-1);
+        for (auto& [file, chunk] : chunks_)
+            if (chunk) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+    }
+    scene_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void SdlBackend::Warn(const std::string& key, const std::string& line) {
+    if (warned_.insert(key).second) engine::PlatformLog::Write(line);
+}
+
+void SdlBackend::UpdateSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+        width_ = w;
+        height_ = h;
+    }
+}
+
+double SdlBackend::FrameDelta() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    frameStart_ = now;
+    if (lastCounter_ == 0) {
+        lastCounter_ = now;
+        return kFallbackFrame;
+    }
+    const double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    return std::clamp(dt, 0.0, kMaxDelta);
+}
+
+engine::InputEvent SdlBackend::Pointer(engine::InputEvent::Type type, int id, float x, float y) const {
+    engine::InputEvent e;
+    e.type = type;
+    e.pointer = id;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+int SdlBackend::FingerPointer(SDL_FingerID finger, bool down) {
+    if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+    if (!down) return -1;
+    // The first finger is the primary pointer; others take the lowest free id from 1, and
+    // pointer 0 stays free until every finger is up.
+    int id = (fingers_.empty() && !mouseDown_) ? 0 : 1;
+    auto taken = [&](int candidate) {
+        return std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& kv) { return kv.second == candidate; });
+    };
+    while (taken(id)) ++id;
+    fingers_[finger] = id;
+    return id;
+}
+
+std::vector<engine::InputEvent> SdlBackend::PollEvents() {
+    using Type = engine::InputEvent::Type;
+    std::vector<engine::InputEvent> out;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    UpdateSize();
+    // Mouse positions come in window points; the engine works in picture pixels.
+    const float sx = ww > 0 ? static_cast<float>(width_) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(height_) / static_cast<float>(wh) : 1.0f;
+    auto pause = [&](bool p) {
+        if (p == paused_) return;
+        paused_ = p;
+        engine::InputEvent e;
+        e.type = p ? Type::Pause : Type::Resume;
+        out.push_back(e);
+    };
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT: {
+                engine::InputEvent e;
+                e.type = Type::Quit;
+                out.push_back(e);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                mouseDown_ = ev.type == SDL_MOUSEBUTTONDOWN;
+                out.push_back(Pointer(mouseDown_ ? Type::PointerDown : Type::PointerUp, 0,
+                                      static_cast<float>(ev.button.x) * sx, static_cast<float>(ev.button.y) * sy));
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+                out.push_back(Pointer(Type::PointerMove, 0, static_cast<float>(ev.motion.x) * sx,
+                                      static_cast<float>(ev.motion.y) * sy));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const int id = FingerPointer(ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN);
+                if (id < 0) break;
+                const Type t = ev.type == SDL_FINGERDOWN ? Type::PointerDown
+                               : ev.type == SDL_FINGERUP ? Type::PointerUp
+                                                         : Type::PointerMove;
+                out.push_back(Pointer(t, id, ev.tfinger.x * static_cast<float>(width_),
+                                      ev.tfinger.y * static_cast<float>(height_)));
+                if (ev.type == SDL_FINGERUP) fingers_.erase(ev.tfinger.fingerId);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (ev.key.repeat) break;
+                const SDL_Keycode k = ev.key.keysym.sym;
+                if (k != SDLK_ESCAPE && k != SDLK_AC_BACK) break;
+                engine::InputEvent e;
+                e.type = ev.type == SDL_KEYDOWN ? Type::KeyDown : Type::KeyUp;
+                e.key = engine::Key::Escape;
+                out.push_back(e);
+                break;
+            }
+            case SDL_APP_WILLENTERBACKGROUND: pause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) pause(true);
+                if (ev.window.event == SDL_WINDOWEVENT_RESTORED) pause(false);
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: scene_->Forget(); break;
+            default: break;
+        }
+    }
+    ShowPendingAlert();
+    return out;
+}
+
+void SdlBackend::Render(engine::Engine& engine) {
+    scene_->Draw(engine);
+    SDL_RenderPresent(renderer_);
+    if (!vsync_) {  // no display pacing: do not spin faster than 60 frames a second
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+        if (spent < kFallbackFrame) SDL_Delay(static_cast<Uint32>((kFallbackFrame - spent) * 1000.0));
+    }
+}
+
+Mix_Chunk* SdlBackend::Chunk(const engine::AudioClip& clip) {
+    const std::string file = clip.file.string();
+    if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
+    Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+    if (!c) Warn("sound:" + file, "cannot play the sound '" + file + "': " + Mix_GetError());
+    chunks_[file] = c;
+    return c;
+}
+
+void SdlBackend::PlayOneShot(const engine::AudioClip& clip) {
+    if (!audio_) return;
+    if (Mix_Chunk* c = Chunk(clip)) Mix_PlayChannel(-1, c, 0);
+}
+
+void SdlBackend::PlayLoop(int source, const engine::AudioClip& clip, bool loop) {
+    if (!audio_) return;
+    StopLoop(source);
+    Mix_Chunk* c = Chunk(clip);
+    if (!c) return;
+    const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (channel >= 0) loopChannels_[source] = channel;
+}
+
+void SdlBackend::StopLoop(int source) {
+    auto it = loopChannels_.find(source);
+    if (it == loopChannels_.end()) return;
+    const int channel = it->second;
+    loopChannels_.erase(it);
+    // The channel may have finished and been taken by another sound since.
+    bool ours = Mix_Playing(channel) != 0;
+    for (const auto& [other, ch] : loopChannels_) ours = ours && ch != channel;
+    if (audio_ && ours) Mix_HaltChannel(channel);
+}
+
+void SdlBackend::ShowAlert(engine::AlertRequest request) { alerts_.push_back(std::move(request)); }
+
+void SdlBackend::ShowPendingAlert() {
+    if (alerts_.empty()) return;
+    engine::AlertRequest request = std::move(alerts_.front());
+    alerts_.pop_front();
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (size_t i = 0; i < request.buttons.size(); ++i) {
+        Uint32 flags = 0;
+        if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (i + 1 == request.buttons.size()) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        buttons.push_back({flags, static_cast<int>(i), request.buttons[i].c_str()});
+    }
+    const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                  window_,
+                                  request.title.c_str(),
+                                  request.message.c_str(),
+                                  static_cast<int>(buttons.size()),
+                                  buttons.data(),
+                                  nullptr};
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&data, &chosen) != 0) {
+        Warn("alert", std::string("cannot show the dialog '") + request.title + "': " + SDL_GetError());
+        return;
+    }
+    // Closed without a button: no answer.
+    if (chosen < 0 || !request.onChosen) return;
+    // The answer runs with the frame's main-thread work, not inside the event poll.
+    auto answer = std::move(request.onChosen);
+    if (auto* e = engine::Engine::Current())
+        e->PostToMainThread([answer, chosen] { answer(chosen); });
+    else
+        answer(chosen);
+    // The dialog held the loop: that wait is not game time.
+    lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+void SdlBackend::OpenURL(const std::string& url) {
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+    if (SDL_OpenURL(url.c_str()) != 0) engine::PlatformLog::Write("cannot open '" + url + "': " + SDL_GetError());
+#else
+    engine::PlatformLog::Write("cannot open '" + url + "': this SDL has no URL opener");
+#endif
+}
+
+}  // namespace sdl

@@ -1,0 +1,92 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/engine/Backend.h"
+
+namespace render {
+class SceneRenderer;
+}
+
+namespace sdl {
+
+struct WindowOptions {
+    std::string title = "Tallyhop Slate";
+    int width = 1280;  // window size in screen points; the picture may have more pixels (high DPI)
+    int height = 720;
+    bool fullscreen = false;  // the desktop's size, no mode change
+    bool vsync = true;
+};
+
+// The desktop (and Android) backend: a resizable high-DPI window drawn by SDL's GPU renderer,
+// or its software renderer where there is no GPU; mouse and touch (the mouse and the first
+// finger are pointer 0, further fingers 1, 2, ...), Escape and the Android back key as
+// engine::Key::Escape, sounds through SDL_mixer, the native message box and URL opener.
+// Screen sizes and pointer positions are in picture pixels. Game time is wall time, at most
+// 0.1 s a frame.
+class SdlBackend : public engine::Backend {
+public:
+    // Null, with `error` saying why, when there is no display or no renderer at all. Without
+    // audio the window still opens (one log line, no sound).
+    static std::unique_ptr<SdlBackend> Create(const WindowOptions& options, std::string& error);
+    // SDL's per-user folder for the app's writable data (created), or none.
+    static std::optional<std::filesystem::path> PrefPath();
+
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    std::vector<engine::InputEvent> PollEvents() override;
+    double FrameDelta() override;
+    int ScreenWidth() const override { return width_; }
+    int ScreenHeight() const override { return height_; }
+    void Render(engine::Engine& engine) override;
+    void PlayOneShot(const engine::AudioClip& clip) override;
+    void PlayLoop(int source, const engine::AudioClip& clip, bool loop) override;
+    void StopLoop(int source) override;
+    void ShowAlert(engine::AlertRequest request) override;
+    void OpenURL(const std::string& url) override;
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    render::SceneRenderer& scene() { return *scene_; }
+    bool software() const { return software_; }
+    bool hasAudio() const { return audio_; }
+
+private:
+    SdlBackend() = default;
+    void UpdateSize();
+    engine::InputEvent Pointer(engine::InputEvent::Type type, int id, float x, float y) const;
+    int FingerPointer(SDL_FingerID finger, bool down);
+    void ShowPendingAlert();
+    Mix_Chunk* Chunk(const engine::AudioClip& clip);
+    void Warn(const std::string& key, const std::string& line);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<render::SceneRenderer> scene_;
+    bool software_ = false;
+    bool vsync_ = false;
+    bool audio_ = false;
+    bool paused_ = false;
+    int width_ = 0, height_ = 0;
+    uint64_t lastCounter_ = 0;
+    uint64_t frameStart_ = 0;
+    bool mouseDown_ = false;
+    std::map<SDL_FingerID, int> fingers_;
+    std::deque<engine::AlertRequest> alerts_;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<int, int> loopChannels_;  // source -> mixer channel
+    std::set<std::string> warned_;
+};
+
+}  // namespace sdl

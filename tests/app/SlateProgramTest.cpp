@@ -1,0 +1,125 @@
+// The slate as a user of the headless program sees it: scripts in, dumps out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "support/Program.h"
+
+using nlohmann::json;
+using testsupport::RunScript;
+using testsupport::TempDir;
+
+namespace {
+const json* FindObject(const json& dump, const std::string& name) {
+    for (const auto& o : dump["objects"])
+        if (o["name"] == name) return &o;
+    return nullptr;
+}
+}  // namespace
+
+TEST(SlateProgram, DragRecordsOneYellowStrokeAndUndoRemovesIt) {
+    TempDir data;
+    const auto mid = data / "mid.json";
+    testsupport::RunResult r;
+    auto dump = RunScript(data,
+                          "down 300 300\n"
+                          "move 400 320\nmove 500 340\nmove 500 340\nmove 600 360\n"
+                          "dump " + mid.string() + "\n"
+                          "up\n"
+                          "frames 1\n"  // the button follows on the frame after the release
+                          "dump " + (data / "after.json").string() + "\n"
+                          "tap UndoButton\n",
+                          &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    json during = json::parse(std::ifstream(mid));
+    const json* play = FindObject(during, "PlayButton");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ((*play)["active"], true);
+    EXPECT_EQ((*play)["sprite"]["name"], "Recording_Button");
+    EXPECT_EQ(during["canvas"]["isMousePressed"], true);
+
+    json after = json::parse(std::ifstream(data / "after.json"));
+    ASSERT_EQ(after["canvas"]["recorded"].size(), 1u);
+    const json& stroke = after["canvas"]["recorded"][0];
+    EXPECT_EQ(stroke["color"], json::array({1.0, 1.0, 0.0, 1.0}));
+    EXPECT_FLOAT_EQ(stroke["width"].get<float>(), 0.014f);
+    EXPECT_EQ(stroke["points"].size(), 4u);  // the resting finger added nothing
+    std::set<std::vector<float>> unique;
+    for (const auto& p : stroke["points"]) unique.insert(p.get<std::vector<float>>());
+    EXPECT_EQ(unique.size(), stroke["points"].size());
+    play = FindObject(after, "PlayButton");
+    EXPECT_EQ((*play)["sprite"]["name"], "Play_Button");
+    bool labelPlay = false;
+    for (const auto& o : after["objects"])
+        if (o["path"].get<std::string>().find("PlayButton/") != std::string::npos && o.contains("label"))
+            labelPlay = o["label"] == "Play";
+    EXPECT_TRUE(labelPlay);
+
+    EXPECT_TRUE(dump["canvas"]["recorded"].empty());
+    EXPECT_EQ(dump["canvas"]["strokeObjects"], 0);
+    EXPECT_EQ((*FindObject(dump, "PlayButton"))["active"], false);
+    ASSERT_FALSE(dump["events"].empty());
+    EXPECT_EQ(dump["events"].back()["kind"], "sound");
+    EXPECT_EQ(dump["events"].back()["clip"], "Sounds/onec/ButtonTap");
+}
+
+TEST(SlateProgram, FirstRunWritesTheFiveDefaults) {
+    TempDir data;
+    testsupport::RunResult r;
+    auto dump = RunScript(data, "frames 2\n", &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json& prefs = dump["prefs"];
+    EXPECT_EQ(prefs["__KEYS"]["value"],
+              "IS_GAME_SOUND:int,AUTO_PLAY_MODE:int,RED_COLOR:float,GREEN_COLOR:float,BLUE_COLOR:float");
+    EXPECT_EQ(prefs["IS_GAME_SOUND"], json({{"type", "int"}, {"value", 1}}));
+    EXPECT_EQ(prefs["AUTO_PLAY_MODE"], json({{"type", "int"}, {"value", 1}}));
+    EXPECT_EQ(prefs["RED_COLOR"], json({{"type", "float"}, {"value", 66.0}}));
+    EXPECT_EQ(prefs["GREEN_COLOR"], json({{"type", "float"}, {"value", 194.0}}));
+    EXPECT_EQ(prefs["BLUE_COLOR"], json({{"type", "float"}, {"value", 255.0}}));
+    EXPECT_EQ(dump["settings"]["iMaxPointInAlph"], 8);
+    EXPECT_EQ(dump["scene"], "PlayScene");
+}
+
+TEST(SlateProgram, CustomColourMixedInOneRunIsTheCustomColourOfTheNext) {
+    TempDir data;
+    testsupport::RunResult r;
+    // Open the picker, push every slider to its left end, close.
+    auto first = RunScript(data, "frames 1\ntap EditButton\nframes 1\n", &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::string script = "frames 1\ntap EditButton\nframes 1\n";
+    for (const char* slider : {"RedSlider", "GreenSlider", "BlueSlider"}) {
+        const json* o = FindObject(first, slider);
+        ASSERT_NE(o, nullptr) << slider;
+        const auto& rect = (*o)["rect"];
+        const float left = rect[0].get<float>() - 20, y = rect[1].get<float>() + rect[3].get<float>() / 2;
+        script += "down " + std::to_string(left + 40) + " " + std::to_string(y) + "\nmove " + std::to_string(left) +
+                  " " + std::to_string(y) + "\nup\n";
+    }
+    script += "frames 1\ntap Close\nframes 1\n";
+    auto mixed = RunScript(data, script, &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(mixed["settings"]["iRed"], 0);
+    EXPECT_EQ(mixed["settings"]["iGreen"], 0);
+    EXPECT_EQ(mixed["settings"]["iBlue"], 0);
+
+    auto next = RunScript(data, "frames 2\n", &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(next["settings"]["iRed"], 0);
+    const json* crayon = FindObject(next, "ChooseColorButton");
+    ASSERT_NE(crayon, nullptr);
+    EXPECT_EQ((*crayon)["sprite"]["color"], json::array({0.0, 0.0, 0.0, 1.0}));
+}
+
+TEST(SlateProgram, DamagedPreferenceFileIsKeptAsideAndTheAppStarts) {
+    TempDir data;
+    std::ofstream(data / "prefs.json") << "{\"version\":1,\"entries\":{\"IS_GAME_SOUND\":";
+    testsupport::RunResult r;
+    auto dump = RunScript(data, "frames 1\n", &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("prefs.json"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(data / "prefs.json.damaged"));
+    EXPECT_EQ(dump["prefs"]["IS_GAME_SOUND"]["value"], 1);  // a fresh first run
+}

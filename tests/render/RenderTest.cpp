@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include <SDL_image.h>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Errors.h"
+#include "platform/engine/LineRenderer.h"
+#include "platform/engine/PlatformLog.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/render/Offscreen.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/TextCache.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/TextureWidget.h"
+
+using engine::Color;
+using engine::Vec3;
+
+namespace {
+
+constexpr int kUiLayer = 5;
+const Color kBackground{0.2f, 0.4f, 0.6f, 1};
+const Color kRed{1, 0, 0, 1};
+constexpr float kStrokeWidth = 0.042f;  // the widest crayon: 15 px at 720 px high
+
+// The slate in miniature: a drawing camera (size 1) over layer 0, a UI camera (size 360) over
+// the UI layer, a background sprite filling the screen, a red stroke across and a button.
+struct Slate {
+    std::unique_ptr<engine::Engine> engine;
+    engine::LineRenderer* stroke = nullptr;
+    ui::Sprite* background = nullptr;
+    ui::Sprite* button = nullptr;
+    render::Offscreen offscreen;
+
+    Slate() {
+        engine = std::make_unique<engine::Engine>(std::make_unique<headless::HeadlessBackend>(1280, 720));
+        engine::Engine::BuildScope scope(*engine);
+        auto* drawCam = engine->Create("MyCamera")->AddComponent<engine::Camera>();
+        drawCam->orthographicSize(1);
+        drawCam->cullingMask(1u << 0);
+        drawCam->clearsScreen(true);
+        drawCam->backgroundColor({0, 0, 0, 1});
+        auto* uiRoot = engine->Create("UI Root");
+        uiRoot->layer(kUiLayer);
+        auto* uiCam = engine->Create("UICamera", uiRoot)->AddComponent<engine::Camera>();
+        uiCam->orthographicSize(360);
+        uiCam->cullingMask(1u << kUiLayer);
+        uiCam->depth(1);
+
+        background = engine->Create("BackGround", uiRoot)->AddComponent<ui::Sprite>();
+        background->spriteName("white");
+        background->width(1280);
+        background->height(720);
+        background->color(kBackground);
+
+        auto* strokes = engine->Create("Lines");
+        stroke = AddStroke(strokes, {{-1.5f, 0, 0}, {1.5f, 0, 0}}, kRed);
+
+        auto* b = engine->Create("PlayButton", uiRoot);
+        b->localPosition({400, 200, 0});
+        button = b->AddComponent<ui::Sprite>();
+        button->spriteName("Play_Button");
+        button->width(112);
+        button->height(112);
+        button->depth(20);
+    }
+
+    engine::LineRenderer* AddStroke(engine::GameObject* parent, std::vector<Vec3> points, Color c,
+                                    float width = kStrokeWidth) {
+        auto* line = engine->Create("Line", parent)->AddComponent<engine::LineRenderer>();
+        line->sortingLayerName("foreground");
+        line->sortingOrder(10);
+        line->startWidth(width);
+        line->endWidth(width);
+        line->startColor(c);
+        line->endColor(c);
+        line->useWorldSpace(false);
+        line->positionCount(static_cast<int>(points.size()));
+        for (size_t i = 0; i < points.size(); ++i) line->SetPosition(static_cast<int>(i), points[i]);
+        return line;
+    }
+
+    const render::Image& Capture() { return offscreen.Capture(*engine); }
+};
+
+::testing::AssertionResult Near(const render::Image& img, int x, int y, Color want, int tolerance = 12) {
+    const auto p = img.At(x, y);
+    const int w[3] = {static_cast<int>(want.r * 255 + 0.5f), static_cast<int>(want.g * 255 + 0.5f),
+                      static_cast<int>(want.b * 255 + 0.5f)};
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(p[static_cast<size_t>(i)] - w[i]) > tolerance)
+            return ::testing::AssertionFailure()
+                   << "pixel (" << x << ", " << y << ") is " << int(p[0]) << "," << int(p[1]) << "," << int(p[2])
+                   << ", want " << w[0] << "," << w[1] << "," << w[2];
+    return ::testing::AssertionSuccess();
+}
+
+// Pictures drawn incrementally and from scratch differ only in a few edge pixels, where a
+// stroke's old end cap and its new bend approximate the same circle differently.
+int DifferingPixels(const render::Image& a, const render::Image& b) {
+    if (a.width != b.width || a.height != b.height) return a.width * a.height;
+    int n = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4)
+        for (size_t k = 0; k < 3; ++k)
+            if (std::abs(a.rgba[i + k] - b.rgba[i + k]) > 12) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+}  // namespace
+
+TEST(SceneRendering, StrokeIsRedAlongItsPathAndTheBackgroundElsewhere) {
+    Slate s;
+    const auto& img = s.Capture();
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+    // x = -1.5 .. 1.5 world units at 360 px per unit: screen x 100 .. 1180 on row 360.
+    for (int x = 110; x <= 1170; x += 53) {
+        EXPECT_TRUE(Near(img, x, 360, kRed)) << "on the stroke";
+        EXPECT_TRUE(Near(img, x, 360 - 5, kRed)) << "inside its width";
+    }
+    EXPECT_TRUE(Near(img, 640, 360 - 12, kBackground)) << "just outside its width";
+    EXPECT_TRUE(Near(img, 640, 600, kBackground));
+    EXPECT_TRUE(Near(img, 50, 360, kBackground)) << "before its start";
+}
+
+TEST(SceneRendering, StrokeEndsAreRoundNotSquare) {
+    Slate s;
+    const auto& img = s.Capture();
+    // Radius 7.56 px around the end point (1180, 360).
+    EXPECT_TRUE(Near(img, 1180 + 5, 360, kRed)) << "the cap reaches past the end";
+    EXPECT_TRUE(Near(img, 1180 + 6, 360 - 6, kBackground)) << "a square cap would fill this corner";
+    EXPECT_TRUE(Near(img, 100 - 6, 360 + 6, kBackground));
+}
+
+TEST(SceneRendering, BendsAreJoinedWithoutNotches) {
+    Slate s;
+    // A sharp V: the outer side of the bend must be filled round.
+    s.stroke->positionCount(3);
+    s.stroke->SetPosition(0, {-0.5f, -0.5f, 0});
+    s.stroke->SetPosition(1, {0, 0.5f, 0});
+    s.stroke->SetPosition(2, {0.5f, -0.5f, 0});
+    const auto& img = s.Capture();
+    // The bend is at screen (640, 180); straight above it lies only the join's disc.
+    EXPECT_TRUE(Near(img, 640, 180 - 6, kRed));
+    EXPECT_TRUE(Near(img, 640, 180 - 11, kBackground));
+}
+
+TEST(SceneRendering, SpriteFillsItsRectAndAlphaZeroHidesIt) {
+    Slate s;
+    // The button at UI (400, 200), 112 units: screen centre (1040, 160), edges 984 .. 1096.
+    const auto& img = s.Capture();
+    const auto c = img.At(1040 + 38, 170);  // beside the white triangle
+    EXPECT_GT(c[1], c[0] + 60) << "the play button is green";
+    EXPECT_FALSE(Near(img, 1040 + 38, 170, kBackground));
+    EXPECT_TRUE(Near(img, 1040 + 70, 160, kBackground)) << "right of its rect";
+    EXPECT_TRUE(Near(img, 1040, 160 - 70, kBackground)) << "above its rect";
+
+    s.button->alpha(0);
+    EXPECT_TRUE(Near(s.Capture(), 1040, 150, kBackground));
+    s.button->alpha(1);
+    s.button->gameObject()->SetActive(false);
+    EXPECT_TRUE(Near(s.Capture(), 1040, 150, kBackground)) << "an inactive object is not drawn";
+}
+
+TEST(SceneRendering, DepthDecidesWhatIsOnTop) {
+    Slate s;
+    // A white page below the stroke (depth 5) and the button moved onto the stroke (depth 20).
+    auto* page = s.engine->Create("Page", s.background->gameObject()->parent())->AddComponent<ui::Sprite>();
+    page->spriteName("white");
+    page->width(200);
+    page->height(200);
+    page->depth(5);
+    page->gameObject()->localPosition({-300, 0, 0});
+    s.button->gameObject()->localPosition({0, 0, 0});
+    const auto& img = s.Capture();
+    EXPECT_TRUE(Near(img, 640 - 300, 360, kRed)) << "the stroke lies on the page";
+    EXPECT_TRUE(Near(img, 640 - 300, 360 - 50, {1, 1, 1, 1})) << "the page itself";
+    EXPECT_FALSE(Near(img, 640, 356, kRed)) << "the button covers the stroke";
+
+    render::SceneRenderer::SortingLayerDepth("foreground", 30);
+    const auto& above = s.Capture();
+    render::SceneRenderer::SortingLayerDepth("foreground", 10);
+    EXPECT_TRUE(Near(above, 640, 356, kRed)) << "a higher layer depth draws the stroke over the button";
+}
+
+TEST(SceneRendering, LocalSpaceStrokesFollowTheirObject) {
+    Slate s;
+    s.stroke->gameObject()->localPosition({0, 0.5f, 0});  // 180 px up
+    const auto& img = s.Capture();
+    EXPECT_TRUE(Near(img, 640, 180, kRed));
+    EXPECT_TRUE(Near(img, 640, 360, kBackground));
+    s.stroke->useWorldSpace(true);  // the same points now read as world points
+    EXPECT_TRUE(Near(s.Capture(), 640, 360, kRed));
+}
+
+TEST(SceneRendering, TextureWidgetShowsItsPixels) {
+    Slate s;
+    auto tex = std::make_shared<ui::Texture>();
+    tex->width = 2;
+    tex->height = 2;
+    tex->rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto* o = s.engine->Create("Preview", s.background->gameObject()->parent());
+    o->localPosition({-400, 200, 0});
+    auto* tw = o->AddComponent<ui::TextureWidget>();
+    tw->width(200);
+    tw->height(200);
+    tw->depth(30);
+    tw->mainTexture(tex);
+    // Screen box 140 .. 340 wide, 60 .. 260 high.
+    const auto& img = s.Capture();
+    EXPECT_TRUE(Near(img, 150, 70, {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(img, 330, 70, {0, 1, 0, 1}));
+    EXPECT_TRUE(Near(img, 150, 250, {0, 0, 1, 1}));
+    EXPECT_TRUE(Near(img, 330, 250, {1, 1, 1, 1}));
+
+    // New pixels under a new version are uploaded again.
+    tex->rgba[0] = 0;
+    tex->rgba[1] = 255;
+    ++tex->version;
+    EXPECT_TRUE(Near(s.Capture(), 150, 70, {0, 1, 0, 1}));
+}
+
+TEST(SceneRendering, UnknownSpriteGetsAStandInAndOneLogLine) {
+    Slate s;
+    engine::PlatformLog::Clear();
+    s.button->spriteName("Zzyzx_Qwerty");
+    const auto& img = s.Capture();
+    EXPECT_FALSE(Near(img, 1040, 160, kBackground)) << "something stands in for it";
+    s.Capture();
+    const auto lines = engine::PlatformLog::Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("Zzyzx_Qwerty") != std::string::npos; }),
+              1);
+}
+
+TEST(SceneRendering, LabelsUseTheFontOrAPlainBarWithoutIt) {
+    ASSERT_TRUE(render::TextCache::FindFont()) << "DejaVu Sans is installed by the setup script";
+    auto labelPixels = [](const render::Image& img) {
+        int lit = 0;  // white text on the blue background
+        for (int y = 330; y < 390; ++y)
+            for (int x = 440; x < 840; ++x)
+                if (const auto p = img.At(x, y); p[0] > 200 && p[1] > 200 && p[2] > 200) ++lit;
+        return lit;
+    };
+    {
+        Slate s;
+        auto* o = s.engine->Create("Label", s.background->gameObject()->parent());
+        auto* l = o->AddComponent<ui::Label>();
+        l->text("Play");
+        l->fontSize(48);
+        l->width(400);
+        l->height(60);
+        l->depth(40);
+        const int withFont = labelPixels(s.Capture());
+        EXPECT_GT(withFont, 200);
+        l->text("");
+        EXPECT_EQ(labelPixels(s.Capture()), 0);
+    }
+    engine::PlatformLog::Clear();
+    render::TextCache::UseFontFile("/nonexistent/Fonts/Missing.ttf");
+    {
+        Slate s;
+        auto* l = s.engine->Create("Label", s.background->gameObject()->parent())->AddComponent<ui::Label>();
+        l->text("Play");
+        l->width(400);
+        l->height(60);
+        l->depth(40);
+        EXPECT_NO_THROW(s.Capture());
+    }
+    render::TextCache::UseFontFile("");
+    const auto lines = engine::PlatformLog::Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("/nonexistent/Fonts/Missing.ttf") != std::string::npos; }));
+}
+
+TEST(StrokeCache, UnchangedFramesReuseTheLayerAndGrowthDrawsOnlyTheTail) {
+    Slate s;
+    s.Capture();
+    auto& r = s.offscreen.renderer();
+    EXPECT_EQ(r.stats().runsRedrawn, 1);
+
+    s.Capture();
+    EXPECT_EQ(r.stats().runsReused, 1);
+    EXPECT_EQ(r.stats().linesRebuilt + r.stats().linesGrown, 0);
+
+    // Growing the stroke (as the canvas does every frame) extends the layer.
+    s.stroke->positionCount(3);
+    s.stroke->SetPosition(2, {1.5f, 0.8f, 0});
+    const auto grown = s.Capture();
+    EXPECT_EQ(r.stats().linesGrown, 1);
+    EXPECT_EQ(r.stats().runsExtended, 1);
+    EXPECT_TRUE(Near(grown, 1180, 360 - 150, kRed)) << "the new segment goes up from the old end";
+
+    // A new stroke after it is drawn on top as well.
+    s.AddStroke(s.stroke->gameObject()->parent(), {{-1, -0.5f, 0}, {1, -0.5f, 0}}, {0, 0, 1, 1});
+    const auto added = s.Capture();
+    EXPECT_EQ(r.stats().runsExtended, 1);
+    EXPECT_TRUE(Near(added, 640, 540, {0, 0, 1, 1}));
+
+    // The same scene drawn from scratch must give the very same picture.
+    render::Offscreen fresh;
+    EXPECT_LE(DifferingPixels(added, fresh.Capture(*s.engine)), 12);
+}
+
+TEST(StrokeCache, ChangesThatAreNotGrowthRedrawTheLayer) {
+    Slate s;
+    auto* second = s.AddStroke(s.stroke->gameObject()->parent(), {{-1, -0.5f, 0}, {1, -0.5f, 0}}, {0, 0, 1, 1});
+    s.Capture();
+    auto& r = s.offscreen.renderer();
+
+    // Growing the older stroke: it lies under the newer one, so the layer is drawn again.
+    s.stroke->positionCount(3);
+    s.stroke->SetPosition(2, {1.5f, -0.8f, 0});
+    s.Capture();
+    EXPECT_EQ(r.stats().runsRedrawn, 1);
+
+    // Undo: the last stroke goes away and so do its pixels.
+    s.engine->Destroy(second->gameObject());
+    s.engine->RunFrame();
+    const auto undone = s.Capture();
+    EXPECT_EQ(r.stats().runsRedrawn, 1);
+    EXPECT_TRUE(Near(undone, 640, 540, kBackground));
+
+    // A moved vertex, a new colour: rebuilt, and the picture shows it.
+    s.stroke->SetPosition(0, {-1.5f, 0.5f, 0});
+    s.Capture();
+    EXPECT_EQ(r.stats().linesRebuilt, 1);
+    s.stroke->startColor({0, 1, 0, 1});
+    s.stroke->endColor({0, 1, 0, 1});
+    EXPECT_TRUE(Near(s.Capture(), 1180, 500, {0, 1, 0, 1}));
+    render::Offscreen fresh;
+    EXPECT_EQ(DifferingPixels(s.offscreen.last(), fresh.Capture(*s.engine)), 0);
+}
+
+TEST(Offscreen, SavesAPngThatReadsBackTheSame) {
+    Slate s;
+    const auto& img = s.Capture();
+    const auto dir = std::filesystem::temp_directory_path() / ("slate-render-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "frame.png";
+    s.offscreen.SavePng(file);
+    SDL_Surface* back = IMG_Load(file.string().c_str());
+    ASSERT_NE(back, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(back);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 1280);
+    EXPECT_EQ(rgba->h, 720);
+    const auto* px = static_cast<const uint8_t*>(rgba->pixels) + 360 * rgba->pitch + 640 * 4;
+    const auto want = img.At(640, 360);
+    EXPECT_EQ(px[0], want[0]);
+    EXPECT_EQ(px[1], want[1]);
+    EXPECT_EQ(px[2], want[2]);
+    SDL_FreeSurface(rgba);
+    EXPECT_THROW(s.offscreen.SavePng(dir / "no-such-folder" / "x.png"), engine::IOError);
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/InputEvent.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/ui/Sprite.h"
+
+using engine::InputEvent;
+using Type = engine::InputEvent::Type;
+
+namespace {
+
+// The real backend on SDL's dummy video and audio drivers: no display needed.
+std::unique_ptr<sdl::SdlBackend> Open() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto b = sdl::SdlBackend::Create({}, error);
+    EXPECT_TRUE(b) << error;
+    return b;
+}
+
+void Push(SDL_Event e) { SDL_PushEvent(&e); }
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event Key(Uint32 type, SDL_Keycode k, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = k;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+struct Seen {
+    Type type;
+    int pointer;
+    float x, y;
+};
+
+std::vector<Seen> Pointers(const std::vector<InputEvent>& events) {
+    std::vector<Seen> out;
+    for (const auto& e : events)
+        if (e.type == Type::PointerDown || e.type == Type::PointerMove || e.type == Type::PointerUp)
+            out.push_back({e.type, e.pointer, e.x, e.y});
+    return out;
+}
+
+}  // namespace
+
+TEST(SdlBackend, WithoutADisplayCreateSaysWhyInsteadOfThrowing) {
+    setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+    std::string error;
+    std::unique_ptr<sdl::SdlBackend> b;
+    EXPECT_NO_THROW(b = sdl::SdlBackend::Create({}, error));
+    EXPECT_FALSE(b);
+    EXPECT_NE(error.find("cannot open a window"), std::string::npos) << error;
+}
+
+TEST(SdlBackend, MouseAndFingersBecomePointers) {
+    auto b = Open();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->ScreenWidth(), 1280);
+    EXPECT_EQ(b->ScreenHeight(), 720);
+    b->PollEvents();  // window events of the start
+
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 100;
+    down.button.y = 200;
+    Push(down);
+    SDL_Event touchMouse = down;  // SDL's copy of a touch: ignored, the finger itself counts
+    touchMouse.button.which = SDL_TOUCH_MOUSEID;
+    Push(touchMouse);
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    Push(up);
+    auto seen = Pointers(b->PollEvents());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].type, Type::PointerDown);
+    EXPECT_EQ(seen[0].pointer, 0);
+    EXPECT_FLOAT_EQ(seen[0].x, 100);
+    EXPECT_FLOAT_EQ(seen[0].y, 200);
+    EXPECT_EQ(seen[1].type, Type::PointerUp);
+
+    // First finger draws (pointer 0); a second finger gets 1; while it stays down a new
+    // finger gets 2, and once all are up the next first finger is 0 again.
+    Push(Finger(SDL_FINGERDOWN, 11, 0.5f, 0.5f));
+    Push(Finger(SDL_FINGERDOWN, 12, 0.25f, 0.75f));
+    Push(Finger(SDL_FINGERMOTION, 11, 0.5f, 0.25f));
+    Push(Finger(SDL_FINGERUP, 11, 0.5f, 0.25f));
+    Push(Finger(SDL_FINGERDOWN, 13, 0.1f, 0.1f));
+    Push(Finger(SDL_FINGERUP, 12, 0.25f, 0.75f));
+    Push(Finger(SDL_FINGERUP, 13, 0.1f, 0.1f));
+    Push(Finger(SDL_FINGERDOWN, 14, 0.9f, 0.9f));
+    seen = Pointers(b->PollEvents());
+    ASSERT_EQ(seen.size(), 8u);
+    const int ids[] = {0, 1, 0, 0, 2, 1, 2, 0};
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(seen[i].pointer, ids[i]) << "event " << i;
+    EXPECT_FLOAT_EQ(seen[0].x, 640);
+    EXPECT_FLOAT_EQ(seen[0].y, 360);
+    EXPECT_FLOAT_EQ(seen[2].y, 180);
+}
+
+TEST(SdlBackend, EscapeAndTheBackKeyAreEscapeOnceEach) {
+    auto b = Open();
+    ASSERT_TRUE(b);
+    b->PollEvents();
+    Push(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    Push(Key(SDL_KEYDOWN, SDLK_ESCAPE, true));  // held: repeats are no new presses
+    Push(Key(SDL_KEYUP, SDLK_ESCAPE));
+    Push(Key(SDL_KEYDOWN, SDLK_AC_BACK));
+    Push(Key(SDL_KEYDOWN, SDLK_a));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    std::vector<std::pair<Type, engine::Key>> got;
+    for (const auto& e : b->PollEvents())
+        if (e.type == Type::KeyDown || e.type == Type::KeyUp || e.type == Type::Quit) got.push_back({e.type, e.key});
+    const std::vector<std::pair<Type, engine::Key>> want = {{Type::KeyDown, engine::Key::Escape},
+                                                            {Type::KeyUp, engine::Key::Escape},
+                                                            {Type::KeyDown, engine::Key::Escape},
+                                                            {Type::Quit, engine::Key::Unknown}};
+    EXPECT_EQ(got, want);
+}
+
+TEST(SdlBackend, DrawsTheSceneIntoTheWindowAndTimesFramesByTheClock) {
+    auto owned = Open();
+    ASSERT_TRUE(owned);
+    auto* b = owned.get();
+    engine::Engine engine(std::move(owned));
+    {
+        engine::Engine::BuildScope scope(engine);
+        auto* cam = engine.Create("UICamera")->AddComponent<engine::Camera>();
+        cam->orthographicSize(360);
+        cam->clearsScreen(true);
+        cam->backgroundColor({0, 0, 1, 1});
+        auto* s = engine.Create("Swatch")->AddComponent<ui::Sprite>();
+        s->spriteName("white");
+        s->width(200);
+        s->height(200);
+        s->color({1, 0, 0, 1});
+    }
+    engine.RunFrame();
+    // Read back before the next present: the centre is the red swatch, a corner the clear colour.
+    b->scene().Draw(engine);
+    auto pixel = [&](int x, int y) {
+        Uint8 p[4] = {};
+        SDL_Rect r{x, y, 1, 1};
+        SDL_RenderReadPixels(b->sdlRenderer(), &r, SDL_PIXELFORMAT_RGBA32, p, 4);
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(640, 360), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(pixel(10, 10), (std::vector<int>{0, 0, 255}));
+
+    SDL_Delay(30);
+    const double dt = b->FrameDelta();
+    EXPECT_GE(dt, 0.025);
+    EXPECT_LE(dt, 0.1);
+    SDL_Delay(150);
+    EXPECT_DOUBLE_EQ(b->FrameDelta(), 0.1) << "a long stall is clamped";
+}
+
+TEST(SdlBackend, AnUnshowableDialogOrSoundIsNoCrash) {
+    auto b = Open();
+    ASSERT_TRUE(b);
+    bool answered = false;
+    b->ShowAlert({"Quit", "Do you want to quit the game?", {"Yes", "No"}, [&](int) { answered = true; }});
+    EXPECT_NO_THROW(b->PollEvents());  // the dummy driver has no message box
+    EXPECT_FALSE(answered);
+    engine::AudioClip missing{"Sounds/none", "/nonexistent/none.wav"};
+    EXPECT_NO_THROW(b->PlayOneShot(missing));
+    EXPECT_NO_THROW(b->PlayLoop(1, missing, true));
+    EXPECT_NO_THROW(b->StopLoop(1));
+}
