@@ -6,8 +6,9 @@ class Engine;
 
 namespace scenes {
 
-// The slate scene "PlayScene": the slate panel, the stroke canvas with its palette and buttons,
-// the colour picker and the two cameras, laid out for the screen it is built on.
+// The slate scene "PlayScene": the start-up objects, the slate panel with the notebook pages,
+// the board screen, the stroke canvas with its palette and buttons, the duster, the preview,
+// the colour picker, the mode menu and the exit panel, laid out for the screen it is built on.
 class SlateScene {
 public:
     static constexpr const char* NAME = "PlayScene";
@@ -19,7 +20,8 @@ public:
     static void RegisterSprites();
 };
 
-// Registers the scene builder and its sprites; the program calls it once at start.
+// Registers the scene builder and its sprites, and the shell's templates and scenes the scene
+// relies on; the program calls it once at start.
 void RegisterSlateScene();
 
 }  // namespace scenes
