@@ -90,21 +90,26 @@ bool ChalkSlateDrawLine::IsOutOfBound(Vec3 mousePosition) const {
 }
 
 void ChalkSlateDrawLine::CreatAndInitLineRenderer() {
+    CreateStrokeObject(SizeSelected, ColorSelected);
+    pointsList = {};
+    pointSet_.Clear();
+}
+
+engine::LineRenderer* ChalkSlateDrawLine::CreateStrokeObject(float width, engine::Color color) {
     auto* stroke = engine::Engine::Get().Create("Stroke", m_Parent.get());
     stroke->localPosition({0, 0, 0});
     stroke->AddComponent<LineRendererSortLayerScript>()->iSortingOrder = 10;
     auto* renderer = stroke->AddComponent<engine::LineRenderer>();
     renderer->material(_material);
     renderer->positionCount(0);
-    renderer->startWidth(SizeSelected);
-    renderer->endWidth(SizeSelected);
-    renderer->startColor(ColorSelected);
-    renderer->endColor(ColorSelected);
+    renderer->startWidth(width);
+    renderer->endWidth(width);
+    renderer->startColor(color);
+    renderer->endColor(color);
     renderer->useWorldSpace(false);
     line = renderer;
     lineRendererList.emplace_back(stroke);
-    pointsList = {};
-    pointSet_.Clear();
+    return renderer;
 }
 
 bool ChalkSlateDrawLine::PickerShown() const {
@@ -227,21 +232,8 @@ engine::Routine ChalkSlateDrawLine::PlayLineRenderer() {
         for (size_t x = 0; x < arrOfPosList.size(); ++x) {
             co_await engine::WaitForSeconds{0.2};
             if (x >= arrOfPosList.size()) break;
-            auto* stroke = engine::Engine::Get().Create("Stroke", m_Parent.get());
-            stroke->localPosition({0, 0, 0});
-            stroke->AddComponent<LineRendererSortLayerScript>()->iSortingOrder = 10;
-            auto* renderer = stroke->AddComponent<engine::LineRenderer>();
-            renderer->material(_material);
-            renderer->positionCount(0);
-            renderer->startWidth(arrOfSize[x]);
-            renderer->endWidth(arrOfSize[x]);
-            renderer->startColor(arrOfColor[x]);
-            renderer->endColor(arrOfColor[x]);
-            renderer->useWorldSpace(false);
-            line = renderer;
-            lineRendererList.emplace_back(stroke);
-
-            const engine::Handle<engine::LineRenderer> drawn(renderer);
+            // The recorded width and colour; the stroke being drawn keeps its point list.
+            const engine::Handle<engine::LineRenderer> drawn(CreateStrokeObject(arrOfSize[x], arrOfColor[x]));
             for (size_t i = 1; x < arrOfPosList.size() && i <= arrOfPosList[x].size(); ++i) {
                 co_await engine::WaitForSeconds{0.015};
                 // A duster started before this pass may have taken the stroke away.

@@ -75,6 +75,8 @@ private:
     bool IsOutOfBound(engine::Vec3 mousePosition) const;
     engine::Vec3 ScreenToCanvasLocal(engine::Vec3 mousePosition) const;
     void CreatAndInitLineRenderer();
+    // A new stroke object under m_Parent, drawn by `line` from now on.
+    engine::LineRenderer* CreateStrokeObject(float width, engine::Color color);
     void AddPoint(engine::Vec3 point);
     void EndStroke();
     void UpdatePlayButton();

@@ -91,6 +91,17 @@ ui::Sprite* AddSprite(GameObject* o, const std::string& sprite, int depth) {
     return s;
 }
 
+// A black sheet over the whole screen, at `alpha`.
+ui::Sprite* Shade(engine::Engine& e, GameObject* parent, const std::string& name, const std::string& sprite,
+                  int depth, float width, float alpha) {
+    auto* s = AddSprite(e.Create(name, parent), sprite, depth);
+    s->width(width);
+    s->height(kUiHeight);
+    s->color({0, 0, 0, 1});
+    s->alpha(alpha);
+    return s;
+}
+
 GameObject* Button(engine::Engine& e, GameObject* parent, const std::string& name, const std::string& sprite,
                    Vec3 position, Vec2 collider, int depth = kDepthButton) {
     auto* o = e.Create(name, parent);
@@ -168,12 +179,7 @@ ChooseColorScript* BuildPicker(engine::Engine& e, GameObject* parent) {
 
 GameModeScript* BuildMenu(engine::Engine& e, GameObject* parent, float width) {
     // Behind the open menu, over everything else: a tap on it closes the menu.
-    auto* overlay = e.Create("OverLayBg", parent);
-    auto* shade = AddSprite(overlay, "Menu_Overlay", kDepthMenuOverlay);
-    shade->width(width);
-    shade->height(kUiHeight);
-    shade->color({0, 0, 0, 1});
-    shade->alpha(0.5f);
+    auto* overlay = Shade(e, parent, "OverLayBg", "Menu_Overlay", kDepthMenuOverlay, width, 0.5f)->gameObject();
     overlay->AddComponent<ui::BoxCollider>()->size({width, kUiHeight});
 
     auto* anchor = e.Create("ModeMenu", parent);
@@ -206,12 +212,7 @@ GameModeScript* BuildMenu(engine::Engine& e, GameObject* parent, float width) {
 
 // Over the whole screen, so nothing under it takes a tap while it asks.
 void BuildExitPanel(engine::Engine& e, GameObject* parent, float width, ChalkSlateScript& screen) {
-    auto* exitPanel = e.Create("Exit_Panel_p3", parent);
-    auto* backdrop = AddSprite(exitPanel, "Exit_Backdrop", kDepthExitPanel);
-    backdrop->width(width);
-    backdrop->height(kUiHeight);
-    backdrop->color({0, 0, 0, 1});
-    backdrop->alpha(0.6f);
+    auto* exitPanel = Shade(e, parent, "Exit_Panel_p3", "Exit_Backdrop", kDepthExitPanel, width, 0.6f)->gameObject();
     exitPanel->AddComponent<ui::BoxCollider>()->size({width, kUiHeight});
     auto* box = e.Create("ExitBox", exitPanel);
     AddSprite(box, "Exit_Panel", kDepthExitPanel + 1);
@@ -344,12 +345,7 @@ void SlateScene::Build(engine::Engine& e) {
     }
 
     // The duster and its overlay wait hidden for a wipe.
-    auto* overlay = e.Create("BlackDusterBg", slate);
-    auto* overlaySprite = AddSprite(overlay, "Duster_Overlay", kDepthDusterOverlay);
-    overlaySprite->width(width);
-    overlaySprite->height(kUiHeight);
-    overlaySprite->color({0, 0, 0, 1});
-    overlaySprite->alpha(0);
+    auto* overlay = Shade(e, slate, "BlackDusterBg", "Duster_Overlay", kDepthDusterOverlay, width, 0)->gameObject();
     overlay->SetActive(false);
     auto* duster = e.Create("MovingDuster", slate);
     duster->localPosition({454, 137, 0});

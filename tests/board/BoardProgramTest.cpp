@@ -18,7 +18,7 @@ const nlohmann::json* FindObject(const nlohmann::json& dump, const std::string& 
 
 // The headless program: play, wipe, a notebook page and the quit question, as a script drives
 // them from outside.
-TEST(SlateProgram, PlaybackWipePageAndQuit) {
+TEST(BoardProgram, PlaybackWipePageAndQuit) {
     TempDir data;
     const std::string mid = (data / "mid.json").string();
     const std::string wiping = (data / "wiping.json").string();
