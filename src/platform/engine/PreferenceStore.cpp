@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/DataFolders.h"
+#include "platform/engine/DurableFile.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/PlatformLog.h"
 
@@ -196,50 +197,6 @@ T Get(const std::string& key, const T& defaultValue) {
     return defaultValue;
 }
 
-[[noreturn]] void ThrowIO(const std::string& what, const std::filesystem::path& path, int err) {
-    throw IOError("cannot save the preference store: " + what + " '" + path.string() + "' failed: " +
-                  std::strerror(err));
-}
-
-// Temp file in the same folder, fsync, rename over, fsync the folder.
-void WriteWhole(const std::filesystem::path& file, const std::string& text) {
-    const auto temp = std::filesystem::path(file.string() + ".tmp");
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) ThrowIO("creating", temp, errno);
-    auto fail = [&](const char* what) {
-        int err = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        ThrowIO(what, temp, err);
-    };
-    for (std::size_t done = 0; done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("writing");
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) fail("syncing");
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        ThrowIO("closing", temp, err);
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        ThrowIO("renaming over", file, err);
-    }
-    const auto dir = file.parent_path();
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) ThrowIO("opening the folder", dir, errno);
-    int rc = ::fsync(dfd);
-    int err = errno;
-    ::close(dfd);
-    if (rc != 0) ThrowIO("syncing the folder", dir, err);
-}
-
 }  // namespace
 
 std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t defaultValue) {
@@ -279,7 +236,11 @@ void PreferenceStore::DeleteAll() {
 void PreferenceStore::Save() {
     std::lock_guard lock(g_mutex);
     OpenLocked();
-    WriteWhole(g_state.file, Serialize(g_state.values));
+    try {
+        DurableFile::Replace(g_state.file, Serialize(g_state.values));
+    } catch (const IOError& e) {
+        throw IOError(std::string("cannot save the preference store: ") + e.what());
+    }
 }
 
 std::vector<PreferenceStore::Entry> PreferenceStore::Entries() {

@@ -1,0 +1,61 @@
+#include "platform/engine/DurableFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/engine/Errors.h"
+
+namespace engine {
+namespace {
+
+[[noreturn]] void ThrowIO(const std::filesystem::path& target, const std::string& what, const std::filesystem::path& path,
+                          int err) {
+    throw IOError("cannot replace '" + target.string() + "': " + what + " '" + path.string() + "' failed: " +
+                  std::strerror(err));
+}
+
+}  // namespace
+
+void DurableFile::Replace(const std::filesystem::path& file, const std::string& text) {
+    const auto temp = std::filesystem::path(file.string() + ".tmp");
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) ThrowIO(file, "creating", temp, errno);
+    auto fail = [&](const char* what) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        ThrowIO(file, what, temp, err);
+    };
+    for (std::size_t done = 0; done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("writing");
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) fail("syncing");
+    if (::close(fd) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        ThrowIO(file, "closing", temp, err);
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        ThrowIO(file, "renaming over", file, err);
+    }
+    const auto dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) ThrowIO(file, "opening the folder", dir, errno);
+    int rc = ::fsync(dfd);
+    int err = errno;
+    ::close(dfd);
+    if (rc != 0) ThrowIO(file, "syncing the folder", dir, err);
+}
+
+
+}  // namespace engine
