@@ -71,16 +71,20 @@ engine::Routine RunTImeLoadImage::LoadImage() {
     }
     // A missing or unreadable cache file: download (again).
     engine::Handle<ui::TextureWidget> target = m_Sprite;
-    co_await DownloadAndCache(services::WebSettings::ImageURL(), path, [target](ui::TextureRef texture) {
+    // Named, not temporaries in the awaited call: g++ 12 may destroy such temporaries twice.
+    std::function<void(ui::TextureRef)> show = [target](ui::TextureRef texture) {
         if (auto* sprite = target.get()) sprite->mainTexture(std::move(texture));
-    });
+    };
+    auto download = DownloadAndCache(services::WebSettings::ImageURL(), path, std::move(show));
+    co_await download;
 }
 
 engine::Routine RunTImeLoadImage::DownloadAndCache(std::string url, std::string cachePath,
                                                    std::function<void(ui::TextureRef)> show) {
     engine::PlatformLog::Write("LoadImage 1 ");
     auto request = services::WebRequest::Get(url);
-    co_await engine::WaitUntil{[r = request.get()] { return r->isDone(); }};
+    engine::WaitUntil finished{[r = request.get()] { return r->isDone(); }};
+    co_await finished;
     engine::PlatformLog::Write("LoadImage 2 ");
     if (!request->isSuccess()) {
         engine::PlatformLog::Write("LoadImage failed: '" + url + "' answered " + request->error() +

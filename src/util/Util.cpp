@@ -386,7 +386,8 @@ std::atomic<int32_t> g_requestNumber{0};
 std::atomic<bool> g_isInternetReachable{true};
 
 engine::Routine SendAndReport(std::shared_ptr<services::WebRequest> request, Util::WebRequestCallback callback) {
-    co_await engine::WaitUntil{[r = request.get()] { return r->isDone(); }};
+    engine::WaitUntil finished{[r = request.get()] { return r->isDone(); }};
+    co_await finished;
     // Releasing `request` when this frame ends also covers a callback that throws and a routine
     // that is stopped while it waits.
     if (callback) callback(request.get());
@@ -406,15 +407,18 @@ engine::Routine Util::ExecuteGetCommand(std::string url, WebRequestCallback call
         if (callback) callback(nullptr);
         co_return;
     }
-    co_await SendAndReport(services::WebRequest::Get(url), std::move(callback));
+    // Named, not temporaries in the awaited call: g++ 12 may destroy such temporaries twice.
+    auto send = SendAndReport(services::WebRequest::Get(url), std::move(callback));
+    co_await send;
 }
 
 engine::Routine Util::ExecutePostCommand(std::string url, std::string data, WebRequestCallback callback) {
     const services::WebRequest::Headers headers{{"Content-Type", "application/json"}};
     const int32_t number = GetRequestNumber();
     Log("[HTTP POST] Request " + std::to_string(number) + " " + url + " " + data);
-    auto request = services::WebRequest::Post(url, std::vector<uint8_t>(data.begin(), data.end()), headers);
-    co_await SendAndReport(std::move(request), std::move(callback));
+    auto send = SendAndReport(services::WebRequest::Post(url, std::vector<uint8_t>(data.begin(), data.end()), headers),
+                              std::move(callback));
+    co_await send;
 }
 
 engine::Routine Util::ExecutePostCommandWithBasicAuth(std::string url, std::string username, std::string password,
@@ -425,8 +429,9 @@ engine::Routine Util::ExecutePostCommandWithBasicAuth(std::string url, std::stri
     const int32_t number = GetRequestNumber();
     // The password stays out of every log.
     Log("[HTTP POST] Request " + std::to_string(number) + " " + url + " " + username + " " + data);
-    auto request = services::WebRequest::Post(url, std::vector<uint8_t>(data.begin(), data.end()), headers);
-    co_await SendAndReport(std::move(request), std::move(callback));
+    auto send = SendAndReport(services::WebRequest::Post(url, std::vector<uint8_t>(data.begin(), data.end()), headers),
+                              std::move(callback));
+    co_await send;
 }
 
 engine::Routine Util::ExecutePingCommand(std::string address, float timeOut, std::function<void(float)> callback) {
