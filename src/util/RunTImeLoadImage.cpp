@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "platform/engine/DataFolders.h"
+#include "platform/engine/DurableFile.h"
+#include "platform/engine/Errors.h"
 #include "platform/engine/PlatformLog.h"
 #include "platform/services/ImageDecoder.h"
 #include "platform/services/WebRequest.h"
@@ -22,30 +24,6 @@ std::optional<std::vector<uint8_t>> ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Whole or not at all: a run stopped mid-write must not leave a cut image that counts as cached.
-bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {
-    const std::string part = path + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            why = "cannot write '" + part + "'";
-            std::error_code ignored;
-            fs::remove(part, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(part, path, ec);
-    if (ec) {
-        why = "cannot replace '" + path + "': " + ec.message();
-        fs::remove(part, ec);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -99,9 +77,13 @@ engine::Routine RunTImeLoadImage::DownloadAndCache(std::string url, std::string 
     }
     if (show) show(std::move(texture));
     engine::PlatformLog::Write("LoadImage 3 ");
-    std::string why;
-    if (!WriteWhole(cachePath, request->data(), why)) {
-        engine::PlatformLog::Write("LoadImage failed to cache the image: " + why);
+    // Whole or not at all: a run stopped mid-write must not leave a cut image that counts as
+    // cached. A failed write is logged and not raised: the image is shown, the next start
+    // simply downloads again.
+    try {
+        engine::DurableFile::Replace(cachePath, std::string(request->data().begin(), request->data().end()));
+    } catch (const engine::IOError& e) {
+        engine::PlatformLog::Write(std::string("LoadImage failed to cache the image: ") + e.what());
         co_return;
     }
     engine::PlatformLog::Write("LoadImage 4 ");

@@ -178,3 +178,15 @@ TEST_F(RemoteImage, ADamagedCacheFileIsDownloadedAgain) {
     EXPECT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(TempFolder::Read(CacheFile()), testsupport::AsText(testsupport::PngBytes()));
 }
+
+TEST_F(RemoteImage, AnImageThatCannotBeCachedIsStillShown) {
+    HttpServer server([](const HttpRequest&) {
+        return HttpResponse{200, testsupport::AsText(testsupport::PngBytes()), "image/png"};
+    });
+    services::WebSettings::SetImageURL(server.Url("/android.png"));
+    fs::create_directories(CacheFile());  // a folder where the file should go
+    EXPECT_TRUE(RunStart());
+    EXPECT_TRUE(LogHas("LoadImage failed to cache the image"));
+    EXPECT_FALSE(LogHas("LoadImage 4 "));
+    EXPECT_TRUE(fs::is_directory(CacheFile()));
+}
