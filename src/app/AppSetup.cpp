@@ -13,6 +13,7 @@
 #include "platform/sdl/Desktop.h"
 #include "platform/services/HouseAdsSdk.h"
 #include "scenes/SlateScene.h"
+#include "scenes/TracingScene.h"
 #include "shell/ShellRegistration.h"
 
 namespace app {
@@ -37,6 +38,7 @@ void AppSetup::Prepare(const Options& options) {
     }
     DumpSections::Register();
     scenes::RegisterSlateScene();
+    scenes::RegisterTracingScene();
     shell::RegisterTemplates();
     shell::RegisterScenes();
 }

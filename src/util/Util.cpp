@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <atomic>
 #include <cmath>
 #include <ctime>
 #include <cwctype>
@@ -15,6 +16,8 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/DeviceInfo.h"
+#include "platform/services/PingProbe.h"
+#include "platform/services/WebRequest.h"
 #include "platform/ui/Sprite.h"
 #include "util/JsonReader.h"
 #include "util/JsonWriter.h"
@@ -374,4 +377,71 @@ void Util::SetSpriteWithHeight(ui::Sprite* sprite, const std::string& iconName, 
     if (!ShowPixelPerfect(sprite, iconName) || height == 0.0f) return;
     const float factor = height / sprite->height();
     if (auto* go = sprite->gameObject()) go->localScale({factor, factor, factor});
+}
+
+// ---- Web requests
+
+namespace {
+std::atomic<int32_t> g_requestNumber{0};
+std::atomic<bool> g_isInternetReachable{true};
+
+engine::Routine SendAndReport(std::shared_ptr<services::WebRequest> request, Util::WebRequestCallback callback) {
+    engine::WaitUntil finished{[r = request.get()] { return r->isDone(); }};
+    co_await finished;
+    // Releasing `request` when this frame ends also covers a callback that throws and a routine
+    // that is stopped while it waits.
+    if (callback) callback(request.get());
+    request->Dispose();
+}
+}  // namespace
+
+int32_t Util::GetRequestNumber() { return g_requestNumber.fetch_add(1) + 1; }
+
+bool Util::IsInternetReachable() { return g_isInternetReachable.load(); }
+void Util::IsInternetReachable(bool value) { g_isInternetReachable.store(value); }
+
+engine::Routine Util::ExecuteGetCommand(std::string url, WebRequestCallback callback) {
+    const int32_t number = GetRequestNumber();
+    Log("[HTTP GET] Request " + std::to_string(number) + " " + url);
+    if (!IsInternetReachable()) {
+        if (callback) callback(nullptr);
+        co_return;
+    }
+    // Named, not temporaries in the awaited call: g++ 12 may destroy such temporaries twice.
+    auto send = SendAndReport(services::WebRequest::Get(url), std::move(callback));
+    co_await send;
+}
+
+engine::Routine Util::ExecutePostCommand(std::string url, std::string data, WebRequestCallback callback) {
+    const services::WebRequest::Headers headers{{"Content-Type", "application/json"}};
+    const int32_t number = GetRequestNumber();
+    Log("[HTTP POST] Request " + std::to_string(number) + " " + url + " " + data);
+    auto send = SendAndReport(services::WebRequest::Post(url, std::vector<uint8_t>(data.begin(), data.end()), headers),
+                              std::move(callback));
+    co_await send;
+}
+
+engine::Routine Util::ExecutePostCommandWithBasicAuth(std::string url, std::string username, std::string password,
+                                                      std::string data, WebRequestCallback callback) {
+    const services::WebRequest::Headers headers{
+        {"Content-Type", "application/json"},
+        {"Authorization", "Basic " + Base64Encode(ToAsciiBytes(username + ":" + password))}};
+    const int32_t number = GetRequestNumber();
+    // The password stays out of every log.
+    Log("[HTTP POST] Request " + std::to_string(number) + " " + url + " " + username + " " + data);
+    auto send = SendAndReport(services::WebRequest::Post(url, std::vector<uint8_t>(data.begin(), data.end()), headers),
+                              std::move(callback));
+    co_await send;
+}
+
+engine::Routine Util::ExecutePingCommand(std::string address, float timeOut, std::function<void(float)> callback) {
+    services::PingProbe probe(address);
+    constexpr float step = 0.1f;
+    float elapsed = 0;
+    while (!probe.isDone()) {
+        co_await engine::WaitForSeconds{step};
+        elapsed += step;
+        if (elapsed >= timeOut) break;
+    }
+    if (callback) callback(elapsed);
 }

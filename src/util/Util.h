@@ -15,12 +15,14 @@
 
 #include "platform/engine/Errors.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
 #include "util/DateTime.h"
 #include "util/FloatText.h"
 #include "util/JsonValue.h"
 #include "util/XmlObject.h"
 
 namespace ui { class Sprite; }
+namespace services { class WebRequest; }
 
 namespace util_detail {
 template <class T> struct IsNullable : std::is_pointer<T> {};
@@ -330,6 +332,22 @@ public:
         if (FileExists(path)) return DeSerializeFromFile<T>(path);
         return DeSerializeFromResource<T>(name);
     }
+
+    // ---- Web requests: routines that the caller starts on one of its components. The callback
+    // (null allowed) receives the finished request, or null for a GET while the internet is
+    // unreachable; the request is released as soon as the callback returns.
+    using WebRequestCallback = std::function<void(services::WebRequest*)>;
+    static int32_t GetRequestNumber();
+    static bool IsInternetReachable();
+    static void IsInternetReachable(bool value);
+    static engine::Routine ExecuteGetCommand(std::string url, WebRequestCallback callback);
+    static engine::Routine ExecutePostCommand(std::string url, std::string data, WebRequestCallback callback);
+    static engine::Routine ExecutePostCommandWithBasicAuth(std::string url, std::string username,
+                                                           std::string password, std::string data,
+                                                           WebRequestCallback callback);
+    // Reports the time waited, in steps of 0.1 s; timeOut or more: no answer in time.
+    static engine::Routine ExecutePingCommand(std::string address, float timeOut,
+                                              std::function<void(float)> callback);
 
     // ---- Clock, device, display.
     static int64_t ToUnixTimestamp(const DateTime& t);

@@ -10,6 +10,11 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+std::mutex g_servicesMutex;
+std::vector<std::function<void()>>& FrameServices() {
+    static std::vector<std::function<void()>> services;
+    return services;
+}
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
@@ -281,6 +286,11 @@ void Engine::PostToMainThread(std::function<void()> action) {
     mainThreadQueue_.push_back(std::move(action));
 }
 
+void Engine::AddFrameService(std::function<void()> service) {
+    std::lock_guard lock(g_servicesMutex);
+    FrameServices().push_back(std::move(service));
+}
+
 void Engine::Record(const std::string& kind, nlohmann::json fields) {
     nlohmann::json e = {{"frame", frame_}, {"time", time_}, {"kind", kind}};
     for (auto it = fields.begin(); it != fields.end(); ++it) e[it.key()] = it.value();
@@ -320,6 +330,12 @@ void Engine::RunFrame() {
         queued.swap(mainThreadQueue_);
     }
     for (auto& action : queued) action();
+    std::vector<std::function<void()>> services;
+    {
+        std::lock_guard lock(g_servicesMutex);
+        services = FrameServices();
+    }
+    for (auto& service : services) service();
 
     // 3. Start, 4. per-frame calls, both in creation order over a snapshot.
     const size_t count = components_.size();

@@ -75,6 +75,9 @@ public:
 
     // Work posted from any thread, run at the start of the next frame on the main thread.
     void PostToMainThread(std::function<void()> action);
+    // Process-wide work that every engine runs once per frame, right after the posted work
+    // (pumping network transfers). A service must never block the frame.
+    static void AddFrameService(std::function<void()> service);
 
     // Observable side effects, in order: {frame, time, kind, ...}.
     void Record(const std::string& kind, nlohmann::json fields = nlohmann::json::object());

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+// Build settings of the network code; each can be given at build time with -D.
+#ifndef SLATE_WEB_CONNECT_TIMEOUT_MS
+#define SLATE_WEB_CONNECT_TIMEOUT_MS 10000
+#endif
+#ifndef SLATE_WEB_TOTAL_TIMEOUT_MS
+#define SLATE_WEB_TOTAL_TIMEOUT_MS 30000
+#endif
+#ifndef SLATE_IMAGE_URL
+#define SLATE_IMAGE_URL "https://images.tallyhop.example/slate/category.png"
+#endif
+
+namespace services {
+
+class WebSettings {
+public:
+    static constexpr long CONNECT_TIMEOUT_MS = SLATE_WEB_CONNECT_TIMEOUT_MS;
+    static constexpr long TOTAL_TIMEOUT_MS = SLATE_WEB_TOTAL_TIMEOUT_MS;
+    static constexpr const char* DEFAULT_IMAGE_URL = SLATE_IMAGE_URL;
+
+    // The one address the remote images come from: the build's, unless set for this run.
+    static std::string ImageURL();
+    static void SetImageURL(std::string url);  // empty: back to the build's
+};
+
+}  // namespace services

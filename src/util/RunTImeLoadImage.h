@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Routine.h"
+#include "platform/ui/Texture.h"
+#include "platform/ui/TextureWidget.h"
+
+// Fills a texture widget with the configured remote image, downloaded once per device and then
+// read from the image cache file.
+class RunTImeLoadImage : public engine::Component {
+public:
+    static constexpr const char* CACHE_FILE = "/android.png";
+
+    // Set in the scene.
+    engine::Handle<ui::TextureWidget> m_Sprite;
+
+    engine::Routine LoadImage();
+    // None when there is no file at the path, or when it holds no PNG or JPEG image.
+    ui::TextureRef LoadPNG(const std::string& filePath) const;
+
+    // The load-or-download scheme, shared with the category card.
+    static std::string ImageCachePath();
+    static ui::TextureRef ReadCachedImage(const std::string& filePath);
+    // Downloads `url`. Only an answer with a success status whose bytes decode as a PNG or JPEG
+    // is shown (through `show`) and then written to `cachePath`; anything else is logged and
+    // leaves the cache as it was, so the next start tries again.
+    static engine::Routine DownloadAndCache(std::string url, std::string cachePath,
+                                            std::function<void(ui::TextureRef)> show);
+
+protected:
+    void Start() override;
+};
