@@ -72,7 +72,7 @@ struct Slate {
         button->spriteName("Play_Button");
         button->width(112);
         button->height(112);
-        button->depth(20);
+        button->depth(40);
     }
 
     engine::LineRenderer* AddStroke(engine::GameObject* parent, std::vector<Vec3> points, Color c,
@@ -177,7 +177,7 @@ TEST(SceneRendering, SpriteFillsItsRectAndAlphaZeroHidesIt) {
 
 TEST(SceneRendering, DepthDecidesWhatIsOnTop) {
     Slate s;
-    // A white page below the stroke (depth 5) and the button moved onto the stroke (depth 20).
+    // A white page below the stroke (depth 5) and the button moved onto the stroke (depth 40).
     auto* page = s.engine->Create("Page", s.background->gameObject()->parent())->AddComponent<ui::Sprite>();
     page->spriteName("white");
     page->width(200);
@@ -190,9 +190,9 @@ TEST(SceneRendering, DepthDecidesWhatIsOnTop) {
     EXPECT_TRUE(Near(img, 640 - 300, 360 - 50, {1, 1, 1, 1})) << "the page itself";
     EXPECT_FALSE(Near(img, 640, 356, kRed)) << "the button covers the stroke";
 
-    render::SceneRenderer::SortingLayerDepth("foreground", 30);
+    render::SceneRenderer::SortingLayerDepth("foreground", 50);
     const auto& above = s.Capture();
-    render::SceneRenderer::SortingLayerDepth("foreground", 10);
+    render::SceneRenderer::SortingLayerDepth("foreground", 20);
     EXPECT_TRUE(Near(above, 640, 356, kRed)) << "a higher layer depth draws the stroke over the button";
 }
 

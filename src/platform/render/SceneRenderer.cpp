@@ -19,7 +19,7 @@ namespace render {
 namespace {
 std::mutex g_layerMutex;
 std::map<std::string, int>& LayerDepths() {
-    static std::map<std::string, int> depths{{"Default", 0}, {"foreground", 10}};
+    static std::map<std::string, int> depths{{"Default", 0}, {"foreground", 20}};
     return depths;
 }
 

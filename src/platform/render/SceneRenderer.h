@@ -33,9 +33,9 @@ namespace render {
 // objects before the persistent ones, parents before children, siblings in order, an object's
 // components in the order they were added). A widget's depth is its `depth()` and its order 0.
 // A polyline takes the depth registered for its sorting layer (`SortingLayerDepth`; "Default"
-// and any unregistered layer are 0, "foreground" is 10) and its `sortingOrder()` as order, so
-// strokes on "foreground" sit above widgets of depth 0..9 (board and pages) and below widgets
-// of depth 11 and up (dot, palette, buttons, overlays); at depth 10 itself strokes with a
+// and any unregistered layer are 0, "foreground" is 20) and its `sortingOrder()` as order, so
+// strokes on "foreground" sit above widgets of depth 0..19 (board and pages) and below widgets
+// of depth 21 and up (dot, palette, buttons, overlays); at depth 20 itself strokes with a
 // positive order sit above widgets.
 //
 // Each object is placed by the camera that renders its layer (engine::Camera::ForLayer): a
