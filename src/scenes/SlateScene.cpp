@@ -67,7 +67,7 @@ constexpr SpriteSize kSprites[] = {
     {"Crayon_Red", 72, 38},    {"Crayon_Yellow", 72, 38},    {"Crayon_Blue", 72, 38},
     {"Crayon_Purple", 72, 38}, {"Crayon_Orange", 72, 38},    {"Crayon_Green", 72, 38},
     {"Crayon_Custom", 72, 38}, {"Crayon_Outline", 78, 44},   {"Edit_Button", 64, 64},
-    {"Sound_Button", 64, 64},  {"Play_Button", 64, 64},      {"Recording_Button", 64, 64},
+    {"Sound_On_Button", 64, 64}, {"Sound_Off_Button", 64, 64},  {"Play_Button", 64, 64},      {"Recording_Button", 64, 64},
     {"Loop_Button", 64, 64},   {"Duster_Button", 64, 64},    {"Undo_Button", 64, 64},
     {"Size_Crayon", 72, 34},   {"Size_Line", 44, 3},         {"Dot_Indicator", 24, 24},
     {"Duster", 200, 120},      {"Duster_Overlay", 4, 4},     {"Picker_Panel", 560, 380},
@@ -297,8 +297,14 @@ void SlateScene::Build(engine::Engine& e) {
     const Vec2 round{90, 60};
     // Marked crayons grow up to 1.2 wide and 1.35 high and then still fit the band and their slot.
     const Vec2 crayon{78, (kLeftSlot - 0.5f) / 1.35f};
-    auto* sound = Button(e, slate, "ExitButton", "Sound_Button", {left, leftY(0), 0}, round);
-    sound->AddComponent<ui::Toggle>()->depth(kDepthButton);
+    // The toggle starts off; the board screen sets it from the stored preference.
+    auto* sound = Button(e, slate, "ExitButton", "Sound_Off_Button", {left, leftY(0), 0}, round);
+    auto* soundToggle = sound->AddComponent<ui::Toggle>();
+    soundToggle->depth(kDepthButton);
+    engine::Handle<ui::Sprite> soundSprite(sound->GetComponent<ui::Sprite>());
+    soundToggle->onChange.Add([soundSprite](bool on) {
+        if (auto* sprite = soundSprite.get()) sprite->spriteName(on ? "Sound_On_Button" : "Sound_Off_Button");
+    });
     screen->m_ExitButton = sound;
     screen->m_HomeButton = Button(e, slate, "HomeButton", "Home_Button", {left, leftY(1), 0}, round);
     canvas->m_EditButton = Button(e, slate, "EditButton", "Edit_Button", {left, leftY(2), 0}, round);

@@ -3,6 +3,7 @@
 
 #include "BoardFixture.h"
 #include "platform/engine/AudioSource.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/TextureWidget.h"
 #include "platform/ui/Toggle.h"
 
@@ -147,6 +148,7 @@ TEST_F(BoardScreen, MusicFollowsTheSoundToggleAndSurvivesReturningToTheSlate) {
     // Sound is on after a fresh install: the loop plays from start-up.
     EXPECT_EQ(Music(), (std::vector<std::string>{"play"}));
     EXPECT_TRUE(Part<ui::Toggle>(Object("ExitButton")).value());
+    EXPECT_EQ(Part<ui::Sprite>(Object("ExitButton")).spriteName(), "Sound_On_Button");
     auto& source = Part<engine::AudioSource>(Object("LoopBGSoundManager"));
     EXPECT_TRUE(source.isPlaying());
     EXPECT_TRUE(source.loop());
@@ -157,6 +159,7 @@ TEST_F(BoardScreen, MusicFollowsTheSoundToggleAndSurvivesReturningToTheSlate) {
     EXPECT_FALSE(source.isPlaying());
     EXPECT_FALSE(Settings::get().isGameSoundActive());
     EXPECT_FALSE(Part<ui::Toggle>(Object("ExitButton")).value());
+    EXPECT_EQ(Part<ui::Sprite>(Object("ExitButton")).spriteName(), "Sound_Off_Button") << "the button shows the sound is off";
     EXPECT_EQ(TapSounds(), sounds + 1) << "the tap sound ignores the preference";
     Tap("ExitButton");
     EXPECT_EQ(Music(), (std::vector<std::string>{"play", "stop", "play"}));
