@@ -135,6 +135,12 @@ TEST(PreviewCamera, FollowsItsCameraAndShowsOnlyTheLayersInItsMask) {
     EXPECT_TRUE(Is(s.Texel(80, 80), kBlue, "over the blue stroke"));
     EXPECT_TRUE(Is(s.Texel(80 - 20, 80), kBoard, "left of the blue stroke"));
 
+    // Over its own widget, which still holds that blue picture: the widget is left out.
+    s.preview->gameObject()->localPosition({500, 250, 0});
+    s.Frame();
+    EXPECT_TRUE(Is(s.Texel(80, 80), kBoard, "over its own widget"));
+    s.preview->gameObject()->localPosition({180, 180, 0});
+
     // Strokes only, on the camera's own background.
     s.preview->cullingMask(1u << 0);
     s.preview->clearsScreen(true);

@@ -432,6 +432,7 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
     }
     if (auto* t = dynamic_cast<const ui::TextureWidget*>(&w)) {
         const auto& tex = t->mainTexture();
+        if (view_.painting && tex.get() == view_.painting) return;
         if (tex && tex->rgba.empty() && !tex->name.empty())
             DrawTexture(art_.Get(tex->name), box, tint);  // a named picture of the art book
         else
@@ -538,6 +539,7 @@ void SceneRenderer::PaintTargets(engine::Engine& engine, const std::vector<Item>
                                                       static_cast<float>(screenClear.g) / 255.0f,
                                                       static_cast<float>(screenClear.b) / 255.0f, 1};
         v.paintTargets = false;
+        v.painting = tex.get();
         slot->scene->view_ = v;
         slot->scene->DrawView(engine);
         tex->rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);

@@ -63,7 +63,8 @@ namespace render {
 // camera in UI units shows the strokes under it wherever they live. The picture is as high as
 // 2 x orthographicSize of that camera's units and as wide as the texture's aspect gives; it
 // is cleared with the camera's background when it clears, else with the screen's. A texture
-// without a size takes the pixel size of the widget showing it. Nothing is painted while no
+// without a size takes the pixel size of the widget showing it; that widget is left out of
+// its own picture. Nothing is painted while no
 // widget shows it, so a run that draws no frames pays nothing.
 class SceneRenderer {
 public:
@@ -99,6 +100,7 @@ private:
         uint32_t layers = 0xffffffffu;
         std::optional<engine::Color> clear;  // else the screen's clearing colour
         bool paintTargets = true;
+        const ui::Texture* painting = nullptr;  // not shown in its own picture (it is last frame's)
         friend bool operator==(const View& a, const View& b) {
             return a.scale == b.scale && a.x == b.x && a.y == b.y;
         }
