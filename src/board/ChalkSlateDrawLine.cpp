@@ -10,7 +10,10 @@
 #include "platform/engine/Input.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapListener.h"
+#include "platform/ui/Tween.h"
+#include "platform/ui/Widget.h"
 #include "prefs/Settings.h"
+#include "shell/InterstitialSchedule.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -178,10 +181,131 @@ void ChalkSlateDrawLine::UpdatePlayButton() {
     if (auto* label = button->GetComponentInChildren<ui::Label>()) label->text(isMousePressed ? "Recording" : "Play");
 }
 
-// Playback, loop and wipe are not built yet; their buttons already give the tap sound.
-void ChalkSlateDrawLine::PlayButtonOnTap(GameObject* /*go*/) { PlaySoundClipFromResource(kTapSound); }
-void ChalkSlateDrawLine::PlayInLoopButtonOnTap(GameObject* /*go*/) { PlaySoundClipFromResource(kTapSound); }
-void ChalkSlateDrawLine::ReplayButtonOnTap(GameObject* /*go*/) { PlaySoundClipFromResource(kTapSound); }
+void ChalkSlateDrawLine::ShowSideButtons(bool shown) {
+    if (auto* screen = _WriteSceenScript.get())
+        if (auto* sound = screen->m_ExitButton.get()) sound->SetActive(shown);
+    if (auto* wipe = m_ReplayButton.get()) wipe->SetActive(shown);
+    if (auto* undo = m_UndoButton.get()) undo->SetActive(shown);
+}
+
+void ChalkSlateDrawLine::DestroyStrokeObjects() {
+    for (auto& stroke : lineRendererList) engine::Engine::Get().Destroy(stroke.get());
+    lineRendererList.clear();
+}
+
+void ChalkSlateDrawLine::PlayButtonOnTap(GameObject* /*go*/) {
+    PlaySoundClipFromResource(kTapSound);
+    if (isRecordingPlayBack) return;
+    ShowSideButtons(false);
+    StartCoroutine(PlayLineRenderer());
+}
+
+void ChalkSlateDrawLine::PlayInLoopButtonOnTap(GameObject* /*go*/) {
+    PlaySoundClipFromResource(kTapSound);
+    auto* button = m_PlayInLoopButton.get();
+    auto* label = button ? button->GetComponentInChildren<ui::Label>() : nullptr;
+    if (!isRecordingPlayBack) {
+        isPlayInLoop = true;
+        if (label) label->text("Loop ON");
+        StartCoroutine(PlayLineRenderer());
+    } else if (isPlayInLoop) {
+        if (label) label->text("Loop OFF");
+        isPlayInLoop = false;
+    }
+}
+
+engine::Routine ChalkSlateDrawLine::PlayLineRenderer() {
+    // Each loop pass follows the last on the same clock, so passes do not drift either.
+    do {
+        isRecordingPlayBack = true;
+        // A stroke still under the finger (play tapped with a second finger) is recorded
+        // now: its object goes with the others, and its renderer must not be drawn into later.
+        if (isMousePressed) EndStroke();
+        DestroyStrokeObjects();
+        co_await engine::WaitForSeconds{0.2};
+
+        for (size_t x = 0; x < arrOfPosList.size(); ++x) {
+            co_await engine::WaitForSeconds{0.2};
+            if (x >= arrOfPosList.size()) break;
+            auto* stroke = engine::Engine::Get().Create("Stroke", m_Parent.get());
+            stroke->localPosition({0, 0, 0});
+            stroke->AddComponent<LineRendererSortLayerScript>()->iSortingOrder = 10;
+            auto* renderer = stroke->AddComponent<engine::LineRenderer>();
+            renderer->material(_material);
+            renderer->positionCount(0);
+            renderer->startWidth(arrOfSize[x]);
+            renderer->endWidth(arrOfSize[x]);
+            renderer->startColor(arrOfColor[x]);
+            renderer->endColor(arrOfColor[x]);
+            renderer->useWorldSpace(false);
+            line = renderer;
+            lineRendererList.emplace_back(stroke);
+
+            const engine::Handle<engine::LineRenderer> drawn(renderer);
+            for (size_t i = 1; x < arrOfPosList.size() && i <= arrOfPosList[x].size(); ++i) {
+                co_await engine::WaitForSeconds{0.015};
+                // A duster started before this pass may have taken the stroke away.
+                auto* r = drawn.get();
+                if (!r || x >= arrOfPosList.size() || i > arrOfPosList[x].size()) continue;
+                r->positionCount(static_cast<int>(i));
+                r->SetPosition(static_cast<int>(i) - 1, arrOfPosList[x][i - 1]);
+            }
+        }
+        co_await engine::WaitForSeconds{1.0};
+
+        isRecordingPlayBack = false;
+        ShowSideButtons(true);
+    } while (isPlayInLoop);
+}
+
+void ChalkSlateDrawLine::ReplayButtonOnTap(GameObject* /*go*/) {
+    PlaySoundClipFromResource(kTapSound);
+    if (isRecordingPlayBack || lineRendererList.empty()) return;
+    ShowSideButtons(false);
+    arrOfPosList.clear();
+    arrOfColor.clear();
+    arrOfSize.clear();
+    StartCoroutine(PlayDusterAnim());
+}
+
+engine::Routine ChalkSlateDrawLine::PlayDusterAnim() {
+    auto* duster = m_MovingDuster.get();
+    if (!duster) throw engine::ArgumentNullError("m_MovingDuster");
+    auto* overlay = m_BlackDusterBg.get();
+    const engine::ObjectHandle dusterHandle(duster);
+    const engine::ObjectHandle overlayHandle(overlay);
+
+    duster->SetActive(true);
+    duster->localPosition({454, 137, 0});
+    ui::TweenPosition::Begin(duster, 0.3, {80, -254, 0});
+    if (overlay) {
+        // The overlay waits hidden between wipes; at alpha 0 showing it changes nothing.
+        overlay->SetActive(true);
+        if (auto* w = overlay->GetComponent<ui::Widget>()) w->alpha(0);
+        ui::TweenAlpha::Begin(overlay, 2.0, 1.0f, ui::Curve::EaseOut);
+    }
+    co_await engine::WaitForSeconds{0.3};
+
+    if (auto* d = dusterHandle.get()) ui::TweenPosition::Begin(d, 0.3, {0, 150, 0});
+    InterstitialSchedule::AdvertStep();
+    co_await engine::WaitForSeconds{0.3};
+
+    if (auto* d = dusterHandle.get()) ui::TweenPosition::Begin(d, 0.3, {-427, -270, 0});
+    co_await engine::WaitForSeconds{0.3};
+
+    if (auto* d = dusterHandle.get()) ui::TweenPosition::Begin(d, 0.3, {-338, 123, 0});
+    co_await engine::WaitForSeconds{0.3};
+
+    if (auto* d = dusterHandle.get()) d->SetActive(false);
+    if (auto* o = overlayHandle.get()) {
+        // The two-second fade is cut off here.
+        if (auto* fade = o->GetComponent<ui::TweenAlpha>()) fade->enabled(false);
+        if (auto* w = o->GetComponent<ui::Widget>()) w->alpha(0);
+        o->SetActive(false);
+    }
+    DestroyStrokeObjects();
+    ShowSideButtons(true);
+}
 
 void ChalkSlateDrawLine::UndoButtonOnTap(GameObject* /*go*/) {
     PlaySoundClipFromResource(kTapSound);

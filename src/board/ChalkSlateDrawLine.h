@@ -12,6 +12,7 @@
 #include "platform/engine/LineRenderer.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Sprite.h"
 
@@ -81,6 +82,12 @@ private:
     void PlayButtonOnTap(engine::GameObject* go);
     void PlayInLoopButtonOnTap(engine::GameObject* go);
     void UndoButtonOnTap(engine::GameObject* go);
+
+    // Playback and the duster.
+    engine::Routine PlayLineRenderer();
+    engine::Routine PlayDusterAnim();
+    void ShowSideButtons(bool shown);
+    void DestroyStrokeObjects();
 
     // The palette.
     void EditButtonOnTap(engine::GameObject* go);

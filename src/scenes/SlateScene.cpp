@@ -6,6 +6,7 @@
 #include "board/ChalkSlateDrawLine.h"
 #include "board/ChalkSlateScript.h"
 #include "board/ChooseColorScript.h"
+#include "menu/GameModeScript.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneRegistry.h"
@@ -16,7 +17,12 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/TextureWidget.h"
+#include "platform/ui/Texture.h"
 #include "platform/ui/Toggle.h"
+#include "shell/GameInitializer.h"
+#include "shell/GameManager.h"
+#include "shell/Loop_BG_Sound_Manager.h"
+#include "shell/ShellRegistration.h"
 
 namespace scenes {
 namespace {
@@ -26,19 +32,32 @@ using engine::Vec3;
 
 constexpr float kUiHeight = 720.0f;  // UI units from the bottom to the top of the screen
 constexpr float kBand = 95.0f;       // side bands that hold the palette and the buttons
-constexpr float kLeftSlot = 80.0f;   // 9 items down the left band
-constexpr float kRightSlot = 72.0f;  // 10 items down the right band
+// 11 items down each band.
+constexpr float kLeftSlot = kUiHeight / 11;
+constexpr float kRightSlot = kUiHeight / 11;
 
 // Drawing order, bottom to top. Strokes ("foreground" sorting layer) fall between the pages
 // and the dot.
 constexpr int kDepthBackground = 0;
+constexpr int kDepthWhitePage = 10;
+constexpr int kDepthNotebookPage = 11;
 constexpr int kDepthDot = 30;
 constexpr int kDepthOutline = 39;
 constexpr int kDepthButton = 40;
 constexpr int kDepthButtonDetail = 41;
 constexpr int kDepthDusterOverlay = 50;
 constexpr int kDepthDuster = 51;
+constexpr int kDepthPreview = 60;
 constexpr int kDepthPicker = 70;
+constexpr int kDepthMenuOverlay = 80;
+constexpr int kDepthMenu = 81;
+constexpr int kDepthExitPanel = 90;
+
+// The menu panel, anchored at the right screen edge; closed it lies just off screen.
+constexpr float kMenuWidth = 296.0f;
+// The tab hangs off the panel's left side; closed it sits in the top slot of the right band.
+constexpr float kTabOffset = -GameModeScript::CLOSED_X - kBand / 2;
+constexpr float kPreviewSize = 160.0f;
 
 struct SpriteSize {
     const char* name;
@@ -54,6 +73,14 @@ constexpr SpriteSize kSprites[] = {
     {"Duster", 200, 120},      {"Duster_Overlay", 4, 4},     {"Picker_Panel", 560, 380},
     {"Color_Swatch", 240, 80}, {"Slider_Red", 360, 24},      {"Slider_Green", 360, 24},
     {"Slider_Blue", 360, 24},  {"Slider_Thumb", 40, 40},     {"Close_Button", 56, 56},
+    // Board screen and mode menu.
+    {"Home_Button", 64, 64},   {"Exit_Backdrop", 4, 4},      {"Exit_Panel", 520, 300},
+    {"Yes_Button", 150, 72},   {"No_Button", 150, 72},       {"Menu_Overlay", 4, 4},
+    {"Menu_Panel", 296, 720},  {"Menu_Tab", 56, 64},         {"Menu_Slate", 240, 96},
+    {"Menu_English", 240, 96}, {"Menu_Hindi", 240, 96},      {"Menu_Maths", 240, 96},
+    {"Share_Button", 96, 96},  {"Rate_Button", 96, 96},      {"ZoomIn_Button", 40, 40},
+    {"ZoomOut_Button", 40, 40}, {"White_Page", 4, 4},        {"Page_English", 640, 400},
+    {"Page_Hindi", 640, 400},  {"Page_Maths", 640, 400},
 };
 
 ui::Sprite* AddSprite(GameObject* o, const std::string& sprite, int depth) {
@@ -138,6 +165,65 @@ ChooseColorScript* BuildPicker(engine::Engine& e, GameObject* parent) {
     panel->SetActive(false);
     return picker;
 }
+
+GameModeScript* BuildMenu(engine::Engine& e, GameObject* parent, float width) {
+    // Behind the open menu, over everything else: a tap on it closes the menu.
+    auto* overlay = e.Create("OverLayBg", parent);
+    auto* shade = AddSprite(overlay, "Menu_Overlay", kDepthMenuOverlay);
+    shade->width(width);
+    shade->height(kUiHeight);
+    shade->color({0, 0, 0, 1});
+    shade->alpha(0.5f);
+    overlay->AddComponent<ui::BoxCollider>()->size({width, kUiHeight});
+
+    auto* anchor = e.Create("ModeMenu", parent);
+    anchor->localPosition({width / 2, 0, 0});
+    auto* script = anchor->AddComponent<GameModeScript>();
+    auto* bg = e.Create("Bg", anchor);
+    bg->localPosition({GameModeScript::CLOSED_X, 0, 0});
+    AddSprite(bg, "Menu_Panel", kDepthMenu);
+    // Swallows taps on the panel between its entries, so they do not close it.
+    bg->AddComponent<ui::BoxCollider>()->size({kMenuWidth, kUiHeight});
+
+    const float tabY = kUiHeight / 2 - kRightSlot / 2;
+    auto* tab = Button(e, bg, "OpenButton", "Menu_Tab", {kTabOffset, tabY, 0}, {76, 60}, kDepthMenu + 2);
+    auto entry = [&](const char* name, const char* sprite, const char* text, float y) {
+        auto* o = Button(e, bg, name, sprite, {0, y, 0}, {240, 96}, kDepthMenu + 1);
+        AddLabel(e, o, text, {0, 0, 0}, 28, kDepthMenu + 2)->width(220);
+        return o;
+    };
+    script->m_Bg = bg;
+    script->m_OverLayBg = overlay;
+    script->m_OpenButton = tab;
+    script->m_ChalkslateButton = entry("ChalkslateButton", "Menu_Slate", "Slate", 250);
+    script->m_EnglishButton = entry("EnglishButton", "Menu_English", "English", 130);
+    script->m_HindiButton = entry("HindiButton", "Menu_Hindi", "Hindi", 10);
+    script->m_MathButton = entry("MathButton", "Menu_Maths", "Maths", -110);
+    script->m_ShareButton = Button(e, bg, "ShareButton", "Share_Button", {-64, -250, 0}, {104, 104}, kDepthMenu + 1);
+    script->m_RateUsButton = Button(e, bg, "RateUsButton", "Rate_Button", {64, -250, 0}, {104, 104}, kDepthMenu + 1);
+    return script;
+}
+
+// Over the whole screen, so nothing under it takes a tap while it asks.
+void BuildExitPanel(engine::Engine& e, GameObject* parent, float width, ChalkSlateScript& screen) {
+    auto* exitPanel = e.Create("Exit_Panel_p3", parent);
+    auto* backdrop = AddSprite(exitPanel, "Exit_Backdrop", kDepthExitPanel);
+    backdrop->width(width);
+    backdrop->height(kUiHeight);
+    backdrop->color({0, 0, 0, 1});
+    backdrop->alpha(0.6f);
+    exitPanel->AddComponent<ui::BoxCollider>()->size({width, kUiHeight});
+    auto* box = e.Create("ExitBox", exitPanel);
+    AddSprite(box, "Exit_Panel", kDepthExitPanel + 1);
+    AddLabel(e, box, "Go back to the home screen?", {0, 60, 0}, 32, kDepthExitPanel + 2)->width(480);
+    screen.m_YesExitButton =
+        Button(e, box, "YesExitButton", "Yes_Button", {-110, -70, 0}, {150, 72}, kDepthExitPanel + 2);
+    AddLabel(e, screen.m_YesExitButton.get(), "Yes", {0, 0, 0}, 30, kDepthExitPanel + 3);
+    screen.m_NoExitButton = Button(e, box, "NoExitButton", "No_Button", {110, -70, 0}, {150, 72}, kDepthExitPanel + 2);
+    AddLabel(e, screen.m_NoExitButton.get(), "No", {0, 0, 0}, 30, kDepthExitPanel + 3);
+    exitPanel->SetActive(false);
+    screen.m_Exit_Panel_p3 = exitPanel;
+}
 }  // namespace
 
 void SlateScene::RegisterSprites() {
@@ -146,6 +232,11 @@ void SlateScene::RegisterSprites() {
 
 void SlateScene::Build(engine::Engine& e) {
     const float width = static_cast<float>(e.screenWidth()) * kUiHeight / static_cast<float>(e.screenHeight());
+
+    // First, so the application-lifetime objects exist before anything else wakes.
+    auto* initializer = e.Create("GameInitializer")->AddComponent<GameInitializer>();
+    initializer->m_GameManager = GameManager::OBJECT_NAME;
+    initializer->m_AdsManager = GameInitializer::ADS_MANAGER_NAME;
 
     // The drawing world: strokes in drawing-camera units under an untransformed parent.
     auto* drawCamera = e.Create("DrawCamera")->AddComponent<engine::Camera>();
@@ -174,6 +265,23 @@ void SlateScene::Build(engine::Engine& e) {
     // A named texture without pixels: the renderer paints the slate board for it.
     background->mainTexture(std::make_shared<ui::Texture>(ui::Texture{"Slate", 0, 0, {}, 1}));
 
+    // The notebook pages over the slate, all hidden until the menu chooses one.
+    const float drawWidth = width - 2 * kBand;
+    auto* white = e.Create("White_Page", panelObject);
+    auto* whiteSprite = AddSprite(white, "White_Page", kDepthWhitePage);
+    whiteSprite->width(drawWidth);
+    whiteSprite->height(kUiHeight);
+    white->SetActive(false);
+    auto page = [&](const char* name, const char* sprite) {
+        auto* o = e.Create(name, panelObject);
+        AddSprite(o, sprite, kDepthNotebookPage);
+        o->SetActive(false);
+        return o;
+    };
+    auto* english = page("English_NB", "Page_English");
+    auto* hindi = page("Hindi_NB", "Page_Hindi");
+    auto* math = page("Math_NB", "Page_Maths");
+
     auto* slate = e.Create("ChalkSlate", panelObject);
     auto* screen = slate->AddComponent<ChalkSlateScript>();
     auto* canvas = slate->AddComponent<ChalkSlateDrawLine>();
@@ -182,47 +290,53 @@ void SlateScene::Build(engine::Engine& e) {
     AddSprite(dot, "Dot_Indicator", kDepthDot);
     dot->SetActive(false);
 
-    // Left band, top to bottom: sound, edit, the seven colour crayons.
+    // Left band, top to bottom: sound, home, edit, the seven colour crayons, zoom.
     const float left = -width / 2 + kBand / 2;
     auto leftY = [](int i) { return kUiHeight / 2 - kLeftSlot / 2 - kLeftSlot * static_cast<float>(i); };
-    const Vec2 roundLeft{90, 76};
-    // Marked crayons grow up to 1.2 wide: 78 still fits the band.
-    const Vec2 crayon{78, 56};
-    auto* sound = Button(e, slate, "ExitButton", "Sound_Button", {left, leftY(0), 0}, roundLeft);
+    const Vec2 round{90, 60};
+    // Marked crayons grow up to 1.2 wide and 1.35 high: 78 x 52 still fits the band and clears
+    // the unmarked neighbours.
+    const Vec2 crayon{78, 52};
+    auto* sound = Button(e, slate, "ExitButton", "Sound_Button", {left, leftY(0), 0}, round);
     sound->AddComponent<ui::Toggle>()->depth(kDepthButton);
     screen->m_ExitButton = sound;
-    canvas->m_EditButton = Button(e, slate, "EditButton", "Edit_Button", {left, leftY(1), 0}, roundLeft);
-    auto* custom = Button(e, slate, "ChooseColorButton", "Crayon_Custom", {left, leftY(2), 0}, crayon);
+    screen->m_HomeButton = Button(e, slate, "HomeButton", "Home_Button", {left, leftY(1), 0}, round);
+    canvas->m_EditButton = Button(e, slate, "EditButton", "Edit_Button", {left, leftY(2), 0}, round);
+    auto* custom = Button(e, slate, "ChooseColorButton", "Crayon_Custom", {left, leftY(3), 0}, crayon);
     auto* outline = e.Create("ChooseColorOutterLine", custom);
     AddSprite(outline, "Crayon_Outline", kDepthOutline);
     outline->SetActive(false);
     canvas->m_ChooseColorButton = custom;
     canvas->m_ChooseColorOutterLine = outline;
-    canvas->m_RedColorButton = Button(e, slate, "RedColorButton", "Crayon_Red", {left, leftY(3), 0}, crayon);
-    canvas->m_YellowColorButton = Button(e, slate, "YellowColorButton", "Crayon_Yellow", {left, leftY(4), 0}, crayon);
-    canvas->m_BlueColorButton = Button(e, slate, "BlueColorButton", "Crayon_Blue", {left, leftY(5), 0}, crayon);
-    canvas->m_PurpleColorButton = Button(e, slate, "PurpleColorButton", "Crayon_Purple", {left, leftY(6), 0}, crayon);
-    canvas->m_OrangeColorButton = Button(e, slate, "OrangeColorButton", "Crayon_Orange", {left, leftY(7), 0}, crayon);
-    canvas->m_GreenColorButton = Button(e, slate, "GreenColorButton", "Crayon_Green", {left, leftY(8), 0}, crayon);
+    canvas->m_RedColorButton = Button(e, slate, "RedColorButton", "Crayon_Red", {left, leftY(4), 0}, crayon);
+    canvas->m_YellowColorButton = Button(e, slate, "YellowColorButton", "Crayon_Yellow", {left, leftY(5), 0}, crayon);
+    canvas->m_BlueColorButton = Button(e, slate, "BlueColorButton", "Crayon_Blue", {left, leftY(6), 0}, crayon);
+    canvas->m_PurpleColorButton = Button(e, slate, "PurpleColorButton", "Crayon_Purple", {left, leftY(7), 0}, crayon);
+    canvas->m_OrangeColorButton = Button(e, slate, "OrangeColorButton", "Crayon_Orange", {left, leftY(8), 0}, crayon);
+    canvas->m_GreenColorButton = Button(e, slate, "GreenColorButton", "Crayon_Green", {left, leftY(9), 0}, crayon);
+    auto* zoom = e.Create("ZoomWidget", slate);
+    zoom->localPosition({left, leftY(10), 0});
+    auto* zoomIn = Button(e, zoom, "ZoomInButton", "ZoomIn_Button", {-22, 0, 0}, {44, 56});
+    auto* zoomOut = Button(e, zoom, "ZoomOutButton", "ZoomOut_Button", {22, 0, 0}, {44, 56});
 
-    // Right band, top to bottom: play, loop, wipe, undo, the six width crayons.
+    // Right band, top to bottom: the menu tab (built with the menu), play, loop, wipe, undo,
+    // the six width crayons.
     const float right = width / 2 - kBand / 2;
     auto rightY = [](int i) { return kUiHeight / 2 - kRightSlot / 2 - kRightSlot * static_cast<float>(i); };
-    const Vec2 roundRight{90, 68};
-    auto* play = Button(e, slate, "PlayButton", "Play_Button", {right, rightY(0), 0}, roundRight);
-    AddLabel(e, play, "Play", {0, -26, 0}, 16, kDepthButtonDetail);
+    auto* play = Button(e, slate, "PlayButton", "Play_Button", {right, rightY(1), 0}, round);
+    AddLabel(e, play, "Play", {0, -22, 0}, 16, kDepthButtonDetail);
     canvas->m_PlayButton = play;
     canvas->m_PlayButtonImage = play->GetComponent<ui::Sprite>();
-    auto* loop = Button(e, slate, "PlayInLoopButton", "Loop_Button", {right, rightY(1), 0}, roundRight);
-    AddLabel(e, loop, "Loop OFF", {0, -26, 0}, 16, kDepthButtonDetail);
+    auto* loop = Button(e, slate, "PlayInLoopButton", "Loop_Button", {right, rightY(2), 0}, round);
+    AddLabel(e, loop, "Loop OFF", {0, -22, 0}, 16, kDepthButtonDetail);
     canvas->m_PlayInLoopButton = loop;
-    canvas->m_ReplayButton = Button(e, slate, "ReplayButton", "Duster_Button", {right, rightY(2), 0}, roundRight);
-    canvas->m_UndoButton = Button(e, slate, "UndoButton", "Undo_Button", {right, rightY(3), 0}, roundRight);
+    canvas->m_ReplayButton = Button(e, slate, "ReplayButton", "Duster_Button", {right, rightY(3), 0}, round);
+    canvas->m_UndoButton = Button(e, slate, "UndoButton", "Undo_Button", {right, rightY(4), 0}, round);
     engine::ObjectHandle* sizes[] = {&canvas->m_Size1_Button, &canvas->m_Size2_Button, &canvas->m_Size3_Button,
                                      &canvas->m_Size4_Button, &canvas->m_Size5_Button, &canvas->m_Size6_Button};
     for (int n = 1; n <= 6; ++n) {
         auto* size = Button(e, slate, "Size" + std::to_string(n) + "_Button", "Size_Crayon",
-                            {right, rightY(3 + n), 0}, {78, 52});
+                            {right, rightY(4 + n), 0}, crayon);
         // The stroke width it gives, drawn on the crayon.
         auto* stripe = AddSprite(e.Create("Width", size), "Size_Line", kDepthButtonDetail);
         stripe->height(3.0f * static_cast<float>(n));
@@ -243,7 +357,48 @@ void SlateScene::Build(engine::Engine& e) {
     AddSprite(duster, "Duster", kDepthDuster);
     duster->SetActive(false);
 
+    // The preview: a small camera over the slate, in the slate's own units, following the
+    // finger, and the image it renders into at the top left of the drawing area. Its depth
+    // keeps it from being taken for the UI camera.
+    auto* miniCamera = e.Create("MiniCamera", slate);
+    auto* mini = miniCamera->AddComponent<engine::Camera>();
+    mini->orthographicSize(60);
+    mini->cullingMask((1u << 0) | (1u << UI_LAYER));
+    mini->depth(-1);
+    auto* preview = e.Create("Tex_MiniMap", panelObject);
+    preview->localPosition({-width / 2 + kBand + kPreviewSize / 2 + 10, kUiHeight / 2 - kPreviewSize / 2 - 10, 0});
+    auto* previewTexture = preview->AddComponent<ui::TextureWidget>();
+    previewTexture->width(kPreviewSize);
+    previewTexture->height(kPreviewSize);
+    previewTexture->depth(kDepthPreview);
+    auto texture = std::make_shared<ui::Texture>();
+    texture->name = "MiniMap";
+    texture->width = static_cast<int>(kPreviewSize);
+    texture->height = static_cast<int>(kPreviewSize);
+    texture->rgba.assign(static_cast<size_t>(texture->width * texture->height * 4), 0);
+    previewTexture->mainTexture(texture);
+    preview->SetActive(false);
+
     auto* picker = BuildPicker(e, panelObject);
+    auto* menu = BuildMenu(e, panelObject, width);
+    menu->m_ZoomWidget = zoom;
+    menu->m_ZoomInButton = zoomIn;
+    menu->m_ZoomOutButton = zoomOut;
+    menu->m_White_Page = white;
+    menu->m_English_NB = english;
+    menu->m_Hindi_NB = hindi;
+    menu->m_Math_NB = math;
+    BuildExitPanel(e, panelObject, width, *screen);
+
+    screen->chooseColorScript = picker;
+    screen->gameModeScript = menu;
+    screen->m_BackGround = background;
+    screen->m_UnlitTransparentColored = "Unlit/Transparent Colored";
+    screen->m_MiniCamera = miniCamera;
+    screen->m_Tex_MiniMap = preview;
+    screen->m_UIPanel = panel;
+    screen->_DrawLine = canvas;
+    screen->m_LoopBGSoundManager = Loop_BG_Sound_Manager::OBJECT_NAME;
 
     canvas->chooseColorScript = picker;
     canvas->_WriteSceenScript = screen;
@@ -258,6 +413,10 @@ void SlateScene::Build(engine::Engine& e) {
 
 void RegisterSlateScene() {
     SlateScene::RegisterSprites();
+    // The templates the scene creates its lifetime objects from, and the scene its exit
+    // panel goes home to.
+    shell::RegisterTemplates();
+    shell::RegisterScenes();
     engine::SceneRegistry::Register(SlateScene::NAME, [](engine::Engine& e) { SlateScene::Build(e); });
 }
 

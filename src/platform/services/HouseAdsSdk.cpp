@@ -1,0 +1,88 @@
+#include "platform/services/HouseAdsSdk.h"
+
+#include <atomic>
+#include <chrono>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Errors.h"
+#include "platform/services/HouseBannerView.h"
+#include "platform/services/HouseInterstitialAd.h"
+
+namespace services {
+namespace {
+std::atomic<bool> g_loadsSucceed{true};
+std::atomic<bool> g_waitForInit{false};
+std::optional<double> g_closeAfter;  // main thread only
+}  // namespace
+
+HouseAdsSdk::HouseAdsSdk() : engine_(&engine::Engine::Get()) {}
+
+HouseAdsSdk::~HouseAdsSdk() {
+    {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
+    }
+    wake_.notify_all();
+    if (init_.joinable()) init_.join();
+}
+
+void HouseAdsSdk::Initialize(InitCallback onComplete) {
+    if (!onComplete) throw engine::ArgumentNullError("onComplete");
+    if (init_.joinable()) throw engine::InvalidOperationError("the advertising SDK is already initialising");
+    init_ = std::thread([this, onComplete = std::move(onComplete)] {
+        {
+            std::unique_lock lock(mutex_);
+            if (wake_.wait_for(lock, std::chrono::milliseconds(INIT_DELAY_MS), [this] { return cancelled_; }))
+                return;
+        }
+        onComplete(InitializationStatus{{{"house", true}}});
+    });
+    if (g_waitForInit) init_.join();
+}
+
+void HouseAdsSdk::RunOnMainThread(std::function<void()> action) { engine_->PostToMainThread(std::move(action)); }
+
+std::shared_ptr<BannerView> HouseAdsSdk::CreateBanner(const std::string& adUnitId, AdSize size,
+                                                      AdPosition position) {
+    return std::make_shared<HouseBannerView>(adUnitId, size, position);
+}
+
+std::shared_ptr<InterstitialAd> HouseAdsSdk::CreateInterstitial(const std::string& adUnitId) {
+    return std::make_shared<HouseInterstitialAd>(adUnitId);
+}
+
+void HouseAdsSdk::LoadsSucceed(bool value) { g_loadsSucceed = value; }
+bool HouseAdsSdk::LoadsSucceed() { return g_loadsSucceed; }
+void HouseAdsSdk::CloseShownAfter(std::optional<double> seconds) { g_closeAfter = seconds; }
+std::optional<double> HouseAdsSdk::CloseShownAfter() { return g_closeAfter; }
+void HouseAdsSdk::WaitForInitialization(bool value) { g_waitForInit = value; }
+bool HouseAdsSdk::WaitForInitialization() { return g_waitForInit; }
+
+void HouseAdsSdk::UseHeadlessSettings() {
+    CloseShownAfter(1.0);
+    WaitForInitialization(true);
+}
+
+void HouseAdsSdk::ResetSettings() {
+    LoadsSucceed(true);
+    CloseShownAfter(std::nullopt);
+    WaitForInitialization(false);
+}
+
+engine::GameObject* HouseAdsSdk::Host() {
+    auto& e = engine::Engine::Get();
+    for (const auto& c : e.persistentRoot()->children())
+        if (c->name() == HOST_NAME && !c->IsDestroyRequested()) return c.get();
+    auto* host = e.Create(HOST_NAME);
+    host->layer(LAYER);
+    e.DontDestroyOnLoad(host);
+    // The adverts' own UI camera: 720 units high, drawing nothing but the advert layer.
+    auto* cam = host->AddComponent<engine::Camera>();
+    cam->orthographicSize(360);
+    cam->cullingMask(1u << LAYER);
+    cam->depth(100);
+    return host;
+}
+
+}  // namespace services

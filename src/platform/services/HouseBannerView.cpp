@@ -1,0 +1,55 @@
+#include "platform/services/HouseBannerView.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/services/HouseAdsSdk.h"
+#include "platform/ui/Sprite.h"
+
+namespace services {
+
+HouseBannerView::HouseBannerView(std::string adUnitId, AdsSdk::AdSize size, AdsSdk::AdPosition position)
+    : adUnitId_(std::move(adUnitId)) {
+    auto& e = engine::Engine::Get();
+    auto* o = e.Create(OBJECT_NAME, HouseAdsSdk::Host());
+    const float edge = 360.0f - static_cast<float>(size.height) / 2.0f;
+    o->localPosition({0, position == AdsSdk::AdPosition::Top ? edge : -edge, 0});
+    auto* s = o->AddComponent<ui::Sprite>();
+    s->width(static_cast<float>(size.width));
+    s->height(static_cast<float>(size.height));
+    s->depth(HouseAdsSdk::BANNER_DEPTH);
+    s->alpha(0);  // empty until an advert has loaded
+    object_ = o;
+    sprite_ = s;
+    Record("banner create");
+}
+
+void HouseBannerView::LoadAd(const AdRequest&) {
+    loaded_ = HouseAdsSdk::LoadsSucceed();
+    if (auto* s = sprite_.get(); s && loaded_) {
+        s->spriteName(SPRITE_NAME);
+        s->alpha(1);
+    }
+    auto& e = engine::Engine::Get();
+    e.Record("ads", {{"action", "banner load"}, {"adUnitId", adUnitId_}, {"loaded", loaded_}});
+}
+
+void HouseBannerView::Show() {
+    if (auto* o = object_.get()) o->SetActive(true);
+    Record("banner show");
+}
+
+void HouseBannerView::Hide() {
+    if (auto* o = object_.get()) o->SetActive(false);
+    Record("banner hide");
+}
+
+void HouseBannerView::Destroy() {
+    if (auto* o = object_.get()) engine::Engine::Get().Destroy(o);
+    object_ = nullptr;
+    Record("banner destroy");
+}
+
+void HouseBannerView::Record(const std::string& action) const {
+    engine::Engine::Get().Record("ads", {{"action", action}, {"adUnitId", adUnitId_}});
+}
+
+}  // namespace services

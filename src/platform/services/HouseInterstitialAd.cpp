@@ -1,0 +1,103 @@
+#include "platform/services/HouseInterstitialAd.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/services/HouseAdsSdk.h"
+#include "platform/ui/BoxCollider.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/TapListener.h"
+
+namespace services {
+namespace {
+constexpr double kTimeEpsilon = 1e-9;
+}
+
+HouseInterstitialAd::HouseInterstitialAd(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
+
+void HouseInterstitialAd::LoadAd(const AdRequest&) {
+    if (state_ == State::Destroyed || state_ == State::Showing) return;
+    state_ = State::Loading;
+    loadDue_ = engine::Engine::Get().time() + HouseAdsSdk::INTERSTITIAL_LOAD_SECONDS;
+    Record("interstitial load");
+}
+
+void HouseInterstitialAd::Settle() {
+    if (state_ != State::Loading || engine::Engine::Get().time() + kTimeEpsilon < loadDue_) return;
+    state_ = HouseAdsSdk::LoadsSucceed() ? State::Loaded : State::Failed;
+}
+
+HouseInterstitialAd::State HouseInterstitialAd::state() {
+    Settle();
+    return state_;
+}
+
+bool HouseInterstitialAd::IsLoaded() { return state() == State::Loaded; }
+
+void HouseInterstitialAd::Show() {
+    if (!IsLoaded()) return;
+    auto& e = engine::Engine::Get();
+    const float height = 720.0f;
+    const float width = height * static_cast<float>(e.screenWidth()) / static_cast<float>(std::max(1, e.screenHeight()));
+
+    auto* o = e.Create(OBJECT_NAME, HouseAdsSdk::Host());
+    auto* page = o->AddComponent<ui::Sprite>();
+    page->spriteName("House_Interstitial_Bg");
+    page->color({1.0f, 0.93f, 0.7f, 1});
+    page->width(width);
+    page->height(height);
+    page->depth(HouseAdsSdk::INTERSTITIAL_DEPTH);
+    o->AddComponent<ui::BoxCollider>()->size({width, height});
+
+    auto* title = e.Create("Label", o);
+    auto* label = title->AddComponent<ui::Label>();
+    label->text("Tallyhop Slate");
+    label->fontSize(64);
+    label->width(600);
+    label->height(80);
+    label->depth(HouseAdsSdk::INTERSTITIAL_DEPTH + 1);
+
+    auto* close = e.Create(CLOSE_NAME, o);
+    close->localPosition({width / 2 - 60, height / 2 - 60, 0});
+    auto* cross = close->AddComponent<ui::Sprite>();
+    cross->spriteName("Close_Button");
+    cross->width(80);
+    cross->height(80);
+    cross->depth(HouseAdsSdk::INTERSTITIAL_DEPTH + 2);
+    close->AddComponent<ui::BoxCollider>()->size({96, 96});
+    std::weak_ptr<HouseInterstitialAd> self = shared_from_this();
+    ui::TapListener::Get(close)->onTap.Add([self](engine::GameObject*) {
+        if (auto ad = self.lock()) ad->Close();
+    });
+    if (auto after = HouseAdsSdk::CloseShownAfter()) {
+        page->Invoke([self] {
+            if (auto ad = self.lock()) ad->Close();
+        }, *after);
+    }
+    overlay_ = o;
+    state_ = State::Showing;
+    Record("interstitial show");
+}
+
+void HouseInterstitialAd::Close() {
+    if (state_ != State::Showing) return;
+    if (auto* o = overlay_.get()) engine::Engine::Get().Destroy(o);
+    overlay_ = nullptr;
+    state_ = State::Closed;
+    Record("interstitial close");
+}
+
+void HouseInterstitialAd::Destroy() {
+    if (state_ == State::Destroyed) return;
+    if (auto* o = overlay_.get()) engine::Engine::Get().Destroy(o);
+    overlay_ = nullptr;
+    state_ = State::Destroyed;
+    Record("interstitial destroy");
+}
+
+void HouseInterstitialAd::Record(const std::string& action) const {
+    engine::Engine::Get().Record("ads", {{"action", action}, {"adUnitId", adUnitId_}});
+}
+
+}  // namespace services
