@@ -260,15 +260,23 @@ TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyQuitsOnYes) {
     for (int x : {450, 600, 750, 880}) EXPECT_TRUE(Yellow(screen->At(x, 360))) << x << ": " << Text(screen->At(x, 360));
     for (int x : {450, 600, 750}) EXPECT_TRUE(SlateGreen(screen->At(x, 300))) << x << ": " << Text(screen->At(x, 300));
 
-    // The back key asks whether to quit; "Yes" (the dialog's Return button) ends the program.
+    // The back key asks whether to quit. SDL shows its dialog as a new top-level window (from a
+    // child process); this xdotool cannot read its UTF-8 title, so it is found as the window
+    // that was not there before, and its title is checked in the dump. Return is its "Yes".
+    const auto topLevel = [&] { return Tool({"xdotool", "search", "--maxdepth", "1", "--class", ""}, display); };
+    const auto before = topLevel();
+    ASSERT_TRUE(before);
     ASSERT_TRUE(xdo({"key", "--clearmodifiers", "Escape"}));
-    const auto dialog = Tool({"xdotool", "search", "--sync", "--name", "^Quit$"}, display, 10s);
-    ASSERT_TRUE(dialog) << "no dialog named 'Quit' within 10 s";
-    const std::string box = FirstLine(*dialog);
-    // No window manager: keyboard focus follows the pointer, so put it on the dialog first.
-    ASSERT_TRUE(xdo({"mousemove", "--window", box, "10", "10"}));
-    std::this_thread::sleep_for(100ms);
-    ASSERT_TRUE(xdo({"key", "Return"}));
+    std::string box;
+    for (const auto end = Clock::now() + 10s; box.empty() && Clock::now() < end;) {
+        std::this_thread::sleep_for(100ms);
+        std::stringstream now(topLevel().value_or(""));
+        for (std::string w; std::getline(now, w);)
+            if (!w.empty() && ("\n" + *before).find("\n" + w + "\n") == std::string::npos) box = w;
+    }
+    ASSERT_FALSE(box.empty()) << "no dialog within 10 s of the back key";
+    // The key goes to the dialog itself: without a window manager nothing gives it the focus.
+    ASSERT_TRUE(xdo({"key", "--window", box, "Return"}));
     const auto rc = app.Wait(10s);
     ASSERT_TRUE(rc) << "the program did not end within 10 s of the answer";
     EXPECT_EQ(*rc, 0);
@@ -279,7 +287,12 @@ TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyQuitsOnYes) {
     ASSERT_EQ(state["canvas"]["recorded"].size(), 1u);
     EXPECT_GE(state["canvas"]["recorded"][0]["points"].size(), 5u);
     EXPECT_EQ(state["canvas"]["recorded"][0]["color"], nlohmann::json::parse("[1.0, 1.0, 0.0, 1.0]"));
-    bool quit = false;
-    for (const auto& e : state["events"]) quit = quit || e["kind"] == "quit";
-    EXPECT_TRUE(quit);
+    std::vector<std::string> kinds;
+    for (const auto& e : state["events"]) {
+        if (e["kind"] == "dialog") {
+            EXPECT_EQ(e["title"], "Quit");
+        }
+        if (e["kind"] == "dialog" || e["kind"] == "quit") kinds.push_back(e["kind"]);
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"dialog", "quit"}));
 }
