@@ -1,0 +1,63 @@
+// The program where things are missing: no display, no app assets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/Program.h"
+
+namespace {
+
+using testsupport::Quote;
+
+// Runs a shell command line, standard error included; exit code and output.
+testsupport::RunResult Shell(const std::string& command) {
+    testsupport::RunResult r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+}  // namespace
+
+TEST(Fallback, WithoutADisplayTheProgramSaysSoAndRunsHeadless) {
+    testsupport::TempDir dir;
+    const auto dump = dir / "dump.json";
+    const auto r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 60 " +
+                         Quote(SLATE_PROGRAM) + " --data-dir " + Quote((dir / "data").string()) + " --dump " +
+                         Quote(dump.string()));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("running headless instead"), std::string::npos) << r.output;
+    std::ifstream in(dump);
+    ASSERT_TRUE(in) << "no dump from the headless run";
+    EXPECT_EQ(nlohmann::json::parse(in)["scene"], "PlayScene");
+}
+
+// A copy of the program beside an empty assets folder: no sounds, no shipped font. It names
+// what it misses, still draws (procedural art, the system font or plain bars) and ends well.
+TEST(Fallback, MissingAssetsAreNamedAndTheSlateStillRuns) {
+    testsupport::TempDir dir;
+    const auto program = dir / "bin/tallyhop-slate";
+    std::filesystem::create_directories(dir / "bin");
+    std::filesystem::create_directories(dir / "assets");
+    std::filesystem::copy_file(SLATE_PROGRAM, program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    std::ofstream(dir / "script.txt") << "drag 400 360 800 360 10\ntap UndoButton\n";
+    const auto shot = dir / "shot.png";
+    const auto r = Shell("SDL_AUDIODRIVER=dummy timeout 60 " + Quote(program.string()) + " --headless --data-dir " +
+                         Quote((dir / "data").string()) + " --script " + Quote((dir / "script.txt").string()) +
+                         " --screenshot " + Quote(shot.string()));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Sounds/onec/ButtonTap"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
