@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 extern char** environ;
 
 namespace {
@@ -175,11 +177,10 @@ void PeakMemory(benchmark::State& state, bool picture) {
     }
     // The points the canvas recorded, as the dump says.
     std::ifstream dump(dir / "dump.json");
-    const std::string text((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
     size_t points = 0;
-    for (size_t at = text.find("\"points\""); at != std::string::npos; at = text.find("\"points\"", at + 1)) {
-        const size_t open = text.find('[', at), close = text.find("]]", at);
-        for (size_t i = open + 1; i < close; ++i) points += text[i] == '[';
+    if (dump) {
+        const auto recorded = nlohmann::json::parse(dump);
+        for (const auto& stroke : recorded["canvas"]["recorded"]) points += stroke["points"].size();
     }
     state.counters["peak_rss_MB"] = static_cast<double>(kb) / 1024.0;
     state.counters["points"] = static_cast<double>(points);

@@ -129,11 +129,6 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
         if (cam->clearsScreen() && (!clearing || cam->depth() < clearing->depth())) clearing = cam;
     const SDL_Color screenClear = clearing ? ToSdl(clearing->backgroundColor()) : SDL_Color{0, 0, 0, 255};
     const SDL_Color bg = view_.clear ? ToSdl(*view_.clear) : screenClear;
-    if (view_.paintTargets) PaintTargets(engine, items, screenClear);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_);
 
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.depth != b.depth) return a.depth < b.depth;
@@ -143,6 +138,22 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
 
     for (auto& [key, l] : lines_) l.seen = false;
     for (auto& [key, t] : textures_) t.seen = false;
+    // Lines first, so painted cameras can draw this frame's triangles of them.
+    std::vector<LineCache*> prepared(items.size(), nullptr);
+    if (!source_)
+        for (size_t i = 0; i < items.size(); ++i) {
+            const auto& item = items[i];
+            const auto* cam = item.line ? CameraFor(item.component->gameObject()->layer()) : nullptr;
+            if (!cam) continue;
+            LineCache& cache = CacheOf(*item.line);
+            const Placement p = PlacementOf(*item.line, *cam);
+            if (OnPicture(*item.line, cache, p)) prepared[i] = &UpdateLine(*item.line, cache, p);
+        }
+    if (view_.paintTargets) PaintTargets(engine, items, screenClear);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
     std::vector<LineCache*> run;
     size_t runIndex = 0;
     auto flush = [&] {
@@ -150,14 +161,15 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
         DrawRun(runIndex++, run);
         run.clear();
     };
-    for (const auto& item : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto& item = items[i];
         const auto* cam = CameraFor(item.component->gameObject()->layer());
         if (!cam) continue;
         ++stats_.items;
-        if (item.line) {
-            LineCache& cache = CacheOf(*item.line);
-            const Placement p = PlacementOf(*item.line, *cam);
-            if (OnPicture(*item.line, cache, p)) run.push_back(&UpdateLine(*item.line, cache, p));
+        if (item.line && source_) {
+            DrawBorrowed(*item.line);
+        } else if (item.line) {
+            if (prepared[i]) run.push_back(prepared[i]);
         } else {
             flush();
             DrawWidget(*item.widget, *cam);
@@ -479,6 +491,36 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
     }
 }
 
+void SceneRenderer::DrawBorrowed(const engine::LineRenderer& line) {
+    const auto it = source_->lines_.find(&line);
+    if (it == source_->lines_.end() || !it->second.seen || it->second.mesh.empty()) return;
+    const StrokeMesh& mesh = it->second.mesh;
+    // The picture's rectangle in screen pixels: only triangles that reach into it are drawn.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const float x0 = -view_.x / view_.scale, x1 = (static_cast<float>(w) - view_.x) / view_.scale;
+    const float y0 = -view_.y / view_.scale, y1 = (static_cast<float>(h) - view_.y) / view_.scale;
+    const auto& vs = mesh.vertices();
+    const auto& is = mesh.indices();
+    borrowed_.clear();
+    for (size_t t = 0; t + 2 < is.size(); t += 3) {
+        const SDL_FPoint& a = vs[static_cast<size_t>(is[t])].position;
+        const SDL_FPoint& b = vs[static_cast<size_t>(is[t + 1])].position;
+        const SDL_FPoint& c = vs[static_cast<size_t>(is[t + 2])].position;
+        if (std::max({a.x, b.x, c.x}) < x0 || std::min({a.x, b.x, c.x}) > x1 || std::max({a.y, b.y, c.y}) < y0 ||
+            std::min({a.y, b.y, c.y}) > y1)
+            continue;
+        for (size_t k = 0; k < 3; ++k) {
+            SDL_Vertex v = vs[static_cast<size_t>(is[t + k])];
+            v.position = {v.position.x * view_.scale + view_.x, v.position.y * view_.scale + view_.y};
+            borrowed_.push_back(v);
+        }
+    }
+    if (borrowed_.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, borrowed_.data(), static_cast<int>(borrowed_.size()), nullptr, 0);
+}
+
 void SceneRenderer::PaintTargets(engine::Engine& engine, const std::vector<Item>& items, SDL_Color screenClear) {
     for (auto& [cam, t] : targets_) t->seen = false;
     for (const auto* cam : targetCameras_) {
@@ -524,6 +566,7 @@ void SceneRenderer::PaintTargets(engine::Engine& engine, const std::vector<Item>
                 continue;
             }
             slot->scene = std::make_unique<SceneRenderer>(slot->sdl);
+            slot->scene->source_ = this;
         }
         slot->seen = true;
         if (!slot->scene) continue;

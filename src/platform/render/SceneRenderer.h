@@ -60,7 +60,8 @@ namespace render {
 // bumps its version): the layers in its culling mask, each placed as on the screen, magnified
 // around the camera. The camera's position and orthographic size are read through the screen
 // camera of the camera object's own layer (else of the first layer in its mask), so a preview
-// camera in UI units shows the strokes under it wherever they live. The picture is as high as
+// camera in UI units shows the strokes under it wherever they live. Strokes are the screen's
+// own triangles of this frame, magnified (only those reaching into the picture are drawn). The picture is as high as
 // 2 x orthographicSize of that camera's units and as wide as the texture's aspect gives; it
 // is cleared with the camera's background when it clears, else with the screen's. A texture
 // without a size takes the pixel size of the widget showing it; that widget is left out of
@@ -157,6 +158,7 @@ private:
     const engine::Camera* CameraFor(int layer);
     void Collect(engine::GameObject* object, std::vector<Item>& items);
     void DrawView(engine::Engine& engine);
+    void DrawBorrowed(const engine::LineRenderer& line);
     void PaintTargets(engine::Engine& engine, const std::vector<Item>& items, SDL_Color screenClear);
     Placement PlacementOf(const engine::LineRenderer& line, const engine::Camera& camera) const;
     bool OnPicture(const engine::LineRenderer& line, LineCache& cache, const Placement& p) const;
@@ -180,6 +182,10 @@ private:
     std::vector<const engine::Camera*> targetCameras_;
     std::map<const engine::Camera*, std::unique_ptr<Target>> targets_;
     View view_;
+    // A painted camera's renderer draws the screen renderer's triangles of this frame, moved
+    // and magnified, instead of building its own.
+    const SceneRenderer* source_ = nullptr;
+    std::vector<SDL_Vertex> borrowed_;
     std::map<int, const engine::Camera*> cameraOfLayer_;
     Stats stats_;
 };
