@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -100,7 +101,7 @@ double ReportedMs(const std::string& text) {
 
 void Startup(benchmark::State& state, const std::vector<std::string>& flags, const std::vector<std::string>& env) {
     const auto dir = TempDir("start");
-    std::vector<double> own;
+    std::vector<double> own, wall;
     for (auto _ : state) {
         std::vector<std::string> args{SLATE_PROGRAM, "--data-dir", dir.string()};
         args.insert(args.end(), flags.begin(), flags.end());
@@ -116,11 +117,16 @@ void Startup(benchmark::State& state, const std::vector<std::string>& flags, con
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        wall.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         own.push_back(ReportedMs(*text));
     }
     double sum = 0;
     for (double v : own) sum += v;
     if (!own.empty()) state.counters["program_ms"] = sum / static_cast<double>(own.size());
+    if (!wall.empty()) {  // the target is on the median; the time column is the mean
+        std::sort(wall.begin(), wall.end());
+        state.counters["median_ms"] = wall[wall.size() / 2];
+    }
     std::filesystem::remove_all(dir);
 }
 
