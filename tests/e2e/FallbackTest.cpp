@@ -9,29 +9,13 @@
 
 #include "support/Program.h"
 
-namespace {
-
 using testsupport::Quote;
-
-// Runs a shell command line, standard error included; exit code and output.
-testsupport::RunResult Shell(const std::string& command) {
-    testsupport::RunResult r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-}  // namespace
+using testsupport::RunCommand;
 
 TEST(Fallback, WithoutADisplayTheProgramSaysSoAndRunsHeadless) {
     testsupport::TempDir dir;
     const auto dump = dir / "dump.json";
-    const auto r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 60 " +
+    const auto r = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 60 " +
                          Quote(SLATE_PROGRAM) + " --data-dir " + Quote((dir / "data").string()) + " --dump " +
                          Quote(dump.string()));
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -53,7 +37,7 @@ TEST(Fallback, MissingAssetsAreNamedAndTheSlateStillRuns) {
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     std::ofstream(dir / "script.txt") << "drag 400 360 800 360 10\ntap UndoButton\n";
     const auto shot = dir / "shot.png";
-    const auto r = Shell("SDL_AUDIODRIVER=dummy timeout 60 " + Quote(program.string()) + " --headless --data-dir " +
+    const auto r = RunCommand("SDL_AUDIODRIVER=dummy timeout 60 " + Quote(program.string()) + " --headless --data-dir " +
                          Quote((dir / "data").string()) + " --script " + Quote((dir / "script.txt").string()) +
                          " --screenshot " + Quote(shot.string()));
     EXPECT_EQ(r.exitCode, 0) << r.output;
