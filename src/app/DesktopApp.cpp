@@ -1,6 +1,7 @@
 #include "app/DesktopApp.h"
 
 #include "app/AppSetup.h"
+#include "app/StartupReport.h"
 #include "app/StateDump.h"
 #include "platform/engine/Engine.h"
 
@@ -11,7 +12,8 @@ int DesktopApp::Run(const Options& options, std::unique_ptr<engine::Backend> win
     AppSetup::Start(engine);
     long long frames = 0;
     while (!engine.quitRequested() && (!options.frames || frames < *options.frames)) {
-        engine.RunFrame();
+        engine.RunFrame();  // presents the frame
+        StartupReport::FrameDone();
         ++frames;
     }
     AppSetup::Finish(engine, options);

@@ -6,6 +6,7 @@
 #include "app/AppSetup.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/StartupReport.h"
 #include "app/StateDump.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
@@ -26,6 +27,8 @@ int HeadlessApp::Run(const Options& options) {
     }
     auto backend = std::make_unique<headless::HeadlessBackend>(options.width, options.height, options.fps);
     auto* b = backend.get();
+    // The headless backend shows nothing: its frame is presented when it reaches rendering.
+    b->SetRenderHook([](engine::Engine&) { StartupReport::FrameDone(); });
     engine::Engine engine(std::move(backend));
     ScriptRunner runner(engine, *b);
     AppSetup::Headless(engine, *b, runner, options);

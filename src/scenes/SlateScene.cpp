@@ -378,6 +378,7 @@ void SlateScene::Build(engine::Engine& e) {
     texture->height = static_cast<int>(kPreviewSize);
     texture->rgba.assign(static_cast<size_t>(texture->width * texture->height * 4), 0);
     previewTexture->mainTexture(texture);
+    mini->targetTexture(texture);
     preview->SetActive(false);
 
     auto* picker = BuildPicker(e, panelObject);

@@ -43,9 +43,10 @@ inline std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-inline RunResult RunProgram(const std::string& args) {
+// Runs a shell command line (standard error included in the output).
+inline RunResult RunCommand(const std::string& commandLine) {
     RunResult r;
-    const std::string cmd = Quote(SLATE_PROGRAM) + " " + args + " 2>&1";
+    const std::string cmd = commandLine + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -55,6 +56,8 @@ inline RunResult RunProgram(const std::string& args) {
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
+
+inline RunResult RunProgram(const std::string& args) { return RunCommand(Quote(SLATE_PROGRAM) + " " + args); }
 
 // Runs a headless script in `data` and returns the dump.
 inline nlohmann::json RunScript(const TempDir& data, const std::string& script, RunResult* result = nullptr,

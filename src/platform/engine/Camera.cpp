@@ -32,7 +32,8 @@ Camera* Camera::ForLayer(int layer) {
     Engine::Get().ForEachObject([&](GameObject* o) {
         if (!o->activeInHierarchy()) return;
         for (auto* cam : o->GetComponentsInChildren<Camera>()) {
-            if (cam->gameObject() != o || !cam->enabled() || !cam->RendersLayer(layer)) continue;
+            if (cam->gameObject() != o || !cam->enabled() || cam->targetTexture() || !cam->RendersLayer(layer))
+                continue;
             if (!best || cam->depth() > best->depth()) best = cam;
         }
     });

@@ -1,8 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+
+namespace ui {
+struct Texture;
+}
 
 namespace engine {
 
@@ -20,14 +25,20 @@ public:
     void backgroundColor(Color value) { background_ = value; }
     bool clearsScreen() const { return clears_; }
     void clearsScreen(bool value) { clears_ = value; }
+    // With a target texture the camera does not draw on the screen: the renderer paints what it
+    // sees into the texture's pixels instead, in frames where a widget showing that texture is
+    // visible. Its position and size are read in the screen's terms of the camera that shows
+    // its own layer, so the texture is a magnified piece of the screen (layers in the mask only).
+    const std::shared_ptr<ui::Texture>& targetTexture() const { return target_; }
+    void targetTexture(std::shared_ptr<ui::Texture> value) { target_ = std::move(value); }
 
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     Vec3 WorldToScreenPoint(Vec3 world) const;
     float PixelsPerUnit() const;
     bool RendersLayer(int layer) const { return (cullingMask_ >> (layer & 31)) & 1u; }
 
-    // The enabled camera with the highest depth that renders `layer` (the UI camera of a
-    // layer), or null.
+    // The enabled screen camera (no target texture) with the highest depth that renders `layer`
+    // (the UI camera of a layer), or null.
     static Camera* ForLayer(int layer);
 
 private:
@@ -36,6 +47,7 @@ private:
     int depth_ = 0;
     Color background_{0, 0, 0, 1};
     bool clears_ = false;
+    std::shared_ptr<ui::Texture> target_;
 };
 
 }  // namespace engine

@@ -48,6 +48,13 @@ void Canvas::Blend(int x, int y, engine::Color c, float coverage) {
     const float sa = Clamp01(c.a) * coverage;
     if (sa <= 0) return;
     uint8_t* p = &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    if (sa >= 1) {  // opaque and fully covered: most pixels of a filled shape
+        p[0] = static_cast<uint8_t>(Clamp01(c.r) * 255 + 0.5f);
+        p[1] = static_cast<uint8_t>(Clamp01(c.g) * 255 + 0.5f);
+        p[2] = static_cast<uint8_t>(Clamp01(c.b) * 255 + 0.5f);
+        p[3] = 255;
+        return;
+    }
     const float da = p[3] / 255.0f;
     const float oa = sa + da * (1 - sa);
     auto channel = [&](int i, float s) {

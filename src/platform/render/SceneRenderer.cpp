@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LineRenderer.h"
+#include "platform/engine/PlatformLog.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Slider.h"
@@ -31,6 +32,24 @@ engine::Color Lerp(engine::Color a, engine::Color b, float t) {
 engine::Color Times(engine::Color a, engine::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 }  // namespace
 
+// The software renderer that paints one target camera's view into its texture's pixels.
+struct SceneRenderer::Target {
+    std::weak_ptr<const engine::Component> owner;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<SceneRenderer> scene;
+    bool seen = false;
+
+    Target() = default;
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+    ~Target() {
+        scene.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), art_(renderer), text_(renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0)
@@ -48,6 +67,7 @@ void SceneRenderer::Forget() {
     textures_.clear();
     art_.Forget();
     text_.Forget();
+    targets_.clear();
 }
 
 void SceneRenderer::SortingLayerDepth(const std::string& layer, int depth) {
@@ -66,7 +86,9 @@ void SceneRenderer::Collect(engine::GameObject* object, std::vector<Item>& items
     for (const auto& c : object->components()) {
         if (c->IsDestroyed() || !c->enabled()) continue;
         if (auto* cam = dynamic_cast<const engine::Camera*>(c.get())) {
-            cameras_.push_back(cam);
+            (cam->targetTexture() ? targetCameras_ : cameras_).push_back(cam);
+        } else if (!((view_.layers >> (object->layer() & 31)) & 1u)) {
+            continue;
         } else if (auto* w = dynamic_cast<const ui::Widget*>(c.get())) {
             items.push_back({c.get(), w, nullptr, w->depth(), 0, items.size()});
         } else if (auto* l = dynamic_cast<const engine::LineRenderer*>(c.get())) {
@@ -89,8 +111,14 @@ const engine::Camera* SceneRenderer::CameraFor(int layer) {
 }
 
 void SceneRenderer::Draw(engine::Engine& engine) {
+    view_ = View{};
+    DrawView(engine);
+}
+
+void SceneRenderer::DrawView(engine::Engine& engine) {
     stats_ = {};
     cameras_.clear();
+    targetCameras_.clear();
     cameraOfLayer_.clear();
     std::vector<Item> items;
     for (const auto& c : engine.sceneRoot()->children()) Collect(c.get(), items);
@@ -99,11 +127,8 @@ void SceneRenderer::Draw(engine::Engine& engine) {
     const engine::Camera* clearing = nullptr;
     for (const auto* cam : cameras_)
         if (cam->clearsScreen() && (!clearing || cam->depth() < clearing->depth())) clearing = cam;
-    const SDL_Color bg = clearing ? ToSdl(clearing->backgroundColor()) : SDL_Color{0, 0, 0, 255};
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_);
+    const SDL_Color screenClear = clearing ? ToSdl(clearing->backgroundColor()) : SDL_Color{0, 0, 0, 255};
+    const SDL_Color bg = view_.clear ? ToSdl(*view_.clear) : screenClear;
 
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.depth != b.depth) return a.depth < b.depth;
@@ -113,6 +138,22 @@ void SceneRenderer::Draw(engine::Engine& engine) {
 
     for (auto& [key, l] : lines_) l.seen = false;
     for (auto& [key, t] : textures_) t.seen = false;
+    // Lines first, so painted cameras can draw this frame's triangles of them.
+    std::vector<LineCache*> prepared(items.size(), nullptr);
+    if (!source_)
+        for (size_t i = 0; i < items.size(); ++i) {
+            const auto& item = items[i];
+            const auto* cam = item.line ? CameraFor(item.component->gameObject()->layer()) : nullptr;
+            if (!cam) continue;
+            LineCache& cache = CacheOf(*item.line);
+            const Placement p = PlacementOf(*item.line, *cam);
+            if (OnPicture(*item.line, cache, p)) prepared[i] = &UpdateLine(*item.line, cache, p);
+        }
+    if (view_.paintTargets) PaintTargets(engine, items, screenClear);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
     std::vector<LineCache*> run;
     size_t runIndex = 0;
     auto flush = [&] {
@@ -120,12 +161,15 @@ void SceneRenderer::Draw(engine::Engine& engine) {
         DrawRun(runIndex++, run);
         run.clear();
     };
-    for (const auto& item : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto& item = items[i];
         const auto* cam = CameraFor(item.component->gameObject()->layer());
         if (!cam) continue;
         ++stats_.items;
-        if (item.line) {
-            run.push_back(&UpdateLine(*item.line, *cam));
+        if (item.line && source_) {
+            DrawBorrowed(*item.line);
+        } else if (item.line) {
+            if (prepared[i]) run.push_back(prepared[i]);
         } else {
             flush();
             DrawWidget(*item.widget, *cam);
@@ -173,17 +217,19 @@ void SceneRenderer::BuildPoints(const engine::LineRenderer& line, LineCache& cac
         const float t = uniform || total <= 0 ? 0.0f : along[i] / total;
         const float width = p.startWidth + (p.endWidth - p.startWidth) * t;
         StrokeMesh::Point pt;
-        pt.x = w / 2.0f + (world.x - p.camX) * p.ppu;
-        pt.y = h / 2.0f - (world.y - p.camY) * p.ppu;
-        pt.halfWidth = std::max(0.5f, width * p.ppu / 2.0f);
+        pt.x = (w / 2.0f + (world.x - p.camX) * p.ppu) * p.view.scale + p.view.x;
+        pt.y = (h / 2.0f - (world.y - p.camY) * p.ppu) * p.view.scale + p.view.y;
+        pt.halfWidth = std::max(0.5f, width * p.ppu * p.view.scale / 2.0f);
         pt.color = ToSdl(Times(Lerp(p.startColor, p.endColor, t), tint));
         cache.points.push_back(pt);
     }
 }
 
-SceneRenderer::LineCache& SceneRenderer::UpdateLine(const engine::LineRenderer& line, const engine::Camera& camera) {
+SceneRenderer::Placement SceneRenderer::PlacementOf(const engine::LineRenderer& line,
+                                                    const engine::Camera& camera) const {
     auto& e = engine::Engine::Get();
     Placement p;
+    p.view = view_;
     p.camera = &camera;
     const auto camPos = camera.gameObject()->position();
     p.camX = camPos.x;
@@ -196,7 +242,10 @@ SceneRenderer::LineCache& SceneRenderer::UpdateLine(const engine::LineRenderer& 
     p.endWidth = line.endWidth();
     p.startColor = line.startColor();
     p.endColor = line.endColor();
+    return p;
+}
 
+SceneRenderer::LineCache& SceneRenderer::CacheOf(const engine::LineRenderer& line) {
     LineCache& c = lines_[&line];
     if (c.owner.expired() || c.owner.lock().get() != &line) {  // new, or a new line at an old address
         c = LineCache{};
@@ -206,6 +255,37 @@ SceneRenderer::LineCache& SceneRenderer::UpdateLine(const engine::LineRenderer& 
     }
     c.seen = true;
     c.change = LineCache::Change::None;
+    return c;
+}
+
+bool SceneRenderer::OnPicture(const engine::LineRenderer& line, LineCache& c, const Placement& p) const {
+    const auto& pos = line.positions();
+    if (pos.empty()) return true;
+    if (c.boundsVersion != line.version() || c.boundsVersion == 0) {
+        c.low = c.high = pos[0];
+        for (const auto& v : pos) {
+            c.low = {std::min(c.low.x, v.x), std::min(c.low.y, v.y), 0};
+            c.high = {std::max(c.high.x, v.x), std::max(c.high.y, v.y), 0};
+        }
+        c.boundsVersion = line.version();
+    }
+    engine::Vec3 a = c.low, b = c.high;
+    if (!line.useWorldSpace()) {
+        a = p.local.Apply(a);
+        b = p.local.Apply(b);
+    }
+    auto sx = [&](float x) { return (static_cast<float>(p.screenW) / 2.0f + (x - p.camX) * p.ppu) * p.view.scale + p.view.x; };
+    auto sy = [&](float y) { return (static_cast<float>(p.screenH) / 2.0f - (y - p.camY) * p.ppu) * p.view.scale + p.view.y; };
+    const float margin = std::max(p.startWidth, p.endWidth) * p.ppu * p.view.scale / 2.0f + 2.0f;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const float x0 = std::min(sx(a.x), sx(b.x)) - margin, x1 = std::max(sx(a.x), sx(b.x)) + margin;
+    const float y0 = std::min(sy(a.y), sy(b.y)) - margin, y1 = std::max(sy(a.y), sy(b.y)) + margin;
+    return x1 >= 0 && y1 >= 0 && x0 <= static_cast<float>(w) && y0 <= static_cast<float>(h);
+}
+
+SceneRenderer::LineCache& SceneRenderer::UpdateLine(const engine::LineRenderer& line, LineCache& c,
+                                                    const Placement& p) {
     const auto& pos = line.positions();
     if (c.version == line.version() && c.placement == p) return c;
 
@@ -322,8 +402,14 @@ SDL_Texture* SceneRenderer::UploadTexture(const std::shared_ptr<ui::Texture>& te
     TextureCache& t = textures_[src];
     t.seen = true;
     if (t.texture && (t.source.lock() != texture || t.version != src->version)) {
-        SDL_DestroyTexture(t.texture);
-        t.texture = nullptr;
+        int w = 0, h = 0;
+        if (t.source.lock() == texture && SDL_QueryTexture(t.texture, nullptr, nullptr, &w, &h) == 0 &&
+            w == src->width && h == src->height && SDL_UpdateTexture(t.texture, nullptr, src->rgba.data(), w * 4) == 0) {
+            t.version = src->version;  // new pixels, same size: painted cameras do this every frame
+        } else {
+            SDL_DestroyTexture(t.texture);
+            t.texture = nullptr;
+        }
     }
     if (!t.texture) {
         t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, src->width,
@@ -346,7 +432,8 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
     const auto m = o->LocalToWorld();
     const auto a = camera.WorldToScreenPoint(m.Apply({-w.width() / 2, -w.height() / 2, 0}));
     const auto b = camera.WorldToScreenPoint(m.Apply({w.width() / 2, w.height() / 2, 0}));
-    const SDL_FRect box{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    const SDL_FRect box{std::min(a.x, b.x) * view_.scale + view_.x, std::min(a.y, b.y) * view_.scale + view_.y,
+                        std::abs(b.x - a.x) * view_.scale, std::abs(b.y - a.y) * view_.scale};
     if (box.w <= 0 || box.h <= 0) return;
     engine::Color tint = w.color();
     tint.a *= alpha;
@@ -357,6 +444,7 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
     }
     if (auto* t = dynamic_cast<const ui::TextureWidget*>(&w)) {
         const auto& tex = t->mainTexture();
+        if (view_.painting && tex.get() == view_.painting) return;
         if (tex && tex->rgba.empty() && !tex->name.empty())
             DrawTexture(art_.Get(tex->name), box, tint);  // a named picture of the art book
         else
@@ -364,7 +452,7 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
         return;
     }
     if (auto* l = dynamic_cast<const ui::Label*>(&w)) {
-        const float scale = camera.PixelsPerUnit() * std::abs(m.scale.y);
+        const float scale = camera.PixelsPerUnit() * std::abs(m.scale.y) * view_.scale;
         const int px = static_cast<int>(std::lround(static_cast<float>(l->fontSize()) * scale));
         if (l->text().empty() || px <= 0) return;
         const auto text = text_.Get(l->text(), px, static_cast<int>(box.w));
@@ -401,6 +489,107 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
         DrawTexture(art_.Get("slider thumb"), {tg->value() ? box.x + box.w - k : box.x, box.y, k, k},
                     {1, 1, 1, tint.a});
     }
+}
+
+void SceneRenderer::DrawBorrowed(const engine::LineRenderer& line) {
+    const auto it = source_->lines_.find(&line);
+    if (it == source_->lines_.end() || !it->second.seen || it->second.mesh.empty()) return;
+    const StrokeMesh& mesh = it->second.mesh;
+    // The picture's rectangle in screen pixels: only triangles that reach into it are drawn.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const float x0 = -view_.x / view_.scale, x1 = (static_cast<float>(w) - view_.x) / view_.scale;
+    const float y0 = -view_.y / view_.scale, y1 = (static_cast<float>(h) - view_.y) / view_.scale;
+    const auto& vs = mesh.vertices();
+    const auto& is = mesh.indices();
+    borrowed_.clear();
+    for (size_t t = 0; t + 2 < is.size(); t += 3) {
+        const SDL_FPoint& a = vs[static_cast<size_t>(is[t])].position;
+        const SDL_FPoint& b = vs[static_cast<size_t>(is[t + 1])].position;
+        const SDL_FPoint& c = vs[static_cast<size_t>(is[t + 2])].position;
+        if (std::max({a.x, b.x, c.x}) < x0 || std::min({a.x, b.x, c.x}) > x1 || std::max({a.y, b.y, c.y}) < y0 ||
+            std::min({a.y, b.y, c.y}) > y1)
+            continue;
+        for (size_t k = 0; k < 3; ++k) {
+            SDL_Vertex v = vs[static_cast<size_t>(is[t + k])];
+            v.position = {v.position.x * view_.scale + view_.x, v.position.y * view_.scale + view_.y};
+            borrowed_.push_back(v);
+        }
+    }
+    if (borrowed_.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, borrowed_.data(), static_cast<int>(borrowed_.size()), nullptr, 0);
+}
+
+void SceneRenderer::PaintTargets(engine::Engine& engine, const std::vector<Item>& items, SDL_Color screenClear) {
+    for (auto& [cam, t] : targets_) t->seen = false;
+    for (const auto* cam : targetCameras_) {
+        const auto& tex = cam->targetTexture();
+        const ui::TextureWidget* shown = nullptr;
+        const engine::Camera* shownBy = nullptr;
+        for (const auto& item : items) {
+            const auto* tw = dynamic_cast<const ui::TextureWidget*>(item.widget);
+            if (!tw || tw->mainTexture() != tex || tw->FinalAlpha() <= 0) continue;
+            if ((shownBy = CameraFor(tw->gameObject()->layer()))) {
+                shown = tw;
+                break;
+            }
+        }
+        if (!shown) continue;
+        const engine::Camera* ref = CameraFor(cam->gameObject()->layer());
+        for (int l = 0; l < 32 && !ref; ++l)
+            if (cam->RendersLayer(l)) ref = CameraFor(l);
+        if (!ref || cam->orthographicSize() <= 0) continue;
+        if (tex->width <= 0 || tex->height <= 0) {
+            const auto m = shown->gameObject()->LocalToWorld();
+            const float ppu = shownBy->PixelsPerUnit();
+            tex->width = std::max(1, static_cast<int>(std::lround(shown->width() * std::abs(m.scale.x) * ppu)));
+            tex->height = std::max(1, static_cast<int>(std::lround(shown->height() * std::abs(m.scale.y) * ppu)));
+        }
+        const int w = tex->width, h = tex->height;
+
+        auto& slot = targets_[cam];
+        const bool fits = slot && slot->owner.lock().get() == cam &&
+                          (!slot->surface || (slot->surface->w == w && slot->surface->h == h));
+        if (!fits) {
+            slot = std::make_unique<Target>();
+            slot->owner = cam->weak_from_this();
+            slot->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+            slot->sdl = slot->surface ? SDL_CreateSoftwareRenderer(slot->surface) : nullptr;
+            if (!slot->sdl) {
+                if (slot->surface) SDL_FreeSurface(slot->surface);
+                slot->surface = nullptr;
+                slot->seen = true;  // kept broken, so the line is written once
+                engine::PlatformLog::Write("cannot paint the view of camera '" + cam->gameObject()->name() +
+                                           "' into its " + std::to_string(w) + "x" + std::to_string(h) +
+                                           " texture: " + SDL_GetError());
+                continue;
+            }
+            slot->scene = std::make_unique<SceneRenderer>(slot->sdl);
+            slot->scene->source_ = this;
+        }
+        slot->seen = true;
+        if (!slot->scene) continue;
+
+        const auto centre = ref->WorldToScreenPoint(cam->gameObject()->position());
+        View v;
+        v.scale = static_cast<float>(h) / (2.0f * cam->orthographicSize() * ref->PixelsPerUnit());
+        v.x = static_cast<float>(w) / 2.0f - centre.x * v.scale;
+        v.y = static_cast<float>(h) / 2.0f - centre.y * v.scale;
+        v.layers = cam->cullingMask();
+        v.clear = cam->clearsScreen() ? cam->backgroundColor()
+                                      : engine::Color{static_cast<float>(screenClear.r) / 255.0f,
+                                                      static_cast<float>(screenClear.g) / 255.0f,
+                                                      static_cast<float>(screenClear.b) / 255.0f, 1};
+        v.paintTargets = false;
+        v.painting = tex.get();
+        slot->scene->view_ = v;
+        slot->scene->DrawView(engine);
+        tex->rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        if (SDL_RenderReadPixels(slot->sdl, nullptr, SDL_PIXELFORMAT_RGBA32, tex->rgba.data(), w * 4) == 0)
+            ++tex->version;
+    }
+    std::erase_if(targets_, [](const auto& kv) { return !kv.second->seen; });
 }
 
 }  // namespace render

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,22 @@ namespace render {
 // Polylines that follow each other in the draw order share one cached layer texture: a frame
 // where none changed blits it, a stroke that only grew (the last one of its run, or a new one
 // after it) is drawn on top incrementally, anything else redraws the run. A stroke's triangles
-// are rebuilt only when its version or its placement changed. Translucent strokes blend their
-// own overlapping joins (crayon lines are opaque).
+// are rebuilt only when its version or its placement changed; a stroke wholly outside the
+// picture is neither built nor drawn. Translucent strokes blend their own overlapping joins
+// (crayon lines are opaque).
+//
+// A camera with a target texture places nothing on the screen. When a visible texture widget
+// shows that texture, the frame first paints the camera's view into the texture's pixels (and
+// bumps its version): the layers in its culling mask, each placed as on the screen, magnified
+// around the camera. The camera's position and orthographic size are read through the screen
+// camera of the camera object's own layer (else of the first layer in its mask), so a preview
+// camera in UI units shows the strokes under it wherever they live. Strokes are the screen's
+// own triangles of this frame, magnified (only those reaching into the picture are drawn). The picture is as high as
+// 2 x orthographicSize of that camera's units and as wide as the texture's aspect gives; it
+// is cleared with the camera's background when it clears, else with the screen's. A texture
+// without a size takes the pixel size of the widget showing it; that widget is left out of
+// its own picture. Nothing is painted while no
+// widget shows it, so a run that draws no frames pays nothing.
 class SceneRenderer {
 public:
     explicit SceneRenderer(SDL_Renderer* renderer);
@@ -80,6 +95,18 @@ public:
     ArtBook& art() { return art_; }
 
 private:
+    // Where screen pixels land in the picture being painted: out = screen * scale + offset.
+    struct View {
+        float scale = 1, x = 0, y = 0;
+        uint32_t layers = 0xffffffffu;
+        std::optional<engine::Color> clear;  // else the screen's clearing colour
+        bool paintTargets = true;
+        const ui::Texture* painting = nullptr;  // not shown in its own picture (it is last frame's)
+        friend bool operator==(const View& a, const View& b) {
+            return a.scale == b.scale && a.x == b.x && a.y == b.y;
+        }
+    };
+    struct Target;
     struct Item {
         const engine::Component* component;
         const ui::Widget* widget;
@@ -94,8 +121,9 @@ private:
         engine::Affine local;
         float startWidth = 0, endWidth = 0;
         engine::Color startColor, endColor;
+        View view;
         friend bool operator==(const Placement& a, const Placement& b) {
-            return a.camera == b.camera && a.camX == b.camX && a.camY == b.camY && a.ppu == b.ppu &&
+            return a.camera == b.camera && a.view == b.view && a.camX == b.camX && a.camY == b.camY && a.ppu == b.ppu &&
                    a.screenW == b.screenW && a.screenH == b.screenH && a.local.scale == b.local.scale &&
                    a.local.offset == b.local.offset && a.startWidth == b.startWidth &&
                    a.endWidth == b.endWidth && a.startColor == b.startColor && a.endColor == b.endColor;
@@ -110,6 +138,8 @@ private:
         std::vector<StrokeMesh::Point> points;
         StrokeMesh mesh;
         StrokeMesh::Mark grownFrom;  // this frame's new triangles start here
+        uint64_t boundsVersion = 0;  // the version `low`/`high` were taken at
+        engine::Vec3 low, high;      // of the positions, before any placement
         enum class Change { None, Grown, Rebuilt } change = Change::None;
         bool seen = false;
     };
@@ -127,7 +157,13 @@ private:
 
     const engine::Camera* CameraFor(int layer);
     void Collect(engine::GameObject* object, std::vector<Item>& items);
-    LineCache& UpdateLine(const engine::LineRenderer& line, const engine::Camera& camera);
+    void DrawView(engine::Engine& engine);
+    void DrawBorrowed(const engine::LineRenderer& line);
+    void PaintTargets(engine::Engine& engine, const std::vector<Item>& items, SDL_Color screenClear);
+    Placement PlacementOf(const engine::LineRenderer& line, const engine::Camera& camera) const;
+    bool OnPicture(const engine::LineRenderer& line, LineCache& cache, const Placement& p) const;
+    LineCache& CacheOf(const engine::LineRenderer& line);
+    LineCache& UpdateLine(const engine::LineRenderer& line, LineCache& cache, const Placement& p);
     void BuildPoints(const engine::LineRenderer& line, LineCache& cache, size_t from);
     void DrawRun(size_t runIndex, const std::vector<LineCache*>& lines);
     void DrawWidget(const ui::Widget& w, const engine::Camera& camera);
@@ -143,6 +179,13 @@ private:
     std::vector<RunCache> runs_;
     std::map<const ui::Texture*, TextureCache> textures_;
     std::vector<const engine::Camera*> cameras_;
+    std::vector<const engine::Camera*> targetCameras_;
+    std::map<const engine::Camera*, std::unique_ptr<Target>> targets_;
+    View view_;
+    // A painted camera's renderer draws the screen renderer's triangles of this frame, moved
+    // and magnified, instead of building its own.
+    const SceneRenderer* source_ = nullptr;
+    std::vector<SDL_Vertex> borrowed_;
     std::map<int, const engine::Camera*> cameraOfLayer_;
     Stats stats_;
 };

@@ -1,0 +1,298 @@
+// The real program in a real window: an X server of its own (Xvfb), the mouse and keys driven
+// by xdotool, the picture read from the server's frame buffer (Xvfb -fbdir writes the screen as
+// an XWD image file, so no screen grabber is needed).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/Program.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+bool OnPath(const std::string& tool) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// A child process, killed (and reaped) when it goes out of scope unless it has ended.
+class Child {
+public:
+    // Starts `args` with `display` as DISPLAY; the child's standard output goes to a pipe when
+    // `capture`, and `extraFd` (the write end of a pipe) becomes its fd 3 when given.
+    Child(const std::vector<std::string>& args, const std::string& display, bool capture = false,
+          int extraFd = -1) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.emplace_back(*e);
+        if (!display.empty()) env.push_back("DISPLAY=" + display);
+        env.emplace_back("SDL_AUDIODRIVER=dummy");
+        std::vector<char*> argv, envp;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        int out[2] = {-1, -1};
+        if (capture && pipe(out) == 0) {
+            posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+            posix_spawn_file_actions_addclose(&actions, out[0]);
+        }
+        if (extraFd >= 0) posix_spawn_file_actions_adddup2(&actions, extraFd, 3);
+        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        if (out[1] >= 0) close(out[1]);
+        out_ = out[0];
+    }
+    ~Child() {
+        if (pid_ > 0 && !status_) {
+            kill(pid_, SIGTERM);
+            if (!Wait(2s)) {
+                kill(pid_, SIGKILL);
+                Wait(2s);
+            }
+        }
+        if (out_ >= 0) close(out_);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // The exit status once it has ended within `limit`, else none.
+    std::optional<int> Wait(std::chrono::milliseconds limit) {
+        const auto end = Clock::now() + limit;
+        while (!status_ && pid_ > 0) {
+            int st = 0;
+            const pid_t r = waitpid(pid_, &st, WNOHANG);
+            if (r == pid_) {
+                status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+                break;
+            }
+            if (Clock::now() >= end) break;
+            std::this_thread::sleep_for(10ms);
+        }
+        return status_;
+    }
+    // Everything it wrote to standard output until it ended, or until `limit`.
+    std::string Output(std::chrono::milliseconds limit) {
+        std::string text;
+        const auto end = Clock::now() + limit;
+        while (out_ >= 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            if (left <= 0) break;
+            pollfd p{out_, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(left)) <= 0) break;
+            char buf[512];
+            const ssize_t n = read(out_, buf, sizeof buf);
+            if (n <= 0) break;
+            text.append(buf, static_cast<size_t>(n));
+        }
+        return text;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::optional<int> status_;
+};
+
+// Runs a tool to its end within `limit`; its standard output, or none when it failed or hung.
+std::optional<std::string> Tool(const std::vector<std::string>& args, const std::string& display,
+                                std::chrono::milliseconds limit = 10s) {
+    Child c(args, display, true);
+    if (!c.started()) return std::nullopt;
+    std::string out = c.Output(limit);
+    const auto rc = c.Wait(1s);
+    if (!rc || *rc != 0) return std::nullopt;
+    return out;
+}
+
+// The X screen as Xvfb keeps it in its frame buffer file (XWD: a big-endian header, a
+// colour map, then the pixels).
+struct Screen {
+    int width = 0, height = 0, bytesPerLine = 0, bitsPerPixel = 0;
+    bool lsbFirst = true;
+    uint32_t redMask = 0, greenMask = 0, blueMask = 0;
+    std::vector<uint8_t> data;
+    size_t pixels = 0;
+
+    static std::optional<Screen> Read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.size() < 100) return std::nullopt;
+        auto field = [&](int i) {
+            const size_t o = static_cast<size_t>(i) * 4;
+            return static_cast<uint32_t>(bytes[o]) << 24 | static_cast<uint32_t>(bytes[o + 1]) << 16 |
+                   static_cast<uint32_t>(bytes[o + 2]) << 8 | bytes[o + 3];
+        };
+        Screen s;
+        const uint32_t headerSize = field(0), colours = field(19);
+        s.width = static_cast<int>(field(4));
+        s.height = static_cast<int>(field(5));
+        s.lsbFirst = field(7) == 0;
+        s.bitsPerPixel = static_cast<int>(field(11));
+        s.bytesPerLine = static_cast<int>(field(12));
+        s.redMask = field(14);
+        s.greenMask = field(15);
+        s.blueMask = field(16);
+        s.pixels = headerSize + colours * 12;
+        if (s.bitsPerPixel != 32 || bytes.size() < s.pixels + static_cast<size_t>(s.bytesPerLine) * s.height)
+            return std::nullopt;
+        s.data = std::move(bytes);
+        return s;
+    }
+
+    std::array<int, 3> At(int x, int y) const {
+        const uint8_t* p = &data[pixels + static_cast<size_t>(y) * static_cast<size_t>(bytesPerLine) +
+                                 static_cast<size_t>(x) * 4];
+        const uint32_t v = lsbFirst ? (p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24)
+                                    : (static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+        auto channel = [v](uint32_t mask) {
+            int shift = 0;
+            while (mask && !(mask & 1u)) {
+                mask >>= 1;
+                ++shift;
+            }
+            return static_cast<int>((v >> shift) & mask);
+        };
+        return {channel(redMask), channel(greenMask), channel(blueMask)};
+    }
+};
+
+bool Yellow(std::array<int, 3> c) { return c[0] > 200 && c[1] > 200 && c[2] < 90; }
+bool SlateGreen(std::array<int, 3> c) { return c[1] > c[0] + 25 && c[1] > c[2] + 15 && c[1] < 160; }
+std::string Text(std::array<int, 3> c) {
+    return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+}
+
+std::string FirstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
+
+}  // namespace
+
+TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyQuitsOnYes) {
+    for (const char* tool : {"Xvfb", "xdotool"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+
+    testsupport::TempDir dir;
+    const auto fb = dir / "fb";
+    std::filesystem::create_directories(fb);
+
+    // Xvfb picks a free display number itself and writes it to fd 3.
+    int numberPipe[2];
+    ASSERT_EQ(pipe(numberPipe), 0);
+    Child xvfb({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x720x24", "-fbdir", fb.string(), "-nolisten",
+                "tcp"},
+               "", false, numberPipe[1]);
+    close(numberPipe[1]);
+    ASSERT_TRUE(xvfb.started());
+    std::string number;
+    {
+        const auto end = Clock::now() + 15s;
+        while (number.find('\n') == std::string::npos && Clock::now() < end) {
+            pollfd p{numberPipe[0], POLLIN, 0};
+            if (poll(&p, 1, 200) <= 0) continue;
+            char buf[32];
+            const ssize_t n = read(numberPipe[0], buf, sizeof buf);
+            if (n <= 0) break;
+            number.append(buf, static_cast<size_t>(n));
+        }
+        close(numberPipe[0]);
+    }
+    ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not start";
+    const std::string display = ":" + FirstLine(number);
+
+    const auto dump = dir / "dump.json";
+    Child app({SLATE_PROGRAM, "--data-dir", (dir / "data").string(), "--dump", dump.string()}, display);
+    ASSERT_TRUE(app.started());
+
+    const auto found = Tool({"xdotool", "search", "--sync", "--name", "^Tallyhop Slate$"}, display, 20s);
+    ASSERT_TRUE(found) << "no window named 'Tallyhop Slate' within 20 s";
+    const std::string window = FirstLine(*found);
+    std::this_thread::sleep_for(300ms);  // the first frames
+
+    // A drag across the middle of the slate, one move at a time so frames see each step.
+    auto xdo = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        return Tool(args, display).has_value();
+    };
+    ASSERT_TRUE(xdo({"mousemove", "--window", window, "400", "360"}));
+    ASSERT_TRUE(xdo({"mousedown", "1"}));
+    for (int x = 450; x <= 900; x += 50) {
+        std::this_thread::sleep_for(40ms);
+        ASSERT_TRUE(xdo({"mousemove", "--window", window, std::to_string(x), "360"}));
+    }
+    std::this_thread::sleep_for(40ms);
+    ASSERT_TRUE(xdo({"mouseup", "1"}));
+    std::this_thread::sleep_for(400ms);
+
+    // The window sits at the top left of a screen as large as itself: window pixels are screen pixels.
+    const auto screen = Screen::Read(fb / "Xvfb_screen0");
+    ASSERT_TRUE(screen) << "cannot read Xvfb's frame buffer";
+    ASSERT_EQ(screen->width, 1280);
+    for (int x : {450, 600, 750, 880}) EXPECT_TRUE(Yellow(screen->At(x, 360))) << x << ": " << Text(screen->At(x, 360));
+    for (int x : {450, 600, 750}) EXPECT_TRUE(SlateGreen(screen->At(x, 300))) << x << ": " << Text(screen->At(x, 300));
+
+    // The back key asks whether to quit. SDL shows its dialog as a new top-level window (from a
+    // child process); this xdotool cannot read its UTF-8 title, so it is found as the window
+    // that was not there before, and its title is checked in the dump. Return is its "Yes".
+    const auto topLevel = [&] { return Tool({"xdotool", "search", "--maxdepth", "1", "--class", ""}, display); };
+    const auto before = topLevel();
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(xdo({"key", "--clearmodifiers", "Escape"}));
+    std::string box;
+    for (const auto end = Clock::now() + 10s; box.empty() && Clock::now() < end;) {
+        std::this_thread::sleep_for(100ms);
+        std::stringstream now(topLevel().value_or(""));
+        for (std::string w; std::getline(now, w);)
+            if (!w.empty() && ("\n" + *before).find("\n" + w + "\n") == std::string::npos) box = w;
+    }
+    ASSERT_FALSE(box.empty()) << "no dialog within 10 s of the back key";
+    // The key goes to the dialog itself: without a window manager nothing gives it the focus.
+    ASSERT_TRUE(xdo({"key", "--window", box, "Return"}));
+    const auto rc = app.Wait(10s);
+    ASSERT_TRUE(rc) << "the program did not end within 10 s of the answer";
+    EXPECT_EQ(*rc, 0);
+
+    std::ifstream in(dump);
+    ASSERT_TRUE(in) << "no dump written";
+    const auto state = nlohmann::json::parse(in);
+    ASSERT_EQ(state["canvas"]["recorded"].size(), 1u);
+    EXPECT_GE(state["canvas"]["recorded"][0]["points"].size(), 5u);
+    EXPECT_EQ(state["canvas"]["recorded"][0]["color"], nlohmann::json::parse("[1.0, 1.0, 0.0, 1.0]"));
+    std::vector<std::string> kinds;
+    for (const auto& e : state["events"]) {
+        if (e["kind"] == "dialog") {
+            EXPECT_EQ(e["title"], "Quit");
+        }
+        if (e["kind"] == "dialog" || e["kind"] == "quit") kinds.push_back(e["kind"]);
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"dialog", "quit"}));
+}
