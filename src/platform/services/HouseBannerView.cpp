@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/services/HouseAdsSdk.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 
 namespace services {
@@ -17,6 +18,14 @@ HouseBannerView::HouseBannerView(std::string adUnitId, AdsSdk::AdSize size, AdsS
     s->height(static_cast<float>(size.height));
     s->depth(HouseAdsSdk::BANNER_DEPTH);
     s->alpha(0);  // empty until an advert has loaded
+    // The house advert's own words; they fade with the strip.
+    auto* text = e.Create("Banner_Text", o)->AddComponent<ui::Label>();
+    text->text("Tallyhop: draw, play, learn!");
+    text->fontSize(22);
+    text->color({0.16f, 0.33f, 0.66f, 1});
+    text->width(static_cast<float>(size.width));
+    text->height(static_cast<float>(size.height));
+    text->depth(HouseAdsSdk::BANNER_DEPTH + 1);
     object_ = o;
     sprite_ = s;
     Record("banner create");
