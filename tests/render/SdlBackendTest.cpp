@@ -178,6 +178,35 @@ TEST(SdlBackend, DrawsTheSceneIntoTheWindowAndTimesFramesByTheClock) {
     EXPECT_DOUBLE_EQ(b->FrameDelta(), 0.1) << "a long stall is clamped";
 }
 
+TEST(SdlBackend, AFrameThatWouldLookTheSameIsNotDrawnAgain) {
+    auto owned = Open();
+    ASSERT_TRUE(owned);
+    auto* b = owned.get();
+    engine::Engine engine(std::move(owned));
+    ui::Sprite* s;
+    {
+        engine::Engine::BuildScope scope(engine);
+        engine.Create("UICamera")->AddComponent<engine::Camera>()->orthographicSize(360);
+        s = engine.Create("Swatch")->AddComponent<ui::Sprite>();
+        s->spriteName("white");
+    }
+    for (int i = 0; i < 3; ++i) engine.RunFrame();
+    EXPECT_EQ(b->framesPresented(), 1u);
+    s->color({1, 0, 0, 1});
+    engine.RunFrame();
+    EXPECT_EQ(b->framesPresented(), 2u) << "a tint change is drawn";
+    s->gameObject()->localPosition({5, 0, 0});
+    engine.RunFrame();
+    engine.RunFrame();
+    EXPECT_EQ(b->framesPresented(), 3u) << "a move is drawn once";
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    Push(exposed);
+    engine.RunFrame();
+    EXPECT_EQ(b->framesPresented(), 4u) << "an exposed window is drawn again";
+}
+
 TEST(SdlBackend, AnUnshowableDialogOrSoundIsNoCrash) {
     auto b = Open();
     ASSERT_TRUE(b);

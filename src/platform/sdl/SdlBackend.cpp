@@ -5,6 +5,7 @@
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlatformLog.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/SceneRenderer.h"
 
 namespace sdl {
@@ -192,11 +193,15 @@ std::vector<engine::InputEvent> SdlBackend::PollEvents() {
             case SDL_APP_WILLENTERBACKGROUND: pause(true); break;
             case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
             case SDL_WINDOWEVENT:
+                redraw_ = true;
                 if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) pause(true);
                 if (ev.window.event == SDL_WINDOWEVENT_RESTORED) pause(false);
                 break;
             case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET: scene_->Forget(); break;
+            case SDL_RENDER_DEVICE_RESET:
+                scene_->Forget();
+                redraw_ = true;
+                break;
             default: break;
         }
     }
@@ -205,9 +210,18 @@ std::vector<engine::InputEvent> SdlBackend::PollEvents() {
 }
 
 void SdlBackend::Render(engine::Engine& engine) {
-    scene_->Draw(engine);
-    SDL_RenderPresent(renderer_);
-    if (!vsync_) {  // no display pacing: do not spin faster than 60 frames a second
+    const uint64_t signature = render::FrameSignature::Of(engine);
+    const bool same = signature == shown_ && !redraw_;
+    if (!same) {
+        scene_->Draw(engine);
+        SDL_RenderPresent(renderer_);
+        shown_ = signature;
+        redraw_ = false;
+        ++presented_;
+    }
+    // Without a present (nothing changed) or without vsync nothing paces the loop: do not spin
+    // faster than 60 frames a second.
+    if (same || !vsync_) {
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
                              static_cast<double>(SDL_GetPerformanceFrequency());
         if (spent < kFallbackFrame) SDL_Delay(static_cast<Uint32>((kFallbackFrame - spent) * 1000.0));

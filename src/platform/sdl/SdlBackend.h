@@ -61,6 +61,8 @@ public:
     render::SceneRenderer& scene() { return *scene_; }
     bool software() const { return software_; }
     bool hasAudio() const { return audio_; }
+    // Frames drawn and presented; a frame that would look like the last one is neither.
+    uint64_t framesPresented() const { return presented_; }
 
 private:
     SdlBackend() = default;
@@ -81,6 +83,10 @@ private:
     int width_ = 0, height_ = 0;
     uint64_t lastCounter_ = 0;
     uint64_t frameStart_ = 0;
+    // The signature of the picture on screen; a frame that would look the same is not drawn.
+    uint64_t shown_ = 0;
+    bool redraw_ = true;
+    uint64_t presented_ = 0;  // the window's pixels may be gone (exposed, resized, device reset)
     bool mouseDown_ = false;
     std::map<SDL_FingerID, int> fingers_;
     std::deque<engine::AlertRequest> alerts_;
