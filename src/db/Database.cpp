@@ -99,6 +99,9 @@ std::shared_ptr<DbConnection> Database::GetConnection() {
     {
         std::lock_guard lock(g_slot);
         DB_CONNECTION_STRING = path;
+        // The shared connection follows the writable folder: after a change of folder the next
+        // command opens the file there instead of writing on in the old folder.
+        if (_database && _database->Path() && *_database->Path() != path) _database.reset();
     }
     return GetConnection(path);
 }

@@ -6,6 +6,7 @@
 #include "board/ChalkSlateDrawLine.h"
 #include "board/ChalkSlateScript.h"
 #include "board/ChooseColorScript.h"
+#include "db/Database_Sample.h"
 #include "menu/GameModeScript.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -238,6 +239,8 @@ void SlateScene::Build(engine::Engine& e) {
     auto* initializer = e.Create("GameInitializer")->AddComponent<GameInitializer>();
     initializer->m_GameManager = GameManager::OBJECT_NAME;
     initializer->m_AdsManager = GameInitializer::ADS_MANAGER_NAME;
+    // Brings the database in the writable folder to the latest schema when the slate starts.
+    e.Create("Database_Sample")->AddComponent<Database_Sample>();
 
     // The drawing world: strokes in drawing-camera units under an untransformed parent.
     auto* drawCamera = e.Create("DrawCamera")->AddComponent<engine::Camera>();

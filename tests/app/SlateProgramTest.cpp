@@ -123,3 +123,19 @@ TEST(SlateProgram, DamagedPreferenceFileIsKeptAsideAndTheAppStarts) {
     EXPECT_TRUE(std::filesystem::exists(data / "prefs.json.damaged"));
     EXPECT_EQ(dump["prefs"]["IS_GAME_SOUND"]["value"], 1);  // a fresh first run
 }
+
+TEST(SlateProgram, FirstStartLeavesAMigratedDatabaseAndTheNextMigratesNothing) {
+    TempDir data;
+    testsupport::RunResult r;
+    RunScript(data, "frames 2\n", &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto db = data / "TallyhopDB.db";
+    ASSERT_TRUE(std::filesystem::exists(db));
+    const auto version = testsupport::RunCommand("sqlite3 " + testsupport::Quote(db.string()) +
+                                                 " \"SELECT value FROM tSettings WHERE key = 'DB_VER'\"");
+    EXPECT_EQ(version.output, "1.0\n");
+    const auto before = std::filesystem::last_write_time(db);
+    RunScript(data, "frames 2\n", &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(std::filesystem::last_write_time(db), before) << "an up-to-date database is left as it is";
+}

@@ -27,6 +27,16 @@ TEST_F(DbTest, FirstCommandOpensTheFileOnceThenOnlyExecutes) {
     EXPECT_EQ(CountLines("[Database] Executing \n"), 2);
 }
 
+TEST_F(DbTest, TheSharedConnectionFollowsTheWritableFolder) {
+    Database::ExecuteNonQuery("CREATE TABLE t (x INTEGER)");
+    TempFolder other;
+    const auto otherData = other.UseAsWritable();
+    EXPECT_FALSE(Database::CheckIfTableExists("t")) << "the new folder's database is a fresh one";
+    EXPECT_TRUE(std::filesystem::exists(otherData / "TallyhopDB.db"));
+    engine::DataFolders::SetWritable(data);
+    EXPECT_TRUE(Database::CheckIfTableExists("t")) << "back in the first folder, its table is there";
+}
+
 TEST_F(DbTest, ChangeCountsAndRecordOperations) {
     Database::ExecuteNonQuery("CREATE TABLE t (id INTEGER, name TEXT)");
     EXPECT_EQ(Database::ExecuteNonQuery("INSERT INTO t VALUES (1, 'a'), (2, 'b'), (2, 'c')"), 3);
