@@ -32,10 +32,12 @@ void HouseAdsSdk::Shutdown() {
 void HouseAdsSdk::Initialize(InitCallback onComplete) {
     if (!onComplete) throw engine::ArgumentNullError("onComplete");
     if (init_.joinable()) throw engine::InvalidOperationError("the advertising SDK is already initialising");
-    init_ = std::thread([this, onComplete = std::move(onComplete)] {
+    // A start-up that is waited for gains nothing from the delay but a slower first frame.
+    const auto delay = std::chrono::milliseconds(g_waitForInit ? 0 : INIT_DELAY_MS);
+    init_ = std::thread([this, delay, onComplete = std::move(onComplete)] {
         {
             std::unique_lock lock(mutex_);
-            if (wake_.wait_for(lock, std::chrono::milliseconds(INIT_DELAY_MS), [this] { return cancelled_; }))
+            if (wake_.wait_for(lock, delay, [this] { return cancelled_; }))
                 return;
         }
         onComplete(InitializationStatus{{{"house", true}}});
