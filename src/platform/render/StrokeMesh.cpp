@@ -52,8 +52,8 @@ void StrokeMesh::Fan(const Point& c, float fromAngle, float sweep) {
     }
 }
 
-void StrokeMesh::AppendFrom(const std::vector<Point>& points, size_t first) {
-    const size_t n = points.size();
+void StrokeMesh::AppendFrom(const std::vector<Point>& points, size_t first, size_t count) {
+    const size_t n = std::min(count, points.size());
     if (first >= n) return;
     if (n == 1) {  // a tap leaves a dot
         Fan(points[0], 0, 2 * kPi);
