@@ -336,6 +336,7 @@ SceneRenderer::LineCache& SceneRenderer::UpdateLine(const engine::LineRenderer& 
 const StrokeMesh& SceneRenderer::WholeMesh(LineCache& c) {
     if (c.whole) return c.mesh;
     c.mesh.Clear();
+    c.mesh.Reserve(c.points.size());
     if (c.change == LineCache::Change::Grown) {
         // As the layer has it, then this frame's tail: drawing from `grownFrom` stays right.
         c.mesh.AppendFrom(c.points, 0, c.grownPoints);
@@ -485,8 +486,9 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
     // slider's knob may stand out sideways by half the height.
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    if (box.x - box.h / 2 >= static_cast<float>(outW) || box.x + box.w + box.h / 2 <= 0 ||
-        box.y >= static_cast<float>(outH) || box.y + box.h <= 0)
+    const float knob = dynamic_cast<const ui::Slider*>(&w) ? box.h / 2 : 0.0f;
+    if (box.x - knob >= static_cast<float>(outW) || box.x + box.w + knob <= 0 || box.y >= static_cast<float>(outH) ||
+        box.y + box.h <= 0)
         return;
     engine::Color tint = w.color();
     tint.a *= alpha;

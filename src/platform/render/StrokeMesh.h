@@ -19,6 +19,8 @@ public:
     };
 
     void Clear();
+    // Room for a line of `points` points with few bends, so building it does not regrow.
+    void Reserve(size_t points);
     // Geometry for points[first..count) (all of them by default): segments starting at
     // `first`, the bend at `first` when it has a segment before it, the start cap when `first`
     // is 0, and the end cap at point count - 1.
