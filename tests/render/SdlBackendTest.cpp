@@ -190,3 +190,33 @@ TEST(SdlBackend, AnUnshowableDialogOrSoundIsNoCrash) {
     EXPECT_NO_THROW(b->PlayLoop(1, missing, true));
     EXPECT_NO_THROW(b->StopLoop(1));
 }
+
+TEST(SdlBackend, MusicIsDecodedAsideAndStartsOnceReadyUnlessStoppedBefore) {
+    auto b = Open();
+    ASSERT_TRUE(b);
+    if (!b->hasAudio()) GTEST_SKIP() << "no audio device";
+    const auto music = engine::AudioClip::Load("Sounds/Music/ColorBG");
+    ASSERT_TRUE(music);
+    auto playingAfterFrames = [&] {
+        for (int i = 0; i < 200 && Mix_Playing(-1) == 0; ++i) {
+            b->PollEvents();
+            SDL_Delay(5);
+        }
+        return Mix_Playing(-1);
+    };
+
+    // Stopped before it was decoded: it never starts.
+    b->PlayLoop(1, *music, true);
+    b->StopLoop(1);
+    SDL_Delay(200);
+    b->PollEvents();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+
+    b->PlayLoop(1, *music, true);
+    EXPECT_EQ(playingAfterFrames(), 1);
+    b->StopLoop(1);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    // Decoded now: it starts at once.
+    b->PlayLoop(2, *music, true);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
