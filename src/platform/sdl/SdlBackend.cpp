@@ -22,6 +22,24 @@ std::optional<std::filesystem::path> SdlBackend::PrefPath() {
     return path;
 }
 
+bool SdlBackend::HasGpuDevice(const std::filesystem::path& devices) {
+    std::error_code ec;
+    return std::filesystem::exists(devices / "dri", ec) || std::filesystem::exists(devices / "nvidia0", ec);
+}
+
+namespace {
+// Without a GPU device OpenGL would be Mesa's software rasteriser, and loading it takes about
+// 100 ms; SDL's own software renderer draws the same pixels. A renderer the user names wins.
+bool DrawInSoftware() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return (!named || !*named) && !SdlBackend::HasGpuDevice("/dev");
+#else
+    return false;
+#endif
+}
+}  // namespace
+
 std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std::string& error) {
     // Touch and mouse are kept apart: SDL must not copy one into the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -41,9 +59,15 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;  // the destructor closes SDL again
     }
+    if (DrawInSoftware()) {
+        // The window's pixels then go to the display as they are, not through an OpenGL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (b->renderer_) engine::PlatformLog::Write("no GPU device; drawing in software");
+    }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
-    b->renderer_ = SDL_CreateRenderer(b->window_, -1, rflags);
+    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, rflags);
     if (!b->renderer_) {
         engine::PlatformLog::Write(std::string("no GPU renderer (") + SDL_GetError() + "); drawing in software");
         b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -55,7 +79,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(b->renderer_, &info);
     b->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // SDL's software renderer claims vsync but never waits for the display.
+    b->vsync_ = !b->software_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     b->scene_ = std::make_unique<render::SceneRenderer>(b->renderer_);
     b->UpdateSize();
 

@@ -29,7 +29,9 @@ struct WindowOptions {
 };
 
 // The desktop (and Android) backend: a resizable high-DPI window drawn by SDL's GPU renderer,
-// or its software renderer where there is no GPU; mouse and touch (the mouse and the first
+// or its software renderer where there is no GPU (on a Linux desktop without a GPU device,
+// OpenGL would only be a software rasteriser too, so SDL's software renderer is taken at once
+// and OpenGL is never loaded); mouse and touch (the mouse and the first
 // finger are pointer 0, further fingers 1, 2, ...), Escape and the Android back key as
 // engine::Key::Escape, sounds through SDL_mixer, the native message box and URL opener.
 // Screen sizes and pointer positions are in picture pixels. Game time is wall time, at most
@@ -42,6 +44,8 @@ public:
     static std::unique_ptr<SdlBackend> Create(const WindowOptions& options, std::string& error);
     // SDL's per-user folder for the app's writable data (created), or none.
     static std::optional<std::filesystem::path> PrefPath();
+    // Whether `devices` (the system's /dev) holds a GPU: a DRM node folder or an NVIDIA device.
+    static bool HasGpuDevice(const std::filesystem::path& devices);
 
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
