@@ -76,7 +76,7 @@ struct PreviewSlate {
         miniMap->mainTexture(texture);
     }
 
-    void Stroke(engine::GameObject* parent, std::vector<Vec3> points, Color c) {
+    engine::LineRenderer* Stroke(engine::GameObject* parent, std::vector<Vec3> points, Color c) {
         auto* line = engine->Create("Line", parent)->AddComponent<engine::LineRenderer>();
         line->sortingLayerName("foreground");
         line->startWidth(0.042f);  // 15 px on the screen, 30 px in the preview
@@ -85,6 +85,7 @@ struct PreviewSlate {
         line->endColor(c);
         line->positionCount(static_cast<int>(points.size()));
         for (size_t i = 0; i < points.size(); ++i) line->SetPosition(static_cast<int>(i), points[i]);
+        return line;
     }
 
     const render::Image& Frame() { return offscreen.Capture(*engine); }
@@ -181,6 +182,25 @@ TEST(PreviewCamera, PaintsOnceAFrameAndOnlyWhileTheWidgetIsVisible) {
     s.preview->enabled(true);
     s.Frame();
     EXPECT_EQ(s.texture->version, 4u);
+}
+
+TEST(PreviewCamera, AStrokeThatGrowsAsThePreviewReachesItIsStillDrawnOnceOnTheScreen) {
+    PreviewSlate s;
+    // Half see-through, so drawing any of it twice would show.
+    auto* line = s.Stroke(s.engine->Find("Parent"), {{-1.5f, -0.3f, 0}, {1.0f, -0.3f, 0}}, {1, 0, 0, 0.5f});
+    s.preview->gameObject()->localPosition({-600, 330, 0});  // in a corner, away from the strokes
+    s.Frame();  // the screen lets go of the line's triangles: they are in its layer
+
+    // The preview arrives over the line in the frame the line grows: the screen draws the new
+    // tail on its layer, the preview the whole line.
+    s.preview->gameObject()->localPosition({0, -108, 0});
+    line->positionCount(3);
+    line->SetPosition(2, {1.2f, -0.5f, 0});
+    const auto screen = s.Frame();
+    EXPECT_TRUE(Is(s.Texel(80, 80), {0.55f, 0.25f, 0.1f, 1}, "the line over the board in the preview"));
+    render::Offscreen fresh;
+    const auto& again = fresh.Capture(*s.engine);
+    EXPECT_EQ(screen.At(440, 468), again.At(440, 468)) << "the old part of the line, drawn once";
 }
 
 TEST(PreviewCamera, ATextureWithoutASizeTakesTheWidgetsPixels) {

@@ -345,6 +345,41 @@ TEST(StrokeCache, ChangesThatAreNotGrowthRedrawTheLayer) {
     EXPECT_EQ(DifferingPixels(s.offscreen.last(), fresh.Capture(*s.engine)), 0);
 }
 
+TEST(StrokeCache, TrianglesLetGoOnceDrawnAreMadeAgainOnlyForARedraw) {
+    Slate s;
+    auto* parent = s.stroke->gameObject()->parent();
+    s.AddStroke(parent, {{-1, -0.5f, 0}, {0, -0.3f, 0}, {1, -0.5f, 0}}, {0, 0, 1, 1});
+    s.Capture();
+    auto& r = s.offscreen.renderer();
+    EXPECT_EQ(r.stats().meshesMade, 2);
+
+    s.Capture();
+    EXPECT_EQ(r.stats().runsReused, 1);
+    EXPECT_EQ(r.stats().meshesMade, 0);
+
+    // Growth makes only the new tail, not the whole line.
+    s.stroke->positionCount(3);
+    s.stroke->SetPosition(2, {1.5f, 0.8f, 0});
+    auto* last = s.AddStroke(parent, {{-1, 0.5f, 0}, {1, 0.5f, 0}}, {0, 1, 0, 1});
+    s.Capture();
+    last->positionCount(3);
+    last->SetPosition(2, {1.2f, 0.7f, 0});
+    s.Capture();
+    EXPECT_EQ(r.stats().runsExtended, 1);
+    EXPECT_EQ(r.stats().linesGrown, 1);
+    EXPECT_EQ(r.stats().meshesMade, 0);
+
+    // Hiding one and showing it again redraws the layer from the lines' points.
+    parent->children().front()->SetActive(false);
+    s.Capture();
+    parent->children().front()->SetActive(true);
+    const auto redrawn = s.Capture();
+    EXPECT_EQ(r.stats().runsRedrawn, 1);
+    EXPECT_EQ(r.stats().meshesMade, 3);
+    render::Offscreen fresh;
+    EXPECT_EQ(DifferingPixels(redrawn, fresh.Capture(*s.engine)), 0);
+}
+
 TEST(Offscreen, SavesAPngThatReadsBackTheSame) {
     Slate s;
     const auto& img = s.Capture();

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Camera.h"
@@ -176,6 +180,14 @@ TEST(SdlBackend, DrawsTheSceneIntoTheWindowAndTimesFramesByTheClock) {
     EXPECT_LE(dt, 0.1);
     SDL_Delay(150);
     EXPECT_DOUBLE_EQ(b->FrameDelta(), 0.1) << "a long stall is clamped";
+
+    // The software renderer claims vsync but does not wait: the backend paces it to 60 a second.
+    ASSERT_TRUE(b->software());
+    const Uint64 start = SDL_GetPerformanceCounter();
+    for (int i = 0; i < 3; ++i) engine.RunFrame();
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    EXPECT_GE(spent, 3 * 0.015);
 }
 
 TEST(SdlBackend, AFrameThatWouldLookTheSameIsNotDrawnAgain) {
@@ -218,4 +230,47 @@ TEST(SdlBackend, AnUnshowableDialogOrSoundIsNoCrash) {
     EXPECT_NO_THROW(b->PlayOneShot(missing));
     EXPECT_NO_THROW(b->PlayLoop(1, missing, true));
     EXPECT_NO_THROW(b->StopLoop(1));
+}
+
+TEST(SdlBackend, MusicIsDecodedAsideAndStartsOnceReadyUnlessStoppedBefore) {
+    auto b = Open();
+    ASSERT_TRUE(b);
+    if (!b->hasAudio()) GTEST_SKIP() << "no audio device";
+    const auto music = engine::AudioClip::Load("Sounds/Music/ColorBG");
+    ASSERT_TRUE(music);
+    auto playingAfterFrames = [&] {
+        for (int i = 0; i < 200 && Mix_Playing(-1) == 0; ++i) {
+            b->PollEvents();
+            SDL_Delay(5);
+        }
+        return Mix_Playing(-1);
+    };
+
+    // Stopped before it was decoded: it never starts.
+    b->PlayLoop(1, *music, true);
+    b->StopLoop(1);
+    SDL_Delay(200);
+    b->PollEvents();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+
+    b->PlayLoop(1, *music, true);
+    EXPECT_EQ(playingAfterFrames(), 1);
+    b->StopLoop(1);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    // Decoded now: it starts at once.
+    b->PlayLoop(2, *music, true);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST(SdlBackend, AGpuDeviceIsADrmFolderOrAnNvidiaNode) {
+    const auto dev = std::filesystem::temp_directory_path() / ("slate-dev-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dev);
+    std::filesystem::create_directories(dev / "input");
+    EXPECT_FALSE(sdl::SdlBackend::HasGpuDevice(dev));
+    std::filesystem::create_directories(dev / "dri");
+    EXPECT_TRUE(sdl::SdlBackend::HasGpuDevice(dev));
+    std::filesystem::remove_all(dev / "dri");
+    std::ofstream(dev / "nvidia0").put('\n');
+    EXPECT_TRUE(sdl::SdlBackend::HasGpuDevice(dev));
+    std::filesystem::remove_all(dev);
 }

@@ -26,6 +26,22 @@ float SegmentDistance(float px, float py, float x0, float y0, float x1, float y1
     return std::sqrt(ex * ex + ey * ey);
 }
 
+// Columns whose pixel centres lie in [lo, hi], kept a hair inside so that pixels on the
+// boundary go through the exact coverage.
+Canvas::Span Columns(float lo, float hi) {
+    constexpr float kMargin = 0.01f;
+    return {static_cast<int>(std::ceil(lo - 0.5f + kMargin)), static_cast<int>(std::floor(hi - 0.5f - kMargin))};
+}
+
+// The fully covered columns of a rounded rectangle's row (only rows beside the straight sides;
+// corner rows are left to the exact coverage).
+Canvas::Span RoundRectInside(float py, float x, float y, float w, float h, float r) {
+    r = std::min({r, w / 2, h / 2});
+    const float cy = y + h / 2;
+    if (std::abs(py - cy) > h / 2 - std::max(r, 0.5f)) return {};
+    return Columns(x + 0.5f, x + w - 0.5f);
+}
+
 engine::Color Mix(engine::Color a, engine::Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -68,16 +84,37 @@ void Canvas::Blend(int x, int y, engine::Color c, float coverage) {
     p[3] = static_cast<uint8_t>(oa * 255 + 0.5f);
 }
 
-template <class CoverFn, class Shade>
-void Canvas::Paint(float x0, float y0, float x1, float y1, CoverFn coverage, Shade colorAt) {
+template <class CoverFn, class Shade, class Inside>
+void Canvas::Paint(float x0, float y0, float x1, float y1, CoverFn coverage, Shade colorAt, Inside inside) {
     const int ix0 = std::max(0, static_cast<int>(std::floor(x0 - 1)));
     const int iy0 = std::max(0, static_cast<int>(std::floor(y0 - 1)));
     const int ix1 = std::min(width_ - 1, static_cast<int>(std::ceil(x1 + 1)));
     const int iy1 = std::min(height_ - 1, static_cast<int>(std::ceil(y1 + 1)));
     for (int y = iy0; y <= iy1; ++y) {
-        const engine::Color c = colorAt(static_cast<float>(y) + 0.5f);
-        for (int x = ix0; x <= ix1; ++x) {
-            const float k = coverage(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+        const float py = static_cast<float>(y) + 0.5f;
+        const engine::Color c = colorAt(py);
+        Span whole = inside(py);
+        whole.first = std::max(whole.first, ix0);
+        whole.last = std::min(whole.last, ix1);
+        if (whole.first > whole.last) whole = {ix1 + 1, ix1};
+        for (int x = ix0; x < whole.first; ++x) {
+            const float k = coverage(static_cast<float>(x) + 0.5f, py);
+            if (k > 0) Blend(x, y, c, k);
+        }
+        if (whole.first <= whole.last) {
+            if (c.a >= 1) {  // opaque: the same four bytes across the span
+                const uint8_t px[4] = {static_cast<uint8_t>(Clamp01(c.r) * 255 + 0.5f),
+                                       static_cast<uint8_t>(Clamp01(c.g) * 255 + 0.5f),
+                                       static_cast<uint8_t>(Clamp01(c.b) * 255 + 0.5f), 255};
+                uint8_t* p = &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width_) +
+                                     static_cast<size_t>(whole.first)) * 4];
+                for (int x = whole.first; x <= whole.last; ++x, p += 4) std::copy_n(px, 4, p);
+            } else {
+                for (int x = whole.first; x <= whole.last; ++x) Blend(x, y, c, 1);
+            }
+        }
+        for (int x = std::max(ix0, whole.last + 1); x <= ix1; ++x) {
+            const float k = coverage(static_cast<float>(x) + 0.5f, py);
             if (k > 0) Blend(x, y, c, k);
         }
     }
@@ -86,20 +123,27 @@ void Canvas::Paint(float x0, float y0, float x1, float y1, CoverFn coverage, Sha
 void Canvas::FillRoundRect(float x, float y, float w, float h, float radius, engine::Color c) {
     Paint(x, y, x + w, y + h,
           [&](float px, float py) { return Cover(RoundRectDistance(px, py, x, y, w, h, radius)); },
-          [&](float) { return c; });
+          [&](float) { return c; }, [&](float py) { return RoundRectInside(py, x, y, w, h, radius); });
 }
 
 void Canvas::GradientRoundRect(float x, float y, float w, float h, float radius, engine::Color top,
                                engine::Color bottom) {
     Paint(x, y, x + w, y + h,
           [&](float px, float py) { return Cover(RoundRectDistance(px, py, x, y, w, h, radius)); },
-          [&](float py) { return Mix(top, bottom, h > 0 ? Clamp01((py - y) / h) : 0.0f); });
+          [&](float py) { return Mix(top, bottom, h > 0 ? Clamp01((py - y) / h) : 0.0f); },
+          [&](float py) { return RoundRectInside(py, x, y, w, h, radius); });
 }
 
 void Canvas::FillCircle(float cx, float cy, float r, engine::Color c) {
     Paint(cx - r, cy - r, cx + r, cy + r,
           [&](float px, float py) { return Cover(std::hypot(px - cx, py - cy) - r); },
-          [&](float) { return c; });
+          [&](float) { return c; },
+          [&](float py) {
+              const float dy = std::abs(py - cy), in = r - 0.5f;
+              if (in <= 0 || dy > in) return Span{};
+              const float half = std::sqrt(in * in - dy * dy);
+              return Columns(cx - half, cx + half);
+          });
 }
 
 void Canvas::StrokeCircle(float cx, float cy, float r, float thickness, engine::Color c) {

@@ -28,10 +28,20 @@ public:
     void GradientRoundRect(float x, float y, float w, float h, float radius, engine::Color top,
                            engine::Color bottom);
 
+    struct Span {  // columns first..last of a row
+        int first = 0, last = -1;
+    };
+
 private:
     // Calls `coverage(px, py)` (0..1) over the pixels of a box and blends `colorAt(py)` in.
+    // `inside(py)` names the columns of that row the shape surely covers whole: those are
+    // filled without asking `coverage`.
+    template <class Cover, class Shade, class Inside>
+    void Paint(float x0, float y0, float x1, float y1, Cover coverage, Shade colorAt, Inside inside);
     template <class Cover, class Shade>
-    void Paint(float x0, float y0, float x1, float y1, Cover coverage, Shade colorAt);
+    void Paint(float x0, float y0, float x1, float y1, Cover coverage, Shade colorAt) {
+        Paint(x0, y0, x1, y1, coverage, colorAt, [](float) { return Span{}; });
+    }
     void Blend(int x, int y, engine::Color c, float coverage);
 
     int width_, height_;

@@ -32,7 +32,12 @@ void Offscreen::Resize(int width, int height) {
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (surface_) SDL_FreeSurface(surface_);
     sdl_ = nullptr;
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The renderer paints straight into the image's pixels: no second copy, no read-back.
+    image_.width = width;
+    image_.height = height;
+    image_.rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    surface_ = SDL_CreateRGBSurfaceWithFormatFrom(image_.rgba.data(), width, height, 32, width * 4,
+                                                  SDL_PIXELFORMAT_RGBA32);
     if (!surface_)
         throw engine::IOError("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
                               " picture surface: " + SDL_GetError());
@@ -47,11 +52,7 @@ const Image& Offscreen::Capture(engine::Engine& engine) {
         throw engine::IOError("cannot picture a screen of " + std::to_string(w) + "x" + std::to_string(h));
     Resize(w, h);
     scene_->Draw(engine);
-    image_.width = w;
-    image_.height = h;
-    image_.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, image_.rgba.data(), w * 4) != 0)
-        throw engine::IOError(std::string("cannot read the picture: ") + SDL_GetError());
+    if (SDL_RenderFlush(sdl_) != 0) throw engine::IOError(std::string("cannot draw the picture: ") + SDL_GetError());
     return image_;
 }
 

@@ -136,7 +136,7 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
         return a.seq < b.seq;
     });
 
-    for (auto& [key, l] : lines_) l.seen = false;
+    for (auto& [key, l] : lines_) l.seen = l.borrowed = false;
     for (auto& [key, t] : textures_) t.seen = false;
     // Lines first, so painted cameras can draw this frame's triangles of them.
     std::vector<LineCache*> prepared(items.size(), nullptr);
@@ -212,6 +212,10 @@ void SceneRenderer::BuildPoints(const engine::LineRenderer& line, LineCache& cac
         }
     }
     cache.points.resize(from);
+    if (from == 0) {
+        cache.left = cache.top = 0;
+        cache.right = cache.bottom = -1;
+    }
     for (size_t i = from; i < pos.size(); ++i) {
         const engine::Vec3 world = line.useWorldSpace() ? pos[i] : p.local.Apply(pos[i]);
         const float t = uniform || total <= 0 ? 0.0f : along[i] / total;
@@ -221,6 +225,14 @@ void SceneRenderer::BuildPoints(const engine::LineRenderer& line, LineCache& cac
         pt.y = (h / 2.0f - (world.y - p.camY) * p.ppu) * p.view.scale + p.view.y;
         pt.halfWidth = std::max(0.5f, width * p.ppu * p.view.scale / 2.0f);
         pt.color = ToSdl(Times(Lerp(p.startColor, p.endColor, t), tint));
+        if (cache.points.empty()) {
+            cache.left = cache.right = pt.x;
+            cache.top = cache.bottom = pt.y;
+        }
+        cache.left = std::min(cache.left, pt.x - pt.halfWidth);
+        cache.right = std::max(cache.right, pt.x + pt.halfWidth);
+        cache.top = std::min(cache.top, pt.y - pt.halfWidth);
+        cache.bottom = std::max(cache.bottom, pt.y + pt.halfWidth);
         cache.points.push_back(pt);
     }
 }
@@ -297,19 +309,22 @@ SceneRenderer::LineCache& SceneRenderer::UpdateLine(const engine::LineRenderer& 
     c.placement = p;
     c.version = line.version();
     if (grown) {
-        // Only the new tail: from the old last point on (its bend and the new end cap).
+        // Only the new tail: from the old last point on (its bend and the new end cap), onto
+        // the whole line's triangles if they are still held, else alone.
         const size_t first = old == 0 ? 0 : old - 1;
         BuildPoints(line, c, old);
+        if (!c.whole) c.mesh.Clear();
         c.grownFrom = c.mesh.mark();
+        c.grownPoints = old;
         c.mesh.AppendFrom(c.points, first);
         c.positions.insert(c.positions.end(), pos.begin() + static_cast<std::ptrdiff_t>(old), pos.end());
         c.change = LineCache::Change::Grown;
         ++stats_.linesGrown;
     } else {
-        if (samePlacement && c.positions == pos && !c.mesh.empty()) return c;  // touched, not changed
+        if (samePlacement && c.positions == pos) return c;  // touched, not changed
         BuildPoints(line, c, 0);
-        c.mesh.Clear();
-        c.mesh.AppendFrom(c.points, 0);
+        c.mesh = StrokeMesh{};  // made when drawn
+        c.whole = false;
         c.grownFrom = {};
         c.positions = pos;
         c.change = LineCache::Change::Rebuilt;
@@ -318,10 +333,41 @@ SceneRenderer::LineCache& SceneRenderer::UpdateLine(const engine::LineRenderer& 
     return c;
 }
 
+const StrokeMesh& SceneRenderer::WholeMesh(LineCache& c) {
+    if (c.whole) return c.mesh;
+    c.mesh.Clear();
+    c.mesh.Reserve(c.points.size());
+    if (c.change == LineCache::Change::Grown) {
+        // As the layer has it, then this frame's tail: drawing from `grownFrom` stays right.
+        c.mesh.AppendFrom(c.points, 0, c.grownPoints);
+        c.grownFrom = c.mesh.mark();
+        c.mesh.AppendFrom(c.points, c.grownPoints == 0 ? 0 : c.grownPoints - 1);
+    } else {
+        c.mesh.AppendFrom(c.points, 0);
+    }
+    c.whole = true;
+    ++stats_.meshesMade;
+    return c.mesh;
+}
+
+void SceneRenderer::DrawLine(LineCache& c) {
+    WholeMesh(c).Draw(renderer_);
+    // Hand each line to the renderer on its own, so its queue holds one line's vertices at most.
+    SDL_RenderFlush(renderer_);
+}
+
+void SceneRenderer::LetGo(const std::vector<LineCache*>& lines) {
+    for (auto* l : lines)
+        if (!l->borrowed) {
+            l->mesh = StrokeMesh{};
+            l->whole = false;
+        }
+}
+
 void SceneRenderer::DrawRun(size_t runIndex, const std::vector<LineCache*>& lines) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (!targetsWork_) {
-        for (const auto* l : lines) l->mesh.Draw(renderer_);
+    if (!targetsWork_) {  // drawn every frame: the triangles are kept
+        for (auto* l : lines) DrawLine(*l);
         ++stats_.runsRedrawn;
         return;
     }
@@ -339,7 +385,7 @@ void SceneRenderer::DrawRun(size_t runIndex, const std::vector<LineCache*>& line
         redraw = true;
         if (!r.target) {  // no layer textures here: draw straight to the screen from now on
             targetsWork_ = false;
-            for (const auto* l : lines) l->mesh.Draw(renderer_);
+            for (auto* l : lines) DrawLine(*l);
             ++stats_.runsRedrawn;
             return;
         }
@@ -369,12 +415,12 @@ void SceneRenderer::DrawRun(size_t runIndex, const std::vector<LineCache*>& line
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
             SDL_RenderClear(renderer_);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            for (const auto* l : lines) l->mesh.Draw(renderer_);
+            for (auto* l : lines) DrawLine(*l);
             ++stats_.runsRedrawn;
         } else {
             if (keep > 0 && lines[keep - 1]->change == LineCache::Change::Grown)
                 lines[keep - 1]->mesh.Draw(renderer_, lines[keep - 1]->grownFrom);
-            for (size_t i = keep; i < lines.size(); ++i) lines[i]->mesh.Draw(renderer_);
+            for (size_t i = keep; i < lines.size(); ++i) DrawLine(*lines[i]);
             ++stats_.runsExtended;
         }
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -383,6 +429,7 @@ void SceneRenderer::DrawRun(size_t runIndex, const std::vector<LineCache*>& line
     } else {
         ++stats_.runsReused;
     }
+    LetGo(lines);  // they are in the layer now
     SDL_RenderCopy(renderer_, r.target, nullptr, nullptr);
 }
 
@@ -435,6 +482,14 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
     const SDL_FRect box{std::min(a.x, b.x) * view_.scale + view_.x, std::min(a.y, b.y) * view_.scale + view_.y,
                         std::abs(b.x - a.x) * view_.scale, std::abs(b.y - a.y) * view_.scale};
     if (box.w <= 0 || box.h <= 0) return;
+    // Wholly off the picture (a menu slid aside): not drawn, so its art is not even painted. A
+    // slider's knob may stand out sideways by half the height.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const float knob = dynamic_cast<const ui::Slider*>(&w) ? box.h / 2 : 0.0f;
+    if (box.x - knob >= static_cast<float>(outW) || box.x + box.w + knob <= 0 || box.y >= static_cast<float>(outH) ||
+        box.y + box.h <= 0)
+        return;
     engine::Color tint = w.color();
     tint.a *= alpha;
 
@@ -493,13 +548,17 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
 
 void SceneRenderer::DrawBorrowed(const engine::LineRenderer& line) {
     const auto it = source_->lines_.find(&line);
-    if (it == source_->lines_.end() || !it->second.seen || it->second.mesh.empty()) return;
-    const StrokeMesh& mesh = it->second.mesh;
+    if (it == source_->lines_.end() || !it->second.seen) return;
+    LineCache& cache = it->second;
     // The picture's rectangle in screen pixels: only triangles that reach into it are drawn.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const float x0 = -view_.x / view_.scale, x1 = (static_cast<float>(w) - view_.x) / view_.scale;
     const float y0 = -view_.y / view_.scale, y1 = (static_cast<float>(h) - view_.y) / view_.scale;
+    if (cache.right < x0 || cache.left > x1 || cache.bottom < y0 || cache.top > y1) return;
+    cache.borrowed = true;  // the screen keeps its triangles while the picture shows it
+    const StrokeMesh& mesh = source_->WholeMesh(cache);
+    if (mesh.empty()) return;
     const auto& vs = mesh.vertices();
     const auto& is = mesh.indices();
     borrowed_.clear();

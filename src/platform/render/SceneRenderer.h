@@ -50,10 +50,13 @@ namespace render {
 //
 // Polylines that follow each other in the draw order share one cached layer texture: a frame
 // where none changed blits it, a stroke that only grew (the last one of its run, or a new one
-// after it) is drawn on top incrementally, anything else redraws the run. A stroke's triangles
-// are rebuilt only when its version or its placement changed; a stroke wholly outside the
-// picture is neither built nor drawn. Translucent strokes blend their own overlapping joins
-// (crayon lines are opaque).
+// after it) is drawn on top incrementally, anything else redraws the run. A stroke's screen
+// points are rebuilt only when its version or its placement changed; a stroke wholly outside
+// the picture is neither built nor drawn. Its triangles are made from those points when they
+// are drawn and let go once they are in the layer texture (a grown stroke makes only its new
+// tail), so a slate of many strokes does not hold their triangles; a redraw makes them again.
+// Translucent strokes blend their own overlapping joins (crayon lines are opaque). A widget
+// wholly outside the picture is not drawn (nor its art painted).
 //
 // A camera with a target texture places nothing on the screen. When a visible texture widget
 // shows that texture, the frame first paints the camera's view into the texture's pixels (and
@@ -84,8 +87,9 @@ public:
     // What the last Draw did with polylines.
     struct Stats {
         int items = 0;           // widgets and polylines drawn
-        int linesRebuilt = 0;    // triangles made anew
-        int linesGrown = 0;      // triangles added to a grown line
+        int linesRebuilt = 0;    // points made anew (a changed line)
+        int linesGrown = 0;      // points and triangles added to a grown line
+        int meshesMade = 0;      // whole lines' triangles made from their points
         int runsRedrawn = 0;     // layer textures painted from scratch
         int runsExtended = 0;    // layer textures painted on top
         int runsReused = 0;      // layer textures blitted as they were
@@ -136,8 +140,12 @@ private:
         Placement placement;
         std::vector<engine::Vec3> positions;
         std::vector<StrokeMesh::Point> points;
-        StrokeMesh mesh;
+        float left = 0, top = 0, right = -1, bottom = -1;  // of the points' discs, in pixels
+        StrokeMesh mesh;             // the whole line when `whole`, else nothing or a grown tail
+        bool whole = false;
+        bool borrowed = false;       // a painted camera drew it this frame: kept whole
         StrokeMesh::Mark grownFrom;  // this frame's new triangles start here
+        size_t grownPoints = 0;      // the points before this frame's growth
         uint64_t boundsVersion = 0;  // the version `low`/`high` were taken at
         engine::Vec3 low, high;      // of the positions, before any placement
         enum class Change { None, Grown, Rebuilt } change = Change::None;
@@ -165,7 +173,10 @@ private:
     LineCache& CacheOf(const engine::LineRenderer& line);
     LineCache& UpdateLine(const engine::LineRenderer& line, LineCache& cache, const Placement& p);
     void BuildPoints(const engine::LineRenderer& line, LineCache& cache, size_t from);
+    const StrokeMesh& WholeMesh(LineCache& cache);
+    void DrawLine(LineCache& cache);
     void DrawRun(size_t runIndex, const std::vector<LineCache*>& lines);
+    void LetGo(const std::vector<LineCache*>& lines);
     void DrawWidget(const ui::Widget& w, const engine::Camera& camera);
     void DrawTexture(SDL_Texture* tex, const SDL_FRect& dst, engine::Color tint);
     SDL_Texture* UploadTexture(const std::shared_ptr<ui::Texture>& texture);
@@ -184,7 +195,7 @@ private:
     View view_;
     // A painted camera's renderer draws the screen renderer's triangles of this frame, moved
     // and magnified, instead of building its own.
-    const SceneRenderer* source_ = nullptr;
+    SceneRenderer* source_ = nullptr;
     std::vector<SDL_Vertex> borrowed_;
     std::map<int, const engine::Camera*> cameraOfLayer_;
     Stats stats_;

@@ -22,6 +22,12 @@ void StrokeMesh::Clear() {
     indices_.clear();
 }
 
+void StrokeMesh::Reserve(size_t points) {
+    // A quad a segment and two caps; the bends' fans may still grow it a little.
+    vertices_.reserve(vertices_.size() + points * 4 + 64);
+    indices_.reserve(indices_.size() + points * 6 + 96);
+}
+
 int StrokeMesh::Vertex(float x, float y, SDL_Color c) {
     vertices_.push_back(SDL_Vertex{SDL_FPoint{x, y}, c, SDL_FPoint{0, 0}});
     return static_cast<int>(vertices_.size() - 1);
@@ -52,8 +58,8 @@ void StrokeMesh::Fan(const Point& c, float fromAngle, float sweep) {
     }
 }
 
-void StrokeMesh::AppendFrom(const std::vector<Point>& points, size_t first) {
-    const size_t n = points.size();
+void StrokeMesh::AppendFrom(const std::vector<Point>& points, size_t first, size_t count) {
+    const size_t n = std::min(count, points.size());
     if (first >= n) return;
     if (n == 1) {  // a tap leaves a dot
         Fan(points[0], 0, 2 * kPi);
@@ -77,13 +83,19 @@ void StrokeMesh::AppendFrom(const std::vector<Point>& points, size_t first) {
                 break;
             }
     }
+    // The last segment's direction serves as the next bend's way in, unless a duplicate
+    // point came between.
+    bool haveIn = false;
+    float in = 0;
     for (size_t i = first; i + 1 < n; ++i) {
         const Point& a = points[i];
         const Point& b = points[i + 1];
-        if (Same(a, b)) continue;
-        float in = 0;
-        if (i > 0 && dirInto(i, in)) {
-            const float out = angleOf(a, b);
+        if (Same(a, b)) {
+            haveIn = false;
+            continue;
+        }
+        const float out = angleOf(a, b);
+        if (i > 0 && (haveIn || dirInto(i, in))) {
             float turn = out - in;
             while (turn > kPi) turn -= 2 * kPi;
             while (turn < -kPi) turn += 2 * kPi;
@@ -94,6 +106,8 @@ void StrokeMesh::AppendFrom(const std::vector<Point>& points, size_t first) {
                 Fan(a, in + kPi / 2, turn);
         }
         Segment(a, b);
+        in = out;
+        haveIn = true;
     }
     float last = 0;
     if (dirInto(n - 1, last))

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <SDL.h>
@@ -18,9 +19,12 @@ public:
     };
 
     void Clear();
-    // Geometry for points[first..] : segments starting at `first`, the bend at `first` when it
-    // has a segment before it, the start cap when `first` is 0, and the end cap.
-    void AppendFrom(const std::vector<Point>& points, size_t first);
+    // Room for a line of `points` points with few bends, so building it does not regrow.
+    void Reserve(size_t points);
+    // Geometry for points[first..count) (all of them by default): segments starting at
+    // `first`, the bend at `first` when it has a segment before it, the start cap when `first`
+    // is 0, and the end cap at point count - 1.
+    void AppendFrom(const std::vector<Point>& points, size_t first, size_t count = SIZE_MAX);
     // The part added since `mark` (a vertex/index count pair taken with `Mark`).
     struct Mark {
         size_t vertices = 0, indices = 0;

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Engine.h"
@@ -22,6 +23,24 @@ std::optional<std::filesystem::path> SdlBackend::PrefPath() {
     return path;
 }
 
+bool SdlBackend::HasGpuDevice(const std::filesystem::path& devices) {
+    std::error_code ec;
+    return std::filesystem::exists(devices / "dri", ec) || std::filesystem::exists(devices / "nvidia0", ec);
+}
+
+namespace {
+// Without a GPU device OpenGL would be Mesa's software rasteriser, and loading it takes about
+// 100 ms; SDL's own software renderer draws the same pixels. A renderer the user names wins.
+bool DrawInSoftware() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return (!named || !*named) && !SdlBackend::HasGpuDevice("/dev");
+#else
+    return false;
+#endif
+}
+}  // namespace
+
 std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std::string& error) {
     // Touch and mouse are kept apart: SDL must not copy one into the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -41,9 +60,15 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;  // the destructor closes SDL again
     }
+    if (DrawInSoftware()) {
+        // The window's pixels then go to the display as they are, not through an OpenGL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (b->renderer_) engine::PlatformLog::Write("no GPU device; drawing in software");
+    }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
-    b->renderer_ = SDL_CreateRenderer(b->window_, -1, rflags);
+    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, rflags);
     if (!b->renderer_) {
         engine::PlatformLog::Write(std::string("no GPU renderer (") + SDL_GetError() + "); drawing in software");
         b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -55,7 +80,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(b->renderer_, &info);
     b->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // SDL's software renderer claims vsync but never waits for the display.
+    b->vsync_ = !b->software_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     b->scene_ = std::make_unique<render::SceneRenderer>(b->renderer_);
     b->UpdateSize();
 
@@ -70,6 +96,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
 }
 
 SdlBackend::~SdlBackend() {
+    for (auto& [file, decoding] : loading_) chunks_[file] = decoding.get().chunk;
     if (audio_) {
         Mix_HaltChannel(-1);
         for (auto& [file, chunk] : chunks_)
@@ -205,6 +232,7 @@ std::vector<engine::InputEvent> SdlBackend::PollEvents() {
             default: break;
         }
     }
+    StartReadyLoops();
     ShowPendingAlert();
     return out;
 }
@@ -231,10 +259,40 @@ void SdlBackend::Render(engine::Engine& engine) {
 Mix_Chunk* SdlBackend::Chunk(const engine::AudioClip& clip) {
     const std::string file = clip.file.string();
     if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(file.c_str());
-    if (!c) Warn("sound:" + file, "cannot play the sound '" + file + "': " + Mix_GetError());
-    chunks_[file] = c;
-    return c;
+    Decoded d;
+    if (auto it = loading_.find(file); it != loading_.end()) {  // being decoded: wait for it
+        d = it->second.get();
+        loading_.erase(it);
+    } else {
+        d.chunk = Mix_LoadWAV(file.c_str());
+        if (!d.chunk) d.error = Mix_GetError();
+    }
+    if (!d.chunk) Warn("sound:" + file, "cannot play the sound '" + file + "': " + d.error);
+    chunks_[file] = d.chunk;
+    return d.chunk;
+}
+
+void SdlBackend::StartReadyLoops() {
+    for (auto it = loading_.begin(); it != loading_.end();) {
+        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        const Decoded d = it->second.get();
+        if (!d.chunk) Warn("sound:" + it->first, "cannot play the sound '" + it->first + "': " + d.error);
+        chunks_[it->first] = d.chunk;
+        it = loading_.erase(it);
+    }
+    for (auto it = pendingLoops_.begin(); it != pendingLoops_.end();) {
+        const auto chunk = chunks_.find(it->second.file);
+        if (chunk == chunks_.end()) {
+            ++it;
+            continue;
+        }
+        const int channel = chunk->second ? Mix_PlayChannel(-1, chunk->second, it->second.loop ? -1 : 0) : -1;
+        if (channel >= 0) loopChannels_[it->first] = channel;
+        it = pendingLoops_.erase(it);
+    }
 }
 
 void SdlBackend::PlayOneShot(const engine::AudioClip& clip) {
@@ -245,13 +303,19 @@ void SdlBackend::PlayOneShot(const engine::AudioClip& clip) {
 void SdlBackend::PlayLoop(int source, const engine::AudioClip& clip, bool loop) {
     if (!audio_) return;
     StopLoop(source);
-    Mix_Chunk* c = Chunk(clip);
-    if (!c) return;
-    const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-    if (channel >= 0) loopChannels_[source] = channel;
+    const std::string file = clip.file.string();
+    if (!chunks_.count(file) && !loading_.count(file))
+        loading_[file] = std::async(std::launch::async, [file] {
+            Decoded d{Mix_LoadWAV(file.c_str()), {}};
+            if (!d.chunk) d.error = Mix_GetError();
+            return d;
+        });
+    pendingLoops_[source] = {file, loop};
+    StartReadyLoops();  // at once when it is decoded already
 }
 
 void SdlBackend::StopLoop(int source) {
+    pendingLoops_.erase(source);
     auto it = loopChannels_.find(source);
     if (it == loopChannels_.end()) return;
     const int channel = it->second;

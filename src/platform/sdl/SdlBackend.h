@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,11 +29,14 @@ struct WindowOptions {
 };
 
 // The desktop (and Android) backend: a resizable high-DPI window drawn by SDL's GPU renderer,
-// or its software renderer where there is no GPU; mouse and touch (the mouse and the first
+// or its software renderer where there is no GPU (on a Linux desktop without a GPU device,
+// OpenGL would only be a software rasteriser too, so SDL's software renderer is taken at once
+// and OpenGL is never loaded); mouse and touch (the mouse and the first
 // finger are pointer 0, further fingers 1, 2, ...), Escape and the Android back key as
 // engine::Key::Escape, sounds through SDL_mixer, the native message box and URL opener.
 // Screen sizes and pointer positions are in picture pixels. Game time is wall time, at most
-// 0.1 s a frame.
+// 0.1 s a frame. A looping sound (the music) is decoded on a worker thread and starts in the
+// first frame after it is ready, so start-up does not wait for it; one-shot sounds play at once.
 class SdlBackend : public engine::Backend {
 public:
     // Null, with `error` saying why, when there is no display or no renderer at all. Without
@@ -40,6 +44,8 @@ public:
     static std::unique_ptr<SdlBackend> Create(const WindowOptions& options, std::string& error);
     // SDL's per-user folder for the app's writable data (created), or none.
     static std::optional<std::filesystem::path> PrefPath();
+    // Whether `devices` (the system's /dev) holds a GPU: a DRM node folder or an NVIDIA device.
+    static bool HasGpuDevice(const std::filesystem::path& devices);
 
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
@@ -72,6 +78,7 @@ private:
     void ShowPendingAlert();
     Mix_Chunk* Chunk(const engine::AudioClip& clip);
     void Warn(const std::string& key, const std::string& line);
+    void StartReadyLoops();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -92,6 +99,16 @@ private:
     std::deque<engine::AlertRequest> alerts_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<int, int> loopChannels_;  // source -> mixer channel
+    struct Decoded {
+        Mix_Chunk* chunk = nullptr;
+        std::string error;  // SDL keeps its error text per thread
+    };
+    std::map<std::string, std::future<Decoded>> loading_;  // file -> its decoding
+    struct PendingLoop {
+        std::string file;
+        bool loop = true;
+    };
+    std::map<int, PendingLoop> pendingLoops_;  // source -> what it plays once decoded
     std::set<std::string> warned_;
 };
 
