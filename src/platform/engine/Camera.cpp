@@ -27,16 +27,25 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     return {w / 2.0f + (world.x - c.x) * ppu, h / 2.0f - (world.y - c.y) * ppu, world.z};
 }
 
+namespace {
+// Depth first in tree order, skipping inactive branches: the first camera found wins a tie.
+void FindCamera(const GameObject& o, int layer, Camera*& best) {
+    if (!o.activeSelf() || o.IsDestroyed()) return;
+    for (const auto& c : o.components()) {
+        auto* cam = dynamic_cast<Camera*>(c.get());
+        if (!cam || cam->IsDestroyed() || !cam->enabled() || cam->targetTexture() || !cam->RendersLayer(layer))
+            continue;
+        if (!best || cam->depth() > best->depth()) best = cam;
+    }
+    for (const auto& child : o.children()) FindCamera(*child, layer, best);
+}
+}  // namespace
+
 Camera* Camera::ForLayer(int layer) {
+    const auto& e = Engine::Get();
     Camera* best = nullptr;
-    Engine::Get().ForEachObject([&](GameObject* o) {
-        if (!o->activeInHierarchy()) return;
-        for (auto* cam : o->GetComponentsInChildren<Camera>()) {
-            if (cam->gameObject() != o || !cam->enabled() || cam->targetTexture() || !cam->RendersLayer(layer))
-                continue;
-            if (!best || cam->depth() > best->depth()) best = cam;
-        }
-    });
+    for (const auto* root : {e.sceneRoot(), e.persistentRoot()})
+        for (const auto& child : root->children()) FindCamera(*child, layer, best);
     return best;
 }
 
