@@ -1,8 +1,5 @@
 #include "app/ScriptRunner.h"
 
-#include <cmath>
-#include <fstream>
-
 #include "app/StateDump.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -35,8 +32,8 @@ void ScriptRunner::Wait(double seconds) {
     while (engine_.time() < end && !stopped()) engine_.RunFrame();
 }
 
-void ScriptRunner::Pointer(int id, int type, float x, float y) {
-    backend_.Push({static_cast<InputEvent::Type>(type), id, x, y, engine::Key::Unknown});
+void ScriptRunner::Pointer(int id, InputEvent::Type type, float x, float y) {
+    backend_.Push({type, id, x, y, engine::Key::Unknown});
     Frames(1);
 }
 
@@ -64,9 +61,9 @@ engine::Vec2 ScriptRunner::CentreOf(const std::string& name) const {
 void ScriptRunner::Execute(const ScriptCommand& c) {
     const auto& n = c.numbers;
     const auto f = [&](size_t i) { return static_cast<float>(n[i]); };
-    constexpr int kDown = static_cast<int>(InputEvent::Type::PointerDown);
-    constexpr int kMove = static_cast<int>(InputEvent::Type::PointerMove);
-    constexpr int kUp = static_cast<int>(InputEvent::Type::PointerUp);
+    constexpr auto kDown = InputEvent::Type::PointerDown;
+    constexpr auto kMove = InputEvent::Type::PointerMove;
+    constexpr auto kUp = InputEvent::Type::PointerUp;
     if (auto it = handlers_.find(c.verb); it != handlers_.end()) {
         it->second(c);
     } else if (c.verb == "wait") {

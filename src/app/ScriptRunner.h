@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Script.h"
+#include "platform/engine/InputEvent.h"
 #include "platform/engine/Math.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ public:
     engine::Vec2 CentreOf(const std::string& name) const;
 
 private:
-    void Pointer(int id, int type, float x, float y);
+    void Pointer(int id, engine::InputEvent::Type type, float x, float y);
     engine::Engine& engine_;
     headless::HeadlessBackend& backend_;
     std::map<std::string, Handler> handlers_;
