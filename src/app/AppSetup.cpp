@@ -11,6 +11,7 @@
 #include "platform/engine/SceneRegistry.h"
 #include "platform/render/Offscreen.h"
 #include "platform/sdl/Desktop.h"
+#include "platform/services/Dialogs.h"
 #include "platform/services/HouseAdsSdk.h"
 #include "scenes/SlateScene.h"
 #include "scenes/TracingScene.h"
@@ -36,6 +37,7 @@ void AppSetup::Prepare(const Options& options) {
     } else if (const char* env = std::getenv("TALLYHOP_DATA_DIR"); !env || !*env) {
         if (auto pref = sdl::Desktop::PrefPath()) engine::DataFolders::SetWritable(*pref);
     }
+    if (options.nativeDialogs) services::Dialogs::UseNative(true);
     DumpSections::Register();
     scenes::RegisterSlateScene();
     scenes::RegisterTracingScene();

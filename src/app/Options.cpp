@@ -26,8 +26,9 @@ double Number(const std::string& flag, const std::string& text) {
 }  // namespace
 
 const char* Options::Usage() {
-    return "usage: tallyhop-slate [--headless] [--fullscreen] [--data-dir DIR] [--script FILE|-]\n"
-           "                      [--dump FILE] [--screenshot FILE] [--size WxH] [--fps N] [--frames N]\n";
+    return "usage: tallyhop-slate [--headless] [--fullscreen] [--native-dialogs] [--data-dir DIR]\n"
+           "                      [--script FILE|-] [--dump FILE] [--screenshot FILE] [--size WxH]\n"
+           "                      [--fps N] [--frames N]\n";
 }
 
 Options Options::Parse(const std::vector<std::string>& args) {
@@ -40,6 +41,7 @@ Options Options::Parse(const std::vector<std::string>& args) {
         };
         if (a == "--headless") o.headless = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--native-dialogs") o.nativeDialogs = true;
         else if (a == "--data-dir") o.dataDir = value();
         else if (a == "--script") o.script = value();
         else if (a == "--dump") o.dump = value();

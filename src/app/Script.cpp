@@ -93,7 +93,8 @@ std::vector<ScriptCommand> Script::Parse(std::istream& in) {
             }
         }
         if (c.verb == "wait" && c.numbers[0] < 0) fail("a wait cannot be negative");
-        if (c.verb == "key" && c.words[0] != "back") fail("unknown key '" + c.words[0] + "'");
+        if (c.verb == "key" && c.words[0] != "back" && c.words[0] != "enter")
+            fail("unknown key '" + c.words[0] + "' (back or enter)");
         if (c.verb == "ads" && c.words[0] != "ready") fail("unknown ads setting '" + c.words[0] + "'");
         out.push_back(std::move(c));
     }

@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/ui/AlertDialog.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/Widget.h"
 
@@ -14,6 +15,15 @@ using engine::InputEvent;
 ScriptRunner::ScriptRunner(engine::Engine& engine, headless::HeadlessBackend& backend)
     : engine_(engine), backend_(backend) {
     On("dialog", [this](const ScriptCommand& c) {
+        // The app's own dialog is pressed like any button; a native one is answered directly.
+        if (auto* dialog = ui::AlertDialog::Open()) {
+            auto* button = dialog->ButtonFor(c.text);
+            if (!button)
+                throw engine::ArgumentError("the open dialog '" + dialog->request().title + "' has no button '" +
+                                            c.text + "'");
+            TapAt(0, CentreOf(*button));
+            return;
+        }
         backend_.AnswerAlert(c.text);
         Frames(1);
     });
@@ -47,15 +57,25 @@ engine::Vec2 ScriptRunner::CentreOf(const std::string& name) const {
     });
     if (!found)
         throw engine::ArgumentError(exists ? "object '" + name + "' is hidden" : "no object named '" + name + "'");
+    return CentreOf(*found);
+}
+
+engine::Vec2 ScriptRunner::CentreOf(const engine::GameObject& object) {
     std::optional<ui::ScreenRect> r;
-    if (auto* c = found->GetComponent<ui::BoxCollider>()) r = c->ScreenBounds();
+    if (auto* c = object.GetComponent<ui::BoxCollider>()) r = c->ScreenBounds();
     if (!r)
-        if (auto* w = found->GetComponent<ui::Widget>()) r = w->ScreenBounds();
+        if (auto* w = object.GetComponent<ui::Widget>()) r = w->ScreenBounds();
     if (r) return {r->left + r->width / 2, r->top + r->height / 2};
-    auto* cam = engine::Camera::ForLayer(found->layer());
-    if (!cam) throw engine::ArgumentError("object '" + name + "' is seen by no camera");
-    const auto s = cam->WorldToScreenPoint(found->position());
+    auto* cam = engine::Camera::ForLayer(object.layer());
+    if (!cam) throw engine::ArgumentError("object '" + object.name() + "' is seen by no camera");
+    const auto s = cam->WorldToScreenPoint(object.position());
     return {s.x, s.y};
+}
+
+void ScriptRunner::TapAt(int id, engine::Vec2 p) {
+    Pointer(id, InputEvent::Type::PointerDown, p.x, p.y);
+    Pointer(id, InputEvent::Type::PointerUp, p.x, p.y);
+    if (id == 0) last_ = p;
 }
 
 void ScriptRunner::Execute(const ScriptCommand& c) {
@@ -89,13 +109,10 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
         last_ = {f(2), f(3)};
         Pointer(0, kUp, f(2), f(3));
     } else if (c.verb == "tap" || c.verb == "tap2") {
-        const int id = c.verb == "tap" ? 0 : 1;
-        const auto p = CentreOf(c.text);
-        Pointer(id, kDown, p.x, p.y);
-        Pointer(id, kUp, p.x, p.y);
-        if (id == 0) last_ = p;
+        TapAt(c.verb == "tap" ? 0 : 1, CentreOf(c.text));
     } else if (c.verb == "key") {
-        backend_.Push({InputEvent::Type::KeyDown, 0, 0, 0, engine::Key::Escape});
+        const auto key = c.words[0] == "enter" ? engine::Key::Enter : engine::Key::Escape;
+        backend_.Push({InputEvent::Type::KeyDown, 0, 0, 0, key});
         Frames(1);
     } else {
         throw engine::ArgumentError("'" + c.verb + "' is not available in this build");

@@ -36,9 +36,12 @@ public:
 
     // The screen centre of the active object named `name`; throws when there is none.
     engine::Vec2 CentreOf(const std::string& name) const;
+    static engine::Vec2 CentreOf(const engine::GameObject& object);
 
 private:
     void Pointer(int id, engine::InputEvent::Type type, float x, float y);
+    // Press and release at `p`, one frame each.
+    void TapAt(int id, engine::Vec2 p);
     engine::Engine& engine_;
     headless::HeadlessBackend& backend_;
     std::map<std::string, Handler> handlers_;

@@ -13,12 +13,12 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Templates.h"
-#include "platform/services/NativeDialog.h"
 #include "platform/ui/Curve.h"
 #include "platform/ui/TapListener.h"
 #include "platform/ui/Tween.h"
 #include "prefs/Settings.h"
 #include "shell/Loop_BG_Sound_Manager.h"
+#include "shell/QuitQuestion.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -87,12 +87,7 @@ void ChalkSlateScript::OnBackKey() {
         panel->SetActive(false);
         return;
     }
-    const std::vector<std::string> buttons{"Yes", "No"};
-    services::NativeDialog::ShowAlert("Quit", "Do you want to quit the game?", buttons, [buttons](int chosen) {
-        if (chosen < 0 || static_cast<size_t>(chosen) >= buttons.size()) return;
-        if (buttons[static_cast<size_t>(chosen)].find("Yes") == std::string::npos) return;
-        if (auto* e = engine::Engine::Current()) e->Quit();
-    });
+    QuitQuestion::Ask(gameObject()->layer());
 }
 
 void ChalkSlateScript::UpdateMiniCameraPosition(Vec3 mousePosition) {

@@ -1,18 +1,68 @@
 #include "shell/ModeSceneScript.h"
 
 #include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Templates.h"
 #include "platform/ui/TapListener.h"
+#include "prefs/Settings.h"
+#include "shell/QuitQuestion.h"
 #include "shell/SceneManager.h"
+
+namespace {
+void PlayTapSound() { engine::Audio::PlayClipAtPoint(engine::AudioClip::Load("Sounds/onec/ButtonTap"), {0, 0, 0}); }
+}  // namespace
+
+void ModeSceneScript::Awake() {
+    if (engine::Engine::Get().Find(Loop_BG_Sound_Manager::OBJECT_NAME) || m_LoopBGSoundManager.empty()) return;
+    auto* music = engine::Templates::Instantiate(m_LoopBGSoundManager);
+    music->localPosition({0, 0, 0});
+    music->name(Loop_BG_Sound_Manager::OBJECT_NAME);
+    startsMusic_ = true;
+}
 
 void ModeSceneScript::Start() {
     engine::Handle<ModeSceneScript> self(this);
-    if (auto* button = m_OpenSlateButton.get())
-        ui::TapListener::Get(button)->onTap.Add([self](engine::GameObject* go) {
-            if (auto* s = self.get()) s->OpenSlateButtonOnTap(go);
-        });
+    auto wire = [&self](const engine::ObjectHandle& button, void (ModeSceneScript::*handler)(engine::GameObject*)) {
+        if (auto* object = button.get())
+            ui::TapListener::Get(object)->onTap.Add([self, handler](engine::GameObject* go) {
+                if (auto* s = self.get()) (s->*handler)(go);
+            });
+    };
+    wire(m_OpenSlateButton, &ModeSceneScript::OpenSlateButtonOnTap);
+    wire(m_SoundButton, &ModeSceneScript::SoundButtonOnTap);
+
+    auto* object = engine::Engine::Get().Find(Loop_BG_Sound_Manager::OBJECT_NAME);
+    music_ = object ? object->GetComponent<Loop_BG_Sound_Manager>() : nullptr;
+    const bool on = Settings::get().isGameSoundActive();
+    if (auto* player = music_.get()) {
+        if (!on)
+            player->StopAudio();
+        else if (startsMusic_)
+            player->PlayAudio(Loop_BG_Sound_Manager::PLAY_LIST::color_bg);
+    }
+    auto* button = m_SoundButton.get();
+    if (auto* toggle = button ? button->GetComponent<ui::Toggle>() : nullptr) toggle->value(on);
+}
+
+void ModeSceneScript::Update() {
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) QuitQuestion::Ask(gameObject()->layer());
 }
 
 void ModeSceneScript::OpenSlateButtonOnTap(engine::GameObject*) {
-    engine::Audio::PlayClipAtPoint(engine::AudioClip::Load("Sounds/onec/ButtonTap"), {0, 0, 0});
+    PlayTapSound();
     SceneManager::ChangeScene("PlayScene", true);
+}
+
+void ModeSceneScript::SoundButtonOnTap(engine::GameObject*) {
+    auto& settings = Settings::get();
+    const bool on = !settings.isGameSoundActive();
+    settings.isGameSoundActive(on);
+    PlayTapSound();
+    auto* player = music_.get();
+    if (!player) return;
+    if (on)
+        player->PlayAudio(Loop_BG_Sound_Manager::PLAY_LIST::color_bg);
+    else
+        player->StopAudio();
 }

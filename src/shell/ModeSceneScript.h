@@ -1,15 +1,29 @@
 #pragma once
+#include <string>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Handle.h"
+#include "platform/ui/Toggle.h"
+#include "shell/Loop_BG_Sound_Manager.h"
 
-// The home screen: its one big button opens the slate again, through the loading scene.
+// The home screen: its big button opens the slate again, through the loading scene; its sound
+// toggle switches the music as the slate's does; the back key asks whether to quit.
 class ModeSceneScript : public engine::Component {
 public:
     engine::ObjectHandle m_OpenSlateButton;
+    engine::ObjectHandle m_SoundButton;  // carries a toggle that shows whether sound is on
+    std::string m_LoopBGSoundManager;    // template of the music player's object
 
     void OpenSlateButtonOnTap(engine::GameObject* go);
+    void SoundButtonOnTap(engine::GameObject* go);
 
 protected:
+    void Awake() override;
     void Start() override;
+    void Update() override;
+
+private:
+    engine::Handle<Loop_BG_Sound_Manager> music_;
+    bool startsMusic_ = false;  // the player was made here, so nothing has started it yet
 };

@@ -1,5 +1,6 @@
 #include "shell/ShellScenes.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/Camera.h"
@@ -7,8 +8,10 @@
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Toggle.h"
 #include "shell/GameInitializer.h"
 #include "shell/LoadingSceneScript.h"
+#include "shell/Loop_BG_Sound_Manager.h"
 #include "shell/ModeSceneScript.h"
 
 namespace {
@@ -64,8 +67,28 @@ void ShellScenes::BuildModeScene(engine::Engine& e) {
     s->depth(10);
     button->AddComponent<ui::BoxCollider>()->size({260, 260});
 
+    // Top left, where the slate has its sound button too; the toggle starts off and the
+    // screen sets it from the stored preference.
+    const float width = 720.0f * static_cast<float>(e.screenWidth()) / static_cast<float>(std::max(1, e.screenHeight()));
+    auto* sound = UiObject(e, "SoundButton");
+    sound->localPosition({-width / 2 + 80, 360 - 80, 0});
+    auto* soundSprite = sound->AddComponent<ui::Sprite>();
+    soundSprite->spriteName("Sound_Off_Button");
+    soundSprite->width(120);
+    soundSprite->height(120);
+    soundSprite->depth(10);
+    sound->AddComponent<ui::BoxCollider>()->size({140, 140});
+    auto* soundToggle = sound->AddComponent<ui::Toggle>();
+    soundToggle->depth(10);
+    engine::Handle<ui::Sprite> soundHandle(soundSprite);
+    soundToggle->onChange.Add([soundHandle](bool on) {
+        if (auto* sprite = soundHandle.get()) sprite->spriteName(on ? "Sound_On_Button" : "Sound_Off_Button");
+    });
+
     auto* script = UiObject(e, "ModeScreen")->AddComponent<ModeSceneScript>();
     script->m_OpenSlateButton = button;
+    script->m_SoundButton = sound;
+    script->m_LoopBGSoundManager = Loop_BG_Sound_Manager::OBJECT_NAME;
 }
 
 void ShellScenes::BuildLoadingScene(engine::Engine& e) {

@@ -139,3 +139,30 @@ TEST(SlateProgram, FirstStartLeavesAMigratedDatabaseAndTheNextMigratesNothing) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(std::filesystem::last_write_time(db), before) << "an up-to-date database is left as it is";
 }
+
+TEST(SlateProgram, TheHomeScreenAsksToQuitOnBackAndYesEndsTheProgram) {
+    TempDir data;
+    testsupport::RunResult r;
+    const auto asking = data / "asking.json";
+    auto dump = RunScript(data,
+                          "wait 0.5\n"
+                          "tap HomeButton\n"
+                          "frames 2\n"
+                          "tap YesExitButton\n"
+                          "wait 1\n"
+                          "key back\n"
+                          "key back\n"  // closes it as "No"
+                          "key back\n"
+                          "dump " + asking.string() + "\n"
+                          "dialog Yes\n"
+                          "wait 5\n",
+                          &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json during = json::parse(std::ifstream(asking));
+    EXPECT_EQ(during["scene"], "ModeScene");
+    EXPECT_NE(FindObject(during, "DialogYesButton"), nullptr) << "the dialog is in the dump as objects";
+    std::vector<std::string> kinds;
+    for (const auto& e : dump["events"])
+        if (e["kind"] == "dialog" || e["kind"] == "quit") kinds.push_back(e["kind"]);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"dialog", "dialog", "quit"}));
+}

@@ -3,6 +3,8 @@
 
 #include "BoardFixture.h"
 #include "platform/engine/AudioSource.h"
+#include "platform/services/Dialogs.h"
+#include "platform/ui/AlertDialog.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextureWidget.h"
 #include "platform/ui/Toggle.h"
@@ -56,15 +58,67 @@ TEST_F(BoardScreen, BackKeyClosesTheMenuThenHidesThePickerThenAsksToQuit) {
     EXPECT_EQ(dialog["title"], "Quit");
     EXPECT_EQ(dialog["message"], "Do you want to quit the game?");
     EXPECT_EQ(dialog["buttons"], (nlohmann::json{"Yes", "No"}));
-    ASSERT_NE(backend->openAlert(), nullptr);
+    ASSERT_NE(ui::AlertDialog::Open(), nullptr) << "the app's own dialog, not the platform's";
+    EXPECT_EQ(backend->openAlert(), nullptr);
+    Tap("DialogNoButton");
+    Frames(1);
+    EXPECT_FALSE(engine->quitRequested());
+    EXPECT_EQ(ui::AlertDialog::Open(), nullptr);
+
+    BackKey();
+    Tap("DialogYesButton");
+    EXPECT_TRUE(engine->quitRequested());
+    EXPECT_EQ(Events("quit"), 1);
+}
+
+TEST_F(BoardScreen, TheOpenQuitQuestionTakesEveryTouchAndKey) {
+    BackKey();
+    ASSERT_NE(ui::AlertDialog::Open(), nullptr);
+    Stroke(3);
+    EXPECT_TRUE(Canvas().arrOfPosList.empty()) << "a drag under the dialog draws nothing";
+    Tap("ExitButton");
+    EXPECT_EQ(Events("dialog"), 1);
+    EXPECT_FALSE(Active("Exit_Panel_p3")) << "a button under the dialog is not pressed";
+
+    // A second back press closes it as "No" instead of asking again.
+    BackKey();
+    EXPECT_EQ(Events("dialog"), 1);
+    Frames(1);
+    EXPECT_EQ(ui::AlertDialog::Open(), nullptr);
+    EXPECT_FALSE(engine->quitRequested());
+    Stroke(3);
+    EXPECT_EQ(Canvas().arrOfPosList.size(), 1u) << "drawing goes on once it is closed";
+
+    // Enter is "Yes".
+    BackKey();
+    engine::InputEvent enter;
+    enter.type = engine::InputEvent::Type::KeyDown;
+    enter.key = engine::Key::Enter;
+    backend->Push(enter);
+    Frames(1);
+    EXPECT_TRUE(engine->quitRequested());
+}
+
+TEST_F(BoardScreen, ANativeQuestionThatCannotShowFallsBackToTheAppsOwn) {
+    services::Dialogs::UseNative(true);
+    struct Restore {
+        ~Restore() { services::Dialogs::UseNative(false); }
+    } restore;
+
+    BackKey();
+    ASSERT_NE(backend->openAlert(), nullptr) << "the native dialog where one is chosen";
+    EXPECT_EQ(ui::AlertDialog::Open(), nullptr);
+    BackKey();
+    EXPECT_EQ(Events("dialog"), 1) << "no second question while the native one waits";
     backend->AnswerAlert("No");
     Frames(1);
     EXPECT_FALSE(engine->quitRequested());
 
+    backend->FailAlerts("No message system available");
     BackKey();
-    backend->AnswerAlert("Yes");
+    ASSERT_NE(ui::AlertDialog::Open(), nullptr);
+    Tap("DialogYesButton");
     EXPECT_TRUE(engine->quitRequested());
-    EXPECT_EQ(Events("quit"), 1);
 }
 
 TEST_F(BoardScreen, PreviewFollowsTheFingerInsideItsBox) {
@@ -224,4 +278,34 @@ TEST_F(BoardScreen, TableItemWipesOnceAndTakesNoFurtherTouch) {
 
     auto* named = engine->Create("Letter", Object("ChalkSlate"));
     EXPECT_THROW(board.TableItemOnTap(named), engine::FormatError);
+}
+
+TEST_F(BoardScreen, TheHomeScreenHasItsOwnSoundToggleOnTheSharedPreference) {
+    Tap("HomeButton");
+    Tap("YesExitButton");
+    RunUntil([&] { return engine->sceneName() == "ModeScene"; }, 1, "the home scene");
+    Frames(1);
+    auto& source = Part<engine::AudioSource>(Object("LoopBGSoundManager"));
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_EQ(Part<ui::Sprite>(Object("SoundButton")).spriteName(), "Sound_On_Button");
+
+    Tap("SoundButton");
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_FALSE(Settings::get().isGameSoundActive());
+    EXPECT_EQ(Part<ui::Sprite>(Object("SoundButton")).spriteName(), "Sound_Off_Button");
+
+    // Muted at home, the slate starts silent and shows it.
+    Tap("OpenSlateButton");
+    RunUntil([&] { return engine->sceneName() == scenes::SlateScene::NAME; }, 2, "the slate again");
+    Frames(1);
+    EXPECT_FALSE(Part<engine::AudioSource>(Object("LoopBGSoundManager")).isPlaying());
+    EXPECT_FALSE(Part<ui::Toggle>(Object("ExitButton")).value());
+
+    Tap("HomeButton");
+    Tap("YesExitButton");
+    RunUntil([&] { return engine->sceneName() == "ModeScene"; }, 1, "the home scene again");
+    Frames(1);
+    Tap("SoundButton");
+    EXPECT_TRUE(Part<engine::AudioSource>(Object("LoopBGSoundManager")).isPlaying());
+    EXPECT_TRUE(Part<ui::Toggle>(Object("SoundButton")).value());
 }

@@ -197,7 +197,7 @@ std::string FirstLine(const std::string& s) { return s.substr(0, s.find('\n')); 
 
 }  // namespace
 
-TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyQuitsOnYes) {
+TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyAsksInTheAppsOwnDialog) {
     for (const char* tool : {"Xvfb", "xdotool"})
         if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
 
@@ -208,8 +208,8 @@ TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyQuitsOnYes) {
     // Xvfb picks a free display number itself and writes it to fd 3.
     int numberPipe[2];
     ASSERT_EQ(pipe(numberPipe), 0);
-    Child xvfb({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x720x24", "-fbdir", fb.string(), "-nolisten",
-                "tcp"},
+    Child xvfb({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x720x24", "-fbdir", fb.string(), "-fp",
+                "built-ins", "-nolisten", "tcp"},
                "", false, numberPipe[1]);
     close(numberPipe[1]);
     ASSERT_TRUE(xvfb.started());
@@ -260,23 +260,36 @@ TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyQuitsOnYes) {
     for (int x : {450, 600, 750, 880}) EXPECT_TRUE(Yellow(screen->At(x, 360))) << x << ": " << Text(screen->At(x, 360));
     for (int x : {450, 600, 750}) EXPECT_TRUE(SlateGreen(screen->At(x, 300))) << x << ": " << Text(screen->At(x, 300));
 
-    // The back key asks whether to quit. SDL shows its dialog as a new top-level window (from a
-    // child process); this xdotool cannot read its UTF-8 title, so it is found as the window
-    // that was not there before, and its title is checked in the dump. Return is its "Yes".
-    const auto topLevel = [&] { return Tool({"xdotool", "search", "--maxdepth", "1", "--class", ""}, display); };
-    const auto before = topLevel();
-    ASSERT_TRUE(before);
+    // The back key asks whether to quit in the app's own dialog, which needs nothing of the X
+    // server: this one has only its built-in fonts, as on a machine without the X core fonts.
+    const auto slateAt = screen->At(200, 650);  // beside the dialog's box
     ASSERT_TRUE(xdo({"key", "--clearmodifiers", "Escape"}));
-    std::string box;
-    for (const auto end = Clock::now() + 10s; box.empty() && Clock::now() < end;) {
-        std::this_thread::sleep_for(100ms);
-        std::stringstream now(topLevel().value_or(""));
-        for (std::string w; std::getline(now, w);)
-            if (!w.empty() && ("\n" + *before).find("\n" + w + "\n") == std::string::npos) box = w;
+    std::this_thread::sleep_for(400ms);
+    const auto asking = Screen::Read(fb / "Xvfb_screen0");
+    ASSERT_TRUE(asking);
+    const auto dimmed = asking->At(200, 650);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_LE(dimmed[c], slateAt[c] / 2 + 8) << "the slate is dimmed behind the question: " << Text(dimmed);
+
+    // "No" (the right-hand button, below the middle) goes back to drawing.
+    ASSERT_TRUE(xdo({"mousemove", "--window", window, "780", "455"}));
+    ASSERT_TRUE(xdo({"click", "1"}));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(xdo({"mousemove", "--window", window, "400", "500"}));
+    ASSERT_TRUE(xdo({"mousedown", "1"}));
+    for (int x = 450; x <= 700; x += 50) {
+        std::this_thread::sleep_for(40ms);
+        ASSERT_TRUE(xdo({"mousemove", "--window", window, std::to_string(x), "500"}));
     }
-    ASSERT_FALSE(box.empty()) << "no dialog within 10 s of the back key";
-    // The key goes to the dialog itself: without a window manager nothing gives it the focus.
-    ASSERT_TRUE(xdo({"key", "--window", box, "Return"}));
+    std::this_thread::sleep_for(40ms);
+    ASSERT_TRUE(xdo({"mouseup", "1"}));
+    std::this_thread::sleep_for(300ms);
+
+    // Asked again, "Yes" (the left-hand button) quits.
+    ASSERT_TRUE(xdo({"key", "--clearmodifiers", "Escape"}));
+    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(xdo({"mousemove", "--window", window, "500", "455"}));
+    ASSERT_TRUE(xdo({"click", "1"}));
     const auto rc = app.Wait(10s);
     ASSERT_TRUE(rc) << "the program did not end within 10 s of the answer";
     EXPECT_EQ(*rc, 0);
@@ -284,7 +297,7 @@ TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyQuitsOnYes) {
     std::ifstream in(dump);
     ASSERT_TRUE(in) << "no dump written";
     const auto state = nlohmann::json::parse(in);
-    ASSERT_EQ(state["canvas"]["recorded"].size(), 1u);
+    ASSERT_EQ(state["canvas"]["recorded"].size(), 2u) << "one stroke before the question, one after \"No\"";
     EXPECT_GE(state["canvas"]["recorded"][0]["points"].size(), 5u);
     EXPECT_EQ(state["canvas"]["recorded"][0]["color"], nlohmann::json::parse("[1.0, 1.0, 0.0, 1.0]"));
     std::vector<std::string> kinds;
@@ -294,5 +307,5 @@ TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyQuitsOnYes) {
         }
         if (e["kind"] == "dialog" || e["kind"] == "quit") kinds.push_back(e["kind"]);
     }
-    EXPECT_EQ(kinds, (std::vector<std::string>{"dialog", "quit"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"dialog", "dialog", "quit"}));
 }

@@ -223,9 +223,12 @@ TEST(SdlBackend, AnUnshowableDialogOrSoundIsNoCrash) {
     auto b = Open();
     ASSERT_TRUE(b);
     bool answered = false;
-    b->ShowAlert({"Quit", "Do you want to quit the game?", {"Yes", "No"}, [&](int) { answered = true; }});
+    std::string failure;
+    b->ShowAlert({"Quit", "Do you want to quit the game?", {"Yes", "No"}, [&](int) { answered = true; },
+                  [&](const std::string& why) { failure = why; }});
     EXPECT_NO_THROW(b->PollEvents());  // the dummy driver has no message box
     EXPECT_FALSE(answered);
+    EXPECT_FALSE(failure.empty()) << "the caller learns that the dialog was not shown";
     engine::AudioClip missing{"Sounds/none", "/nonexistent/none.wav"};
     EXPECT_NO_THROW(b->PlayOneShot(missing));
     EXPECT_NO_THROW(b->PlayLoop(1, missing, true));

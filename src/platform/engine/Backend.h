@@ -10,12 +10,14 @@ namespace engine {
 class Engine;
 struct AudioClip;
 
-// A native alert with buttons; the callback gets the index of the button chosen.
+// An alert with buttons; the callback gets the index of the button chosen. A platform that
+// cannot show it calls onFailed with the reason instead, on the main thread.
 struct AlertRequest {
     std::string title;
     std::string message;
     std::vector<std::string> buttons;
     std::function<void(int)> onChosen;
+    std::function<void(const std::string&)> onFailed;
 };
 
 // What a platform gives the engine: events, time, pixels, sound and native services.

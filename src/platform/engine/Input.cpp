@@ -58,22 +58,46 @@ bool Input::keyDown(Key key) const {
     return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
 }
 
+void Input::OpenModal(GameObject* root) {
+    if (root) modals_.emplace_back(root);
+}
+
+GameObject* Input::modal() const {
+    while (!modals_.empty()) {
+        auto* top = modals_.back().get();
+        if (top && top->activeInHierarchy()) return top;
+        modals_.pop_back();
+    }
+    return nullptr;
+}
+
+namespace {
+// The pointer as the game sees it: none while a modal object is open.
+const Input::Pointer* GamePointer(int id) {
+    const auto& input = Engine::Get().input();
+    return input.modal() ? nullptr : input.pointer(id);
+}
+}  // namespace
+
 bool Input::GetMouseButtonDown(int button) {
-    const auto* p = Engine::Get().input().pointer(button);
+    const auto* p = GamePointer(button);
     return p && p->down;
 }
 bool Input::GetMouseButtonUp(int button) {
-    const auto* p = Engine::Get().input().pointer(button);
+    const auto* p = GamePointer(button);
     return p && p->up;
 }
 bool Input::GetMouseButton(int button) {
-    const auto* p = Engine::Get().input().pointer(button);
+    const auto* p = GamePointer(button);
     return p && p->pressed;
 }
 Vec3 Input::mousePosition() {
     const auto* p = Engine::Get().input().pointer(0);
     return p ? Vec3{p->position.x, p->position.y, 0} : Vec3{};
 }
-bool Input::GetKeyDown(Key key) { return Engine::Get().input().keyDown(key); }
+bool Input::GetKeyDown(Key key) {
+    const auto& input = Engine::Get().input();
+    return !input.modal() && input.keyDown(key);
+}
 
 }  // namespace engine

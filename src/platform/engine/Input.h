@@ -2,10 +2,13 @@
 #include <deque>
 #include <vector>
 
+#include "platform/engine/Handle.h"
 #include "platform/engine/InputEvent.h"
 #include "platform/engine/Math.h"
 
 namespace engine {
+
+class GameObject;
 
 // This frame's pointer and key edges, made from the backend's raw events.
 class Input {
@@ -18,7 +21,8 @@ public:
         bool up = false;       // went up this frame
     };
 
-    // The current engine's input.
+    // The current engine's input, as the game sees it: while a modal object is open, no pointer
+    // is pressed and no key goes down for the game (the modal UI reads the raw input below).
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static bool GetMouseButton(int button);
@@ -33,10 +37,16 @@ public:
     bool keyDown(Key key) const;
     bool hasPending() const { return !pending_.empty(); }
 
+    // A modal object (a dialog, a full-screen advert) takes every touch and key while it is
+    // active; the latest one opened is on top. It closes by being hidden or destroyed.
+    void OpenModal(GameObject* root);
+    GameObject* modal() const;  // the top-most open modal object, or null
+
 private:
     std::vector<Pointer> pointers_;
     std::vector<Key> keysDown_;
     std::deque<InputEvent> pending_;
+    mutable std::vector<Handle<GameObject>> modals_;
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-enum class Key { Unknown, Escape };
+enum class Key { Unknown, Escape, Enter };
 
 // A raw event from a backend; pointer 0 is the primary pointer (mouse or first finger).
 struct InputEvent {

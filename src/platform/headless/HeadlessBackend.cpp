@@ -17,7 +17,15 @@ void HeadlessBackend::Render(engine::Engine& engine) {
     if (renderHook_) renderHook_(engine);
 }
 
-void HeadlessBackend::ShowAlert(engine::AlertRequest request) { alert_ = std::move(request); }
+void HeadlessBackend::ShowAlert(engine::AlertRequest request) {
+    if (!alertFailure_) {
+        alert_ = std::move(request);
+        return;
+    }
+    if (!request.onFailed)
+        throw engine::InvalidOperationError("cannot show the dialog '" + request.title + "': " + *alertFailure_);
+    request.onFailed(*alertFailure_);
+}
 
 void HeadlessBackend::AnswerAlert(const std::string& buttonText) {
     if (!alert_) throw engine::InvalidOperationError("no dialog is open to answer '" + buttonText + "'");

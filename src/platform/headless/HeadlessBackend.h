@@ -23,6 +23,8 @@ public:
     // The open native alert, if any; answering it runs its callback.
     const engine::AlertRequest* openAlert() const { return alert_ ? &*alert_ : nullptr; }
     void AnswerAlert(const std::string& buttonText);  // throws InvalidOperationError
+    // Acts as a platform whose native dialogs cannot be shown: each one fails with `why`.
+    void FailAlerts(std::string why) { alertFailure_ = std::move(why); }
 
     std::vector<engine::InputEvent> PollEvents() override;
     double FrameDelta() override { return step_; }
@@ -40,6 +42,7 @@ private:
     double step_;
     std::vector<engine::InputEvent> queue_;
     std::optional<engine::AlertRequest> alert_;
+    std::optional<std::string> alertFailure_;
     std::function<void(engine::Engine&)> renderHook_;
 };
 

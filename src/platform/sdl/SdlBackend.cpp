@@ -210,10 +210,14 @@ std::vector<engine::InputEvent> SdlBackend::PollEvents() {
             case SDL_KEYUP: {
                 if (ev.key.repeat) break;
                 const SDL_Keycode k = ev.key.keysym.sym;
-                if (k != SDLK_ESCAPE && k != SDLK_AC_BACK) break;
                 engine::InputEvent e;
+                if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
+                    e.key = engine::Key::Escape;
+                else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+                    e.key = engine::Key::Enter;
+                else
+                    break;
                 e.type = ev.type == SDL_KEYDOWN ? Type::KeyDown : Type::KeyUp;
-                e.key = engine::Key::Escape;
                 out.push_back(e);
                 break;
             }
@@ -348,7 +352,14 @@ void SdlBackend::ShowPendingAlert() {
                                   nullptr};
     int chosen = -1;
     if (SDL_ShowMessageBox(&data, &chosen) != 0) {
-        Warn("alert", std::string("cannot show the dialog '") + request.title + "': " + SDL_GetError());
+        const std::string why = SDL_GetError();
+        Warn("alert", "cannot show the dialog '" + request.title + "': " + why);
+        if (!request.onFailed) return;
+        auto failed = std::move(request.onFailed);
+        if (auto* e = engine::Engine::Current())
+            e->PostToMainThread([failed, why] { failed(why); });
+        else
+            failed(why);
         return;
     }
     // Closed without a button: no answer.

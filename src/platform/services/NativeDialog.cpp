@@ -4,11 +4,6 @@
 
 namespace services {
 
-void NativeDialog::ShowAlert(const std::string& title, const std::string& message,
-                             const std::vector<std::string>& buttons, std::function<void(int)> onChosen) {
-    auto& e = engine::Engine::Get();
-    e.Record("dialog", {{"title", title}, {"message", message}, {"buttons", buttons}});
-    e.backend().ShowAlert({title, message, buttons, std::move(onChosen)});
-}
+void NativeDialog::ShowAlert(engine::AlertRequest request) { engine::Engine::Get().backend().ShowAlert(std::move(request)); }
 
 }  // namespace services

@@ -1,15 +1,13 @@
 #pragma once
-#include <functional>
-#include <string>
-#include <vector>
+#include "platform/engine/Backend.h"
 
 namespace services {
 
-// The platform's native alert; recorded as a "dialog" event.
+// The platform's own alert, where it has one. A platform that cannot show it reports that
+// through the request's onFailed.
 class NativeDialog {
 public:
-    static void ShowAlert(const std::string& title, const std::string& message,
-                          const std::vector<std::string>& buttons, std::function<void(int)> onChosen);
+    static void ShowAlert(engine::AlertRequest request);
 };
 
 }  // namespace services

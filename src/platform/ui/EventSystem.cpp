@@ -24,12 +24,21 @@ int DepthOf(engine::GameObject* o) {
     if (auto* w = o->GetComponent<Widget>()) return w->depth();
     return 0;
 }
+
+bool IsWithin(const engine::GameObject* o, const engine::GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
 }  // namespace
 
 BoxCollider* EventSystem::HitTest(engine::Engine& engine, float x, float y) {
     BoxCollider* best = nullptr;
     int bestDepth = 0;
+    // An open modal object takes every touch, wherever it lands.
+    const engine::GameObject* modal = engine.input().modal();
     engine.ForEachObject([&](engine::GameObject* o) {
+        if (modal && !IsWithin(o, modal)) return;
         auto* c = o->GetComponent<BoxCollider>();
         if (!c || !c->enabled() || !o->activeInHierarchy()) return;
         auto r = c->ScreenBounds();
