@@ -62,6 +62,8 @@ public:
     float SizeSelected = 0.1f;
     const float fSizeBaseValue = 0.007f;
     bool isPlayInLoop = false;
+    // The duster runs: playback waits for it, so nothing replayed is wiped unseen.
+    bool isWiping = false;
 
     void InitDrawLine();
     void ReplayButtonOnTap(engine::GameObject* go);

@@ -77,6 +77,11 @@ void ChalkSlateScript::Update() {
 }
 
 void ChalkSlateScript::OnBackKey() {
+    // The top-most thing on screen goes first: the exit panel covers everything else.
+    if (auto* panel = m_Exit_Panel_p3.get(); panel && panel->activeInHierarchy()) {
+        NoButtonOnTap(nullptr);
+        return;
+    }
     auto* menu = gameModeScript.get();
     if (menu && menu->isOpen) {
         menu->OpenButtonOnTap(nullptr);

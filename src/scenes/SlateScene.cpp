@@ -213,7 +213,9 @@ GameModeScript* BuildMenu(engine::Engine& e, GameObject* parent, float width) {
 
 // Over the whole screen, so nothing under it takes a tap while it asks.
 void BuildExitPanel(engine::Engine& e, GameObject* parent, float width, ChalkSlateScript& screen) {
-    auto* exitPanel = Shade(e, parent, "Exit_Panel_p3", "Exit_Backdrop", kDepthExitPanel, width, 0.6f)->gameObject();
+    // The backdrop dims beside the box, not under it: the box and its text stay opaque.
+    auto* exitPanel = e.Create("Exit_Panel_p3", parent);
+    Shade(e, exitPanel, "Exit_Backdrop", "Exit_Backdrop", kDepthExitPanel, width, 0.6f);
     exitPanel->AddComponent<ui::BoxCollider>()->size({width, kUiHeight});
     auto* box = e.Create("ExitBox", exitPanel);
     AddSprite(box, "Exit_Panel", kDepthExitPanel + 1);

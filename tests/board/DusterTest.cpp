@@ -76,7 +76,7 @@ TEST_F(Duster, WipeTimeline) {
     EXPECT_EQ(Settings::get().iAdShowCounter, 1);
 }
 
-TEST_F(Duster, StrokesDrawnDuringTheWipeStayRecordedAndPlayBack) {
+TEST_F(Duster, StrokesDrawnDuringTheWipeStaySeenAndRecordedAndPlayBackAfterIt) {
     Stroke(3);
     auto& canvas = Canvas();
     Tap("ReplayButton");
@@ -85,37 +85,38 @@ TEST_F(Duster, StrokesDrawnDuringTheWipeStayRecordedAndPlayBack) {
     ASSERT_LT(engine->time(), t0 + 1.2);
     ASSERT_EQ(canvas.arrOfPosList.size(), 1u);
     EXPECT_EQ(canvas.lineRendererList.size(), 2u);
+    Frames(1);
+    EXPECT_FALSE(Active("PlayButton")) << "no playback while the duster runs";
 
     RunTo(t0 + 1.2);
-    EXPECT_TRUE(canvas.lineRendererList.empty());
+    ASSERT_EQ(canvas.lineRendererList.size(), 1u) << "only what was there when the wipe began is wiped";
+    EXPECT_EQ(Line(canvas.lineRendererList[0]).positionCount(), 5);
     ASSERT_EQ(canvas.arrOfPosList.size(), 1u);
     EXPECT_EQ(canvas.arrOfPosList[0].size(), 5u);
     Frames(1);
     EXPECT_TRUE(Active("PlayButton"));
 
     Tap("PlayButton");
+    EXPECT_TRUE(canvas.isRecordingPlayBack);
     RunUntil([&] { return !canvas.isRecordingPlayBack; }, 3, "the end of the pass");
     ASSERT_EQ(canvas.lineRendererList.size(), 1u);
     EXPECT_EQ(Line(canvas.lineRendererList[0]).positionCount(), 5);
 }
 
-TEST_F(Duster, LoopStartedDuringTheWipeClearsAtOnceAndRepeatsEmptyPasses) {
+TEST_F(Duster, TheLoopCannotStartDuringTheWipe) {
     Stroke(3);
     auto& canvas = Canvas();
     Tap("ReplayButton");
-    Tap("PlayInLoopButton");
     const double t0 = engine->time();
-    EXPECT_TRUE(canvas.lineRendererList.empty());
-    EXPECT_TRUE(canvas.isRecordingPlayBack);
-    // Empty passes of 0.2 + 1 s, one after another.
-    RunTo(t0 + 1.2 - 0.02);
-    EXPECT_TRUE(canvas.isRecordingPlayBack);
-    RunTo(t0 + 1.2);
-    EXPECT_TRUE(canvas.isRecordingPlayBack);
-    RunTo(t0 + 3 * 1.2 + 0.1);
-    EXPECT_TRUE(canvas.isRecordingPlayBack);
+    const int sounds = TapSounds();
     Tap("PlayInLoopButton");
-    RunTo(t0 + 4 * 1.2);
+    EXPECT_EQ(TapSounds(), sounds + 1);
+    EXPECT_FALSE(canvas.isRecordingPlayBack);
+    EXPECT_FALSE(canvas.isPlayInLoop);
+    EXPECT_EQ(canvas.lineRendererList.size(), 1u) << "the stroke stays until the duster has passed";
+    RunTo(t0 + 1.2);
+    Frames(1);
+    EXPECT_TRUE(canvas.lineRendererList.empty());
     EXPECT_FALSE(canvas.isRecordingPlayBack);
     EXPECT_TRUE(SideButtonsShown());
 }

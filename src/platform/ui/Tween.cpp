@@ -16,7 +16,7 @@ engine::Vec3 Lerp(engine::Vec3 a, engine::Vec3 b, float f) { return a + (b - a) 
 }  // namespace
 
 void Tween::Restart(double duration, Curve curve) {
-    start_ = engine::Engine::Get().time();
+    start_ = engine::Engine::Get().routineTime();
     duration_ = duration;
     curve_ = curve;
     enabled(true);
