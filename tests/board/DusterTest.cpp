@@ -43,10 +43,15 @@ TEST_F(Duster, WipeTimeline) {
         engine::Vec3 to;
     } legs[] = {{0.3, {0, 150, 0}}, {0.6, {-427, -270, 0}}, {0.9, {-338, 123, 0}}};
     float alpha = 0;
+    engine::Vec3 reached{80, -254, 0};
     for (const auto& leg : legs) {
         RunTo(t0 + leg.at - 0.02);
         EXPECT_EQ(Settings::get().iAdShowCounter, leg.at < 0.3 + 1e-9 ? 0 : 1) << leg.at;
         RunTo(t0 + leg.at);
+        const auto at = Object("MovingDuster")->localPosition();
+        EXPECT_NEAR(at.x, reached.x, 0.01) << "each leg ends on its target at " << leg.at;
+        EXPECT_NEAR(at.y, reached.y, 0.01) << leg.at;
+        reached = leg.to;
         EXPECT_EQ(DusterTarget(), leg.to) << leg.at;
         EXPECT_EQ(Part<ui::TweenPosition>(Object("MovingDuster")).duration(), 0.3);
         EXPECT_EQ(Settings::get().iAdShowCounter, 1) << "the advert step runs at 0.3 s";
@@ -175,4 +180,51 @@ TEST_F(DusterAdverts, InterstitialsFollowTheWipes) {
 
 TEST_F(DusterAdverts, AnAdvertNotReadyWhenDueComesAtTheNextMultiple) {
     EXPECT_EQ(Wipes(1, 11, [](int w) { return w > 3; }), (std::vector<int>{6, 10}));
+}
+
+TEST_F(DusterAdverts, AShownInterstitialTakesEveryTouchAndTheBackKeyClosesIt) {
+    services::HouseAdsSdk::CloseShownAfter(std::nullopt);
+    RunTo(2.0);
+    ASSERT_EQ(Wipes(1, 3, [](int) { return true; }), (std::vector<int>{3}));
+    ASSERT_TRUE(Active("Interstitial_Ad"));
+    auto& canvas = Canvas();
+    const int sounds = TapSounds();
+    Stroke(5);
+    EXPECT_TRUE(canvas.arrOfPosList.empty()) << "a drag across the advert draws nothing";
+    Tap("UndoButton");
+    EXPECT_EQ(TapSounds(), sounds) << "nor presses a button under it";
+
+    // A touch that began on the advert draws nothing after the advert has gone.
+    Down(Screen(-300, 0));
+    BackKey();
+    EXPECT_EQ(Ads("interstitial close"), 1);
+    EXPECT_EQ(Events("dialog"), 0) << "back closes the advert and asks nothing";
+    Move(Screen(-200, 0));
+    Move(Screen(-100, 0));
+    Up(Screen(-100, 0));
+    EXPECT_TRUE(canvas.arrOfPosList.empty());
+    EXPECT_FALSE(canvas.isMousePressed);
+
+    Stroke(5);
+    EXPECT_EQ(canvas.arrOfPosList.size(), 1u) << "the next touch draws";
+}
+
+TEST_F(DusterAdverts, TheBannerTakesTheTouchesThatLandOnIt) {
+    RunUntil([&] {
+        auto* b = engine->Find("Banner_Ad");
+        return b && b->activeInHierarchy() && Part<ui::Widget>(b).alpha() > 0;
+    }, 5, "the banner");
+    const auto banner = Part<ui::Widget>(Object("Banner_Ad")).ScreenBounds();
+    ASSERT_TRUE(banner);
+    const float y = banner->top + banner->height / 2;
+    auto drag = [&](float x0, float x1) {
+        Down({x0, y});
+        for (int i = 1; i <= 4; ++i) Move({x0 + (x1 - x0) * static_cast<float>(i) / 4, y});
+        Up({x1, y});
+    };
+    drag(banner->left + 10, banner->left + banner->width - 10);
+    EXPECT_TRUE(Canvas().arrOfPosList.empty());
+    // The same height beside the banner is slate.
+    drag(banner->left - 300, banner->left - 60);
+    EXPECT_EQ(Canvas().arrOfPosList.size(), 1u);
 }
