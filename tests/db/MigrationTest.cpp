@@ -183,6 +183,8 @@ TEST_F(DbTest, CopyToPersistentPathNeverReplacesWithABadCopy) {
     EXPECT_FALSE(Database::CopyDBToPersistentPath());  // cut short
     tmp.Write("assets/TallyhopDB.db", image.substr(0, image.size() - 4096));
     EXPECT_FALSE(Database::CopyDBToPersistentPath());  // a whole page short
+    tmp.Write("assets/TallyhopDB.db", ScrambleMiddlePage(image));
+    EXPECT_FALSE(Database::CopyDBToPersistentPath());  // whole, but a page inside is garbage
     EXPECT_EQ(TempFolder::Read(dbFile), mine);
 
     tmp.Write("assets/TallyhopDB.db", image);

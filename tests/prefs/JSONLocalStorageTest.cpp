@@ -9,6 +9,7 @@
 
 #include "prefs/JSONLocalStorage.h"
 #include "prefs/PrefsFixture.h"
+#include "support/WriteFaults.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -107,11 +108,14 @@ INSTANTIATE_TEST_SUITE_P(Files, JSONLocalStorageDamagedTest,
                                          DamagedFile{"NotJson", "hello", true}),
                          [](const testing::TestParamInfo<DamagedFile>& p) { return std::string(p.param.name); });
 
-TEST_F(JSONLocalStorageTest, AnEmptyFileIsAnEmptyStore) {
+// A whole write never leaves an empty file, so one is damage like any other: kept, and said.
+TEST_F(JSONLocalStorageTest, AnEmptyFileIsAnEmptyStoreAndIsKeptAside) {
     WriteFile(File(), "");
     JSONLocalStorage store;
     EXPECT_TRUE(store.GetSerializedData().empty());
-    EXPECT_TRUE(engine::PlatformLog::Lines().empty());
+    EXPECT_TRUE(std::filesystem::exists(dir / "systemfile.sf.damaged"));
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    EXPECT_THAT(engine::PlatformLog::Lines(), testing::Contains(HasSubstr("is empty; moved aside")));
 }
 
 TEST_F(JSONLocalStorageTest, DeleteAllWritesAnEmptyObject) {
@@ -123,15 +127,22 @@ TEST_F(JSONLocalStorageTest, DeleteAllWritesAnEmptyObject) {
     EXPECT_FALSE(Relaunch().HasKey("a"));
 }
 
-TEST_F(JSONLocalStorageTest, AFailedWriteIsLoggedAndTheChangeStaysInMemory) {
+TEST_F(JSONLocalStorageTest, AFailedWriteIsLoggedOnceTheChangeStaysInMemoryAndTheNextWriteSavesIt) {
     JSONLocalStorage store;
     store.SetInt("a", 1);
-    std::filesystem::create_directory(dir / "systemfile.sf.tmp");  // the temporary file cannot be made
-    store.SetInt("a", 2);
+    {
+        testsupport::FileSizeLimit full(4);  // as a full disk
+        store.SetInt("a", 2);
+        store.SetInt("b", 3);
+    }
     EXPECT_EQ(store.GetInt("a"), 2);
+    EXPECT_EQ(ReadFile(File()), R"({"a":1})");  // the earlier file is whole
     ASSERT_EQ(engine::PlatformLog::Lines().size(), 1u);
     EXPECT_THAT(engine::PlatformLog::Lines()[0], HasSubstr("[JSONLocalStorage] Error in WriteDataToFile - "));
-    EXPECT_EQ(ReadFile(File()), R"({"a":1})");  // the earlier file is whole
+
+    store.SetInt("c", 4);  // room again
+    EXPECT_EQ(ReadFile(File()), R"({"a":2,"b":3,"c":4})");
+    EXPECT_THAT(engine::PlatformLog::Lines().back(), HasSubstr("is saved again"));
 }
 
 // A process killed in the middle of rewriting the file: the size limit stops its write part
