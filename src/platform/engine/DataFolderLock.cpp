@@ -39,6 +39,8 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path
     const auto dir = Normal(folder);
     const auto file = dir / FILE_NAME;
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A read-only folder can still hold a lock file an earlier run made; an flock needs no write.
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw IOError("cannot make the lock file '" + file.string() + "' of the data folder: " + std::strerror(errno));
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
