@@ -81,8 +81,8 @@ TEST_F(JSONLocalStorageTest, AllInstancesShareOneStore) {
 
 struct DamagedFile {
     const char* name;
-    const char* text;
-    bool logged;  // text that is not JSON at all is reported
+    std::string text;
+    bool logged;  // text that is not JSON at all has the reader's error reported too
 };
 
 class JSONLocalStorageDamagedTest : public JSONLocalStorageTest, public testing::WithParamInterface<DamagedFile> {};
@@ -96,16 +96,25 @@ TEST_P(JSONLocalStorageDamagedTest, GivesAnEmptyStoreKeepsTheOldTextAsideAndTheF
                           [](const std::string& l) { return l.rfind("[JSONLocalStorage] Error in ReadDataFromFile - ", 0) == 0; }),
               GetParam().logged);
     EXPECT_EQ(ReadFile(dir / "systemfile.sf.damaged"), GetParam().text);
+    EXPECT_THAT(lines, testing::Contains(HasSubstr("moved aside to '" + (dir / "systemfile.sf.damaged").string() + "'")));
 
     store.SetInt("a", 2);
     EXPECT_EQ(ReadFile(File()), R"({"a":2})");
     EXPECT_EQ(Relaunch().GetInt("a"), 2);
+
+    // A second damage goes beside the first.
+    WriteFile(File(), GetParam().text);
+    EXPECT_FALSE(Relaunch().HasKey("a"));
+    EXPECT_EQ(ReadFile(dir / "systemfile.sf.damaged"), GetParam().text);
+    EXPECT_EQ(ReadFile(dir / "systemfile.sf.damaged.1"), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, JSONLocalStorageDamagedTest,
                          testing::Values(DamagedFile{"Array", "[1,2,3]", false}, DamagedFile{"Number", "5", false},
                                          DamagedFile{"CutShort", R"({"a":1,"b")", true},
-                                         DamagedFile{"NotJson", "hello", true}),
+                                         DamagedFile{"NotJson", "hello", true},
+                                         DamagedFile{"NumberOverflow", R"({"a":1,"b":[1e400]})", true},
+                                         DamagedFile{"NulAfterTheEnd", std::string("{\"a\":1}\0junk", 11), true}),
                          [](const testing::TestParamInfo<DamagedFile>& p) { return std::string(p.param.name); });
 
 // A whole write never leaves an empty file, so one is damage like any other: kept, and said.
@@ -116,6 +125,35 @@ TEST_F(JSONLocalStorageTest, AnEmptyFileIsAnEmptyStoreAndIsKeptAside) {
     EXPECT_TRUE(std::filesystem::exists(dir / "systemfile.sf.damaged"));
     EXPECT_FALSE(std::filesystem::exists(File()));
     EXPECT_THAT(engine::PlatformLog::Lines(), testing::Contains(HasSubstr("is empty; moved aside")));
+}
+
+// A file that cannot even be read is left where it is and never replaced by a write.
+TEST_F(JSONLocalStorageTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    auto check = [this](const std::string& says) {
+        JSONLocalStorage store = Relaunch();
+        EXPECT_FALSE(store.HasKey("a"));
+        store.SetInt("b", 2);
+        store.SetInt("c", 3);
+        EXPECT_EQ(store.GetInt("b"), 2);
+        const auto lines = engine::PlatformLog::Lines();
+        ASSERT_EQ(lines.size(), 2u) << "the read and the first refused write, once each";
+        EXPECT_THAT(lines[0], testing::AllOf(HasSubstr(File().string()), HasSubstr(says), HasSubstr("left as it is")));
+        EXPECT_THAT(lines[1], HasSubstr("Changes are not saved"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "systemfile.sf.damaged"));
+    };
+    std::filesystem::create_directories(File() / "inside");
+    check("cannot open the file");
+    EXPECT_TRUE(std::filesystem::exists(File() / "inside"));
+    std::filesystem::remove_all(File());
+
+    WriteFile(File(), R"({"a":1})");
+    std::filesystem::permissions(File(), std::filesystem::perms::none);
+    testsupport::RunUnprivileged(dir, [&] {
+        engine::PlatformLog::Clear();
+        check("cannot open the file");
+    });
+    std::filesystem::permissions(File(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadFile(File()), R"({"a":1})");
 }
 
 TEST_F(JSONLocalStorageTest, DeleteAllWritesAnEmptyObject) {

@@ -154,6 +154,40 @@ TEST_F(PreferenceStoreTest, InvalidUtf8IsRefusedAndTheStoreStaysSaveable) {
     EXPECT_NO_THROW(PreferenceStore::Save());
 }
 
+// What cannot be read is left exactly as it is, never written over, and said; the store runs on
+// defaults in memory.
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeReadIsLeftAsItIsAndTheStartGoesOnWithDefaults) {
+    auto check = [this](const std::string& says) {
+        Restart();
+        EXPECT_TRUE(PreferenceStore::Entries().empty());
+        PreferenceStore::SetInt("a", 2);
+        EXPECT_EQ(PreferenceStore::GetInt("a"), 2);
+        EXPECT_FALSE(PreferenceStore::Save());
+        EXPECT_FALSE(PreferenceStore::Save());
+        EXPECT_TRUE(PreferenceStore::SaveFailing());
+        const auto lines = engine::PlatformLog::Lines();
+        ASSERT_EQ(lines.size(), 1u) << "logged once";
+        EXPECT_THAT(lines[0], testing::HasSubstr(StoreFile().string()));
+        EXPECT_THAT(lines[0], testing::HasSubstr(says));
+        EXPECT_THAT(lines[0], testing::HasSubstr("left as it is"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.damaged"));
+    };
+    std::filesystem::create_directories(StoreFile() / "inside");
+    check("Is a directory");
+    EXPECT_TRUE(std::filesystem::exists(StoreFile() / "inside"));
+    std::filesystem::remove_all(StoreFile());
+
+    WriteFile(StoreFile(), "{\"version\":1,\"entries\":{\"a\":{\"kind\":\"int\",\"value\":1}}}");
+    const std::string kept = ReadFile(StoreFile());
+    std::filesystem::permissions(StoreFile(), std::filesystem::perms::none);
+    testsupport::RunUnprivileged(dir, [&] {
+        engine::PlatformLog::Clear();
+        check("Permission denied");
+    });
+    std::filesystem::permissions(StoreFile(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadFile(StoreFile()), kept);
+}
+
 // A save that cannot be written (a full disk, a vanished folder) is reported once, keeps the
 // change in memory and lands at the next save that can be made.
 TEST_F(PreferenceStoreTest, AFailedSaveIsLoggedOnceNamingTheFileAndTheNextSaveLandsTheChange) {
