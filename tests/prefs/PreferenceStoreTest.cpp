@@ -244,6 +244,8 @@ TEST_F(PreferenceStoreTest, AKillDuringASaveLeavesAWholeStateWithEveryAcknowledg
     constexpr int kKills = 36;
     std::mt19937 random(14);
     std::uniform_int_distribution<int> delayUs(200, 20000);
+    for (int k = 0; k < kKeys; ++k) PreferenceStore::SetInt("k" + std::to_string(k), 0);
+    ASSERT_TRUE(PreferenceStore::Save());
     for (int kill = 0; kill < kKills; ++kill) {
         const int start = PreferenceStore::GetInt("k0", 0);
         int fds[2];
