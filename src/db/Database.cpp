@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/DurableFile.h"
@@ -255,11 +256,18 @@ bool Database::ExecuteScriptFromResource(const std::string& resourceName) {
     const int changes = ExecuteScript(command);
     services::ProgressDialog::Hide();
     // A script that stopped part way has not migrated, whatever its earlier statements changed.
+    // The same stop on the same file, as when a full disk makes every retry fail, is logged once.
+    static std::mutex lastStopLock;
+    static std::string lastStop;
+    std::lock_guard lock(lastStopLock);
     if (command.ScriptError()) {
-        engine::PlatformLog::Write("[Database] The migration script '" + resourceName +
-                                   "' stopped: " + *command.ScriptError());
+        const std::string line = "[Database] The migration script '" + resourceName + "' stopped: " + *command.ScriptError();
+        const std::string stop = command.Connection().DisplayName() + "\n" + line;
+        if (stop != lastStop) engine::PlatformLog::Write(line);
+        lastStop = stop;
         return false;
     }
+    lastStop.clear();
     return changes > 0;
 }
 

@@ -7,16 +7,19 @@
 #include "util/Util.h"
 
 namespace {
+// A migration that stops part way (the scripts log why) is tried again too: the scripts can
+// run again over what they left.
 bool TryMigrate(bool logFailure) {
+    std::string why = "the migration stopped";
     try {
-        Database::MigrateSchemaToLatest();
-        return true;
+        if (Database::MigrateSchemaToLatest()) return true;
     } catch (const std::exception& e) {
-        if (logFailure)
-            engine::PlatformLog::Write(std::string("[Database] The database could not be brought up to date (") +
-                                       e.what() + "); the slate goes on without it and tries again.");
-        return false;
+        why = e.what();
     }
+    if (logFailure)
+        engine::PlatformLog::Write("[Database] The database could not be brought up to date (" + why +
+                                   "); the slate goes on without it and tries again.");
+    return false;
 }
 }  // namespace
 
