@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "platform/engine/DataFolderLock.h"
 #include "support/Program.h"
 
@@ -66,6 +70,23 @@ TEST(Program, FailuresOfItsOwnFilesAndABusyFolderHaveTheirOwnExitCodes) {
                             std::to_string(getpid()) + ")"),
               std::string::npos)
         << r.output;
+}
+
+// Damaged stores found at the start are kept aside and the program starts on fresh ones.
+TEST(Program, StartsOnFreshStoresWhenTheOldOnesAreDamaged) {
+    TempDir data;
+    std::ofstream(data / "TallyhopDB.db") << std::string(8192, 'x');
+    std::ofstream(data / "prefs.json") << "{\"version\":1,\"entries\":{},\"n\":1e400}";
+    testsupport::RunResult r;
+    const auto dump = RunScript(data, "frames 5\n", &r);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(dump.is_null());
+    EXPECT_NE(r.output.find("moved it to '" + (data / "TallyhopDB.db.damaged").string() + "'"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("moved it to " + (data / "prefs.json.damaged").string()), std::string::npos) << r.output;
+    std::ostringstream aside;
+    aside << std::ifstream(data / "TallyhopDB.db.damaged").rdbuf();
+    EXPECT_EQ(aside.str(), std::string(8192, 'x'));
 }
 
 TEST(Program, GameTimeFollowsTheFixedStep) {

@@ -7,11 +7,14 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "prefs/PrefsFixture.h"
 #include "support/WriteFaults.h"
 
@@ -219,6 +222,22 @@ TEST_F(PreferenceStoreTest, AFailedSaveIsLoggedOnceNamingTheFileAndTheNextSaveLa
     Restart();
     EXPECT_EQ(PreferenceStore::GetInt("a"), 2);
     EXPECT_EQ(PreferenceStore::GetInt("b"), 3);
+}
+
+// A change that could not be saved lands by itself once there is room, with no other change.
+TEST_F(PreferenceStoreTest, AFailedSaveIsTriedAgainWhileFramesRun) {
+    engine::Engine eng(std::make_unique<headless::HeadlessBackend>(320, 240, 60));
+    {
+        testsupport::FileSizeLimit full(8);
+        PreferenceStore::SetInt("sound", 0);
+        EXPECT_FALSE(PreferenceStore::Save());
+        for (int i = 0; i < 300; ++i) eng.RunFrame();
+        EXPECT_TRUE(PreferenceStore::SaveFailing());
+    }
+    for (int i = 0; i < 150; ++i) eng.RunFrame();  // about two seconds
+    EXPECT_FALSE(PreferenceStore::SaveFailing());
+    Restart();
+    EXPECT_EQ(PreferenceStore::GetInt("sound", 1), 0);
 }
 
 TEST_F(PreferenceStoreTest, ALeftoverTempFileOfAKilledSaveDoesNotReplaceTheStore) {
