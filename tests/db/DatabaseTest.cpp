@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "db/DbFixture.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/PlatformLog.h"
-
-#include <atomic>
-#include <functional>
-#include <thread>
 
 using ::testing::HasSubstr;
 
@@ -230,4 +231,20 @@ TEST_F(DbTest, TheFirstCommandOnManyThreadsOpensOneConnection) {
         for (auto& t : threads) t.join();
         ASSERT_EQ(opens, 1) << "trial " << trial;
     }
+}
+
+// A second connection to the file (another thread, a tool) that holds the write lock for a
+// moment makes a command wait for it instead of failing at once.
+TEST_F(DbTest, ACommandWaitsForAnotherConnectionsWriteLock) {
+    Database::ExecuteNonQuery("CREATE TABLE w (v INTEGER)");
+    DbConnection other(dbFile.string());
+    other.Open();
+    ASSERT_EQ(sqlite3_exec(other.Handle(), "BEGIN IMMEDIATE; INSERT INTO w VALUES (1)", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other.Handle(), "COMMIT", nullptr, nullptr, nullptr);
+    });
+    EXPECT_NO_THROW(Database::ExecuteNonQuery("INSERT INTO w VALUES (2)"));
+    release.join();
+    EXPECT_EQ(Database::GetReocrdCount("w"), 2);
 }

@@ -224,6 +224,28 @@ TEST_F(PreferenceStoreTest, AFailedSaveIsLoggedOnceNamingTheFileAndTheNextSaveLa
     EXPECT_EQ(PreferenceStore::GetInt("b"), 3);
 }
 
+// In a folder the program may not write to, saves fail quietly after one line and every value
+// stays readable.
+TEST_F(PreferenceStoreTest, AReadOnlyFolderKeepsTheValuesInMemory) {
+    PreferenceStore::SetInt("a", 1);
+    ASSERT_TRUE(PreferenceStore::Save());
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    testsupport::RunUnprivileged(dir, [&] {
+        engine::PlatformLog::Clear();
+        Restart();
+        EXPECT_EQ(PreferenceStore::GetInt("a"), 1);
+        PreferenceStore::SetInt("a", 2);
+        EXPECT_FALSE(PreferenceStore::Save());
+        EXPECT_FALSE(PreferenceStore::Save());
+        EXPECT_EQ(PreferenceStore::GetInt("a"), 2);
+        ASSERT_EQ(engine::PlatformLog::Lines().size(), 1u);
+        EXPECT_THAT(engine::PlatformLog::Lines()[0], testing::HasSubstr("Permission denied"));
+    });
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    Restart();
+    EXPECT_EQ(PreferenceStore::GetInt("a"), 1);
+}
+
 // A change that could not be saved lands by itself once there is room, with no other change.
 TEST_F(PreferenceStoreTest, AFailedSaveIsTriedAgainWhileFramesRun) {
     engine::Engine eng(std::make_unique<headless::HeadlessBackend>(320, 240, 60));
