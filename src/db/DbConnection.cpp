@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -216,7 +217,10 @@ std::optional<std::string> DbConnection::Damage(bool thorough) const {
     std::optional<std::string> damage;
     if (rc == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        if (!text || std::strcmp(text, "ok") != 0) damage = text ? text : "an empty check result";
+        if (!text || std::strcmp(text, "ok") != 0) {
+            damage = text ? text : "an empty check result";
+            std::replace(damage->begin(), damage->end(), '\n', ' ');  // one log line
+        }
     } else if (IsDamage(rc)) {
         damage = sqlite3_errmsg(db);
     } else if (rc != SQLITE_DONE) {
