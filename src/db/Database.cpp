@@ -277,8 +277,7 @@ bool Database::MigrateSchemaToLatest() {
     conn->OpenIfClosed([&] { Util::Log("[Database] Opening Connection - " + conn->Path().value_or("")); });
     const bool recovered = conn->Recovered();
     if (!recovered && IsSchemaUpToDate()) return true;
-    float v = GetCurrentSchemaVersion();
-    if (recovered) v = 0;
+    float v = recovered ? 0 : GetCurrentSchemaVersion();
     bool ok = true;
     while (v < DB_VERSION_LATEST) {
         v = GetNextSchemaVersion(v);
