@@ -5,6 +5,13 @@
 
 namespace app {
 
+// The program's exit codes.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;      // a fault of the program itself
+constexpr int kExitUsage = 2;        // a bad flag or script line
+constexpr int kExitFolderInUse = 3;  // another instance has the data folder
+constexpr int kExitStore = 4;        // a store of the program (files, database) failed
+
 // The program's command line.
 struct Options {
     bool headless = false;
