@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AppSetup.h"
+#include "app/BuildInfo.h"
 #include "app/DesktopApp.h"
 #include "app/HeadlessApp.h"
 #include "app/Options.h"
@@ -19,7 +20,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::fputs(app::Options::Usage(), stdout);
+        std::fputs(app::Options::Help().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", app::BuildInfo::Text().c_str());
         return 0;
     }
     try {

@@ -1,0 +1,66 @@
+# What `cmake --install` puts where, the app icon, and the Debian package (cpack -G DEB).
+set(SLATE_APP_ID org.tallyhop.Slate)
+
+# The icon is painted from the app's own art at build time.
+add_executable(slate_icon ${CMAKE_SOURCE_DIR}/packaging/make_icon.cpp)
+target_compile_options(slate_icon PRIVATE ${SLATE_WARNINGS})
+target_link_libraries(slate_icon PRIVATE slate_core)
+set(SLATE_ICON_DIR ${CMAKE_BINARY_DIR}/generated/icons)
+set(SLATE_ICONS "")
+foreach(size 48 64 128 256 512)
+  list(APPEND SLATE_ICONS ${SLATE_ICON_DIR}/hicolor/${size}x${size}/apps/tallyhop-slate.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${SLATE_ICONS}
+  COMMAND slate_icon ${SLATE_ICON_DIR}
+  DEPENDS slate_icon
+  COMMENT "Painting the app icon"
+  VERBATIM)
+add_custom_target(slate_icons ALL DEPENDS ${SLATE_ICONS})
+
+# The manual page and the changelog go in compressed, as Debian wants them; -n keeps the
+# package reproducible.
+find_program(SLATE_GZIP gzip REQUIRED)
+set(SLATE_DOC_DIR ${CMAKE_BINARY_DIR}/generated/doc)
+add_custom_command(
+  OUTPUT ${SLATE_DOC_DIR}/tallyhop-slate.6.gz ${SLATE_DOC_DIR}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SLATE_DOC_DIR}
+  COMMAND sh -c "${SLATE_GZIP} -9nc '${CMAKE_SOURCE_DIR}/packaging/tallyhop-slate.6' > '${SLATE_DOC_DIR}/tallyhop-slate.6.gz'"
+  COMMAND sh -c "${SLATE_GZIP} -9nc '${CMAKE_SOURCE_DIR}/packaging/changelog' > '${SLATE_DOC_DIR}/changelog.gz'"
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/tallyhop-slate.6 ${CMAKE_SOURCE_DIR}/packaging/changelog
+  COMMENT "Compressing the manual page and the changelog"
+  VERBATIM)
+add_custom_target(slate_docs ALL DEPENDS ${SLATE_DOC_DIR}/tallyhop-slate.6.gz ${SLATE_DOC_DIR}/changelog.gz)
+
+install(TARGETS tallyhop-slate RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${SLATE_DATA_INSTALL_DIR})
+install(FILES ${SLATE_DATABASE_IMAGE} DESTINATION ${SLATE_DATA_INSTALL_DIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/${SLATE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/${SLATE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${SLATE_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${SLATE_DOC_DIR}/tallyhop-slate.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${SLATE_DOC_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tallyhop-slate)
+
+set(CPACK_PACKAGE_NAME tallyhop-slate)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Tallyhop")
+set(CPACK_PACKAGE_CONTACT "Tallyhop Slate developers <slate@tallyhop.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drawing slate for young children")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A drawing slate for children of three to seven. A child draws with a finger or the
+mouse in six crayon colours and a custom colour, in six widths; every stroke is
+recorded and can be undone, played back point by point once or in a loop, and wiped
+by an animated duster. Ruled notebook pages (four-line, five-line, squared) can be
+laid over the slate.")
+set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The dependencies are the libraries the program links, as dpkg-shlibdeps finds them, plus
+# the one font it draws text with (loaded at run time, so shlibdeps cannot see it).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+include(CPack)
