@@ -1,5 +1,8 @@
 # What `cmake --install` puts where, the app icon, and the Debian package (cpack -G DEB).
 set(SLATE_APP_ID org.tallyhop.Slate)
+# Installing and packing never build: the tests pack the very tree they run from, while it is
+# in use. Build first (scripts/package does).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 # The icon is painted from the app's own art at build time.
 add_executable(slate_icon ${CMAKE_SOURCE_DIR}/packaging/make_icon.cpp)
@@ -47,16 +50,18 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Tallyhop")
 set(CPACK_PACKAGE_CONTACT "Tallyhop Slate developers <slate@tallyhop.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drawing slate for young children")
+# Lines of at most 80 characters, as Debian's control file wants them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "A drawing slate for children of three to seven. A child draws with a finger or the
-mouse in six crayon colours and a custom colour, in six widths; every stroke is
-recorded and can be undone, played back point by point once or in a loop, and wiped
-by an animated duster. Ruled notebook pages (four-line, five-line, squared) can be
-laid over the slate.")
+    "A drawing slate for children of three to seven. A child draws with a
+finger or the mouse in six crayon colours and a custom colour, in six widths;
+every stroke is recorded and can be undone, played back point by point once or
+in a loop, and wiped by an animated duster. Ruled notebook pages (four-line,
+five-line, squared) can be laid over the slate.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Education, not games: Debian keeps the programs of its games section in /usr/games.
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The dependencies are the libraries the program links, as dpkg-shlibdeps finds them, plus
 # the one font it draws text with (loaded at run time, so shlibdeps cannot see it).

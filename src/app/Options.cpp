@@ -31,8 +31,7 @@ double Number(const std::string& flag, const std::string& text) {
 
 const char* Options::Usage() {
     return "usage: tallyhop-slate [--headless] [--fullscreen] [--data-dir DIR] [--script FILE|-]\n"
-           "                      [--dump FILE] [--screenshot FILE] [--size WxH] [--fps N] [--frames N]\n"
-           "                      [--version] [--help]\n";
+           "                      [--dump FILE] [--screenshot FILE] [--size WxH] [--fps N] [--frames N]\n";
 }
 
 const std::vector<Options::Flag>& Options::Flags() {
@@ -53,7 +52,7 @@ const std::vector<Options::Flag>& Options::Flags() {
 }
 
 std::string Options::Help() {
-    std::string text = Usage();
+    std::string text = "usage: tallyhop-slate [FLAG]...\n";
     text += "\nA drawing slate for young children. It opens in a window; --headless runs it without one.\n\n";
     for (const auto& f : Flags()) {
         std::string left = std::string("  ") + f.name + (*f.value ? std::string(" ") + f.value : "");
@@ -79,6 +78,9 @@ Options Options::Parse(const std::vector<std::string>& args) {
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // A flag missing from the table would be missing from --help too.
+        if (a != "-h" && std::none_of(Flags().begin(), Flags().end(), [&](const Flag& f) { return a == f.name; }))
+            throw ArgumentError("unknown flag '" + a + "'");
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) throw ArgumentError(a + ": missing value");
             return args[++i];

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 
 #include "platform/services/ImageDecoder.h"
 #include "support/Program.h"
@@ -131,8 +132,8 @@ TEST_F(Installed, ProgramRunsHeadlessOnTheInstalledAssets) {
 }
 
 TEST_F(Installed, MenuEntryAndMetadataPassTheirValidators) {
-    if (!OnPath("desktop-file-validate") || !OnPath("appstreamcli"))
-        GTEST_SKIP() << "desktop-file-validate or appstreamcli is not installed (scripts/setup installs them)";
+    for (const char* tool : {"desktop-file-validate", "appstreamcli"})
+        ASSERT_TRUE(OnPath(tool)) << tool << " is not installed (scripts/setup installs it)";
     const auto desktop = RunCommand("desktop-file-validate " +
                                     Quote((Root() / "share/applications" / (std::string(kAppId) + ".desktop")).string()));
     EXPECT_EQ(desktop.exitCode, 0) << desktop.output;
@@ -142,4 +143,91 @@ TEST_F(Installed, MenuEntryAndMetadataPassTheirValidators) {
     const auto meta = RunCommand("appstreamcli validate --no-net " +
                                  Quote((Root() / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml")).string()));
     EXPECT_EQ(meta.exitCode, 0) << meta.output;
+}
+
+namespace {
+// One Debian package for the whole suite, made by CPack from this build tree.
+class Package : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new TempDir;
+        const auto r = RunCommand("cd " + Quote(SLATE_BUILD_DIR) + " && " + Quote(SLATE_CPACK) + " -G DEB -B " +
+                                  Quote(dir_->path().string()));
+        output_ = new std::string(r.output);
+        for (const auto& e : fs::directory_iterator(dir_->path()))
+            if (e.path().extension() == ".deb") deb_ = new fs::path(e.path());
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        delete output_;
+        delete deb_;
+        deb_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(deb_) << "cpack made no .deb:\n" << *output_; }
+
+    static std::string Deb() { return Quote(deb_->string()); }
+
+    static inline TempDir* dir_ = nullptr;
+    static inline std::string* output_ = nullptr;
+    static inline fs::path* deb_ = nullptr;
+};
+
+std::set<std::string> Words(const std::string& text) {
+    std::set<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) words.insert(w);
+    return words;
+}
+}  // namespace
+
+TEST_F(Package, DependsOnThePackagesOfTheLibrariesItLinksAndTheFont) {
+    // The package of every library the program names as needed, in the folder the loader finds
+    // it in (a host may hold other architectures' copies too), looked up without the package.
+    const std::string program = Quote(SLATE_PROGRAM);
+    const auto linked = RunCommand("objdump -p " + program + " | awk '/NEEDED/ {print $2}' | while read -r lib; do"
+                                   " dir=$(ldd " + program + " | awk -v l=\"$lib\" '$1 == l {print $3}' | xargs dirname);"
+                                   " dpkg -S \"*/${dir##*/}/$lib\"; done | cut -d: -f1 | sort -u");
+    ASSERT_EQ(linked.exitCode, 0) << linked.output;
+    std::set<std::string> expected = Words(linked.output);
+    ASSERT_TRUE(expected.count("libsdl2-2.0-0")) << linked.output;
+    expected.insert("fonts-dejavu-core");
+
+    // "a (>= 1), b" to the names alone.
+    const auto depends = RunCommand("dpkg-deb -f " + Deb() + " Depends | tr ',' '\\n' | sed 's/(.*)//'");
+    ASSERT_EQ(depends.exitCode, 0) << depends.output;
+    EXPECT_EQ(Words(depends.output), expected) << depends.output;
+    for (const auto& name : Words(depends.output)) EXPECT_EQ(name.find("-dev"), std::string::npos) << name;
+}
+
+TEST_F(Package, LintianFindsNoErrors) {
+    ASSERT_TRUE(OnPath("lintian")) << "lintian is not installed (scripts/setup installs it)";
+    const auto r = RunCommand("lintian --fail-on error " + Deb());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("\nE: "), std::string::npos) << r.output;
+}
+
+TEST_F(Package, UnpackedProgramRunsFromUsrBinOnItsOwnFiles) {
+    TempDir root;
+    const auto unpack = RunCommand("dpkg-deb -x " + Deb() + " " + Quote(root.path().string()));
+    ASSERT_EQ(unpack.exitCode, 0) << unpack.output;
+    for (const char* file : {"usr/share/applications/org.tallyhop.Slate.desktop",
+                             "usr/share/metainfo/org.tallyhop.Slate.metainfo.xml",
+                             "usr/share/icons/hicolor/48x48/apps/tallyhop-slate.png", "usr/share/tallyhop-slate/database",
+                             "usr/share/doc/tallyhop-slate/copyright"})
+        EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
+
+    const std::string program = Quote((root / "usr/bin/tallyhop-slate").string());
+    const auto version = RunCommand(program + " --version");
+    EXPECT_EQ(version.exitCode, 0) << version.output;
+    EXPECT_EQ(version.output.rfind(std::string("tallyhop-slate ") + SLATE_VERSION, 0), 0u) << version.output;
+
+    TempDir work;
+    const auto r = RunCommand(program + " --headless --data-dir " + Quote((work / "data").string()) +
+                              " --frames 5 --screenshot " + Quote((work / "out.png").string()));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("missing"), std::string::npos) << r.output;
+    const auto shot = LoadPng(work / "out.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 1280);
+    EXPECT_EQ(shot->height, 720);
 }
