@@ -21,6 +21,23 @@ add_custom_command(
   VERBATIM)
 add_custom_target(slate_icons ALL DEPENDS ${SLATE_ICONS})
 
+# The newest release of the metadata and of the changelog must be the project's version; the
+# manual page carries the metadata's date.
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/${SLATE_APP_ID}.metainfo.xml SLATE_RELEASE REGEX "<release " LIMIT_COUNT 1)
+string(REGEX MATCH "version=\"([^\"]*)\" date=\"([^\"]*)\"" SLATE_RELEASE "${SLATE_RELEASE}")
+set(SLATE_RELEASE_DATE ${CMAKE_MATCH_2})
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "packaging/${SLATE_APP_ID}.metainfo.xml: the newest release is '${CMAKE_MATCH_1}', "
+                      "not the project's version ${PROJECT_VERSION}")
+endif()
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog SLATE_CHANGELOG LIMIT_COUNT 1)
+if(NOT SLATE_CHANGELOG MATCHES "^tallyhop-slate \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog: the newest entry '${SLATE_CHANGELOG}' is not version ${PROJECT_VERSION}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_SOURCE_DIR}/packaging/${SLATE_APP_ID}.metainfo.xml ${CMAKE_SOURCE_DIR}/packaging/changelog)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/tallyhop-slate.6.in ${CMAKE_BINARY_DIR}/generated/tallyhop-slate.6 @ONLY)
+
 # The manual page and the changelog go in compressed, as Debian wants them; -n keeps the
 # package reproducible.
 find_program(SLATE_GZIP gzip REQUIRED)
@@ -28,9 +45,9 @@ set(SLATE_DOC_DIR ${CMAKE_BINARY_DIR}/generated/doc)
 add_custom_command(
   OUTPUT ${SLATE_DOC_DIR}/tallyhop-slate.6.gz ${SLATE_DOC_DIR}/changelog.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SLATE_DOC_DIR}
-  COMMAND sh -c "${SLATE_GZIP} -9nc '${CMAKE_SOURCE_DIR}/packaging/tallyhop-slate.6' > '${SLATE_DOC_DIR}/tallyhop-slate.6.gz'"
+  COMMAND sh -c "${SLATE_GZIP} -9nc '${CMAKE_BINARY_DIR}/generated/tallyhop-slate.6' > '${SLATE_DOC_DIR}/tallyhop-slate.6.gz'"
   COMMAND sh -c "${SLATE_GZIP} -9nc '${CMAKE_SOURCE_DIR}/packaging/changelog' > '${SLATE_DOC_DIR}/changelog.gz'"
-  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/tallyhop-slate.6 ${CMAKE_SOURCE_DIR}/packaging/changelog
+  DEPENDS ${CMAKE_BINARY_DIR}/generated/tallyhop-slate.6 ${CMAKE_SOURCE_DIR}/packaging/changelog
   COMMENT "Compressing the manual page and the changelog"
   VERBATIM)
 add_custom_target(slate_docs ALL DEPENDS ${SLATE_DOC_DIR}/tallyhop-slate.6.gz ${SLATE_DOC_DIR}/changelog.gz)
