@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AppSetup.h"
+#include "app/BuildInfo.h"
 #include "app/DesktopApp.h"
 #include "app/HeadlessApp.h"
 #include "app/Options.h"
@@ -20,7 +21,11 @@ int main(int argc, char** argv) {
         return app::kExitUsage;
     }
     if (options.help) {
-        std::fputs(app::Options::Usage(), stdout);
+        std::fputs(app::Options::Help().c_str(), stdout);
+        return app::kExitOk;
+    }
+    if (options.version) {
+        std::printf("%s\n", app::BuildInfo::Text().c_str());
         return app::kExitOk;
     }
     try {
