@@ -44,6 +44,9 @@ std::optional<std::filesystem::path> Desktop::PrefPath() {
     }
     return folder;
 }
+#elif defined(__EMSCRIPTEN__)
+// The page keeps this folder in the browser's IndexedDB (src/platform/web/pre.js mounts it).
+std::optional<std::filesystem::path> Desktop::PrefPath() { return std::filesystem::path("/data"); }
 #else
 std::optional<std::filesystem::path> Desktop::PrefPath() { return SdlBackend::PrefPath(); }
 #endif

@@ -251,13 +251,16 @@ void SdlBackend::Render(engine::Engine& engine) {
         redraw_ = false;
         ++presented_;
     }
+#ifndef __EMSCRIPTEN__
     // Without a present (nothing changed) or without vsync nothing paces the loop: do not spin
-    // faster than 60 frames a second.
+    // faster than 60 frames a second. (In a browser the animation frames pace it, and
+    // SDL_Delay would only spin.)
     if (same || !vsync_) {
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
                              static_cast<double>(SDL_GetPerformanceFrequency());
         if (spent < kFallbackFrame) SDL_Delay(static_cast<Uint32>((kFallbackFrame - spent) * 1000.0));
     }
+#endif
 }
 
 Mix_Chunk* SdlBackend::Chunk(const engine::AudioClip& clip) {
@@ -308,12 +311,17 @@ void SdlBackend::PlayLoop(int source, const engine::AudioClip& clip, bool loop) 
     if (!audio_) return;
     StopLoop(source);
     const std::string file = clip.file.string();
+#ifdef __EMSCRIPTEN__
+    // No threads in the page: std::async would never run; decode now.
+    if (!chunks_.count(file)) Chunk(clip);
+#else
     if (!chunks_.count(file) && !loading_.count(file))
         loading_[file] = std::async(std::launch::async, [file] {
             Decoded d{Mix_LoadWAV(file.c_str()), {}};
             if (!d.chunk) d.error = Mix_GetError();
             return d;
         });
+#endif
     pendingLoops_[source] = {file, loop};
     StartReadyLoops();  // at once when it is decoded already
 }

@@ -2,6 +2,12 @@
 
 #include <atomic>
 #include <chrono>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <map>
+#include <memory>
+#endif
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -14,6 +20,12 @@ namespace {
 std::atomic<bool> g_loadsSucceed{true};
 std::atomic<bool> g_waitForInit{false};
 std::optional<double> g_closeAfter;  // main thread only
+#ifdef __EMSCRIPTEN__
+// Without threads the report waits on a browser timer; an instance shut down before it fires
+// leaves this map, and a later instance at the same address gets a new number.
+std::map<const void*, long> g_pendingInit;
+long g_nextInit = 0;
+#endif
 }  // namespace
 
 HouseAdsSdk::HouseAdsSdk() : engine_(&engine::Engine::Get()) {}
@@ -21,6 +33,9 @@ HouseAdsSdk::HouseAdsSdk() : engine_(&engine::Engine::Get()) {}
 HouseAdsSdk::~HouseAdsSdk() { Shutdown(); }
 
 void HouseAdsSdk::Shutdown() {
+#ifdef __EMSCRIPTEN__
+    g_pendingInit.erase(this);
+#endif
     {
         std::lock_guard lock(mutex_);
         cancelled_ = true;
@@ -34,6 +49,30 @@ void HouseAdsSdk::Initialize(InitCallback onComplete) {
     if (init_.joinable()) throw engine::InvalidOperationError("the advertising SDK is already initialising");
     // A start-up that is waited for gains nothing from the delay but a slower first frame.
     const auto delay = std::chrono::milliseconds(g_waitForInit ? 0 : INIT_DELAY_MS);
+#ifdef __EMSCRIPTEN__
+    if (g_pendingInit.count(this)) throw engine::InvalidOperationError("the advertising SDK is already initialising");
+    const InitializationStatus status{{{"house", true}}};
+    if (g_waitForInit) {
+        onComplete(status);
+        return;
+    }
+    struct Pending {
+        const void* sdk;
+        long id;
+        InitCallback done;
+        InitializationStatus status;
+    };
+    g_pendingInit[this] = ++g_nextInit;
+    emscripten_async_call(
+        [](void* arg) {
+            std::unique_ptr<Pending> p(static_cast<Pending*>(arg));
+            const auto it = g_pendingInit.find(p->sdk);
+            if (it == g_pendingInit.end() || it->second != p->id) return;
+            g_pendingInit.erase(it);
+            p->done(p->status);
+        },
+        new Pending{this, g_nextInit, std::move(onComplete), status}, static_cast<int>(delay.count()));
+#else
     init_ = std::thread([this, delay, onComplete = std::move(onComplete)] {
         {
             std::unique_lock lock(mutex_);
@@ -43,6 +82,7 @@ void HouseAdsSdk::Initialize(InitCallback onComplete) {
         onComplete(InitializationStatus{{{"house", true}}});
     });
     if (g_waitForInit) init_.join();
+#endif
 }
 
 void HouseAdsSdk::RunOnMainThread(std::function<void()> action) { engine_->PostToMainThread(std::move(action)); }

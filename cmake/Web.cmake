@@ -1,0 +1,68 @@
+# The browser build (emscripten). Its libraries come from the prefix scripts/web builds
+# (SLATE_WEB_PREFIX); the page, the sources and the assets are those of the desktop program.
+set(P ${SLATE_WEB_PREFIX})
+if(NOT P OR NOT EXISTS ${P}/lib/libSDL2.a)
+  message(FATAL_ERROR "SLATE_WEB_PREFIX must name the prefix scripts/web builds the libraries into")
+endif()
+find_program(SLATE_SQLITE3 sqlite3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+
+set(SLATE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+    -Woverloaded-virtual -Wnull-dereference -Wformat=2)
+set(SLATE_WEB_COMPILE -fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+
+file(GLOB_RECURSE SLATE_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+list(FILTER SLATE_CORE_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
+# curl has no browser build; the web folder's fetch backend takes its place.
+list(FILTER SLATE_CORE_SOURCES EXCLUDE REGEX "/src/platform/services/WebRequest\\.cpp$")
+add_library(slate_core STATIC ${SLATE_CORE_SOURCES})
+target_include_directories(slate_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
+# Stand-ins for what this libc++ lacks (<coroutine>, floating-point charconv), found first.
+target_include_directories(slate_core SYSTEM BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/src/platform/web/include
+    ${P}/include ${P}/include/SDL2)
+target_compile_options(slate_core PUBLIC ${SLATE_WEB_COMPILE}
+    "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/include/slate_web_charconv.h")
+target_compile_options(slate_core PRIVATE ${SLATE_WARNINGS})
+target_compile_definitions(slate_core PUBLIC SLATE_SOURCE_ASSETS="/assets")
+target_compile_definitions(slate_core PRIVATE SLATE_NATIVE_DIALOGS=0 SLATE_GENERATED_ASSETS="/generated")
+
+set(SLATE_BUILD_INFO ${CMAKE_BINARY_DIR}/generated-src/BuildInfo.cpp)
+add_custom_target(slate_build_info
+  COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+          -DOUT=${SLATE_BUILD_INFO} -P ${CMAKE_SOURCE_DIR}/cmake/BuildInfo.cmake
+  BYPRODUCTS ${SLATE_BUILD_INFO} VERBATIM)
+target_sources(slate_core PRIVATE ${SLATE_BUILD_INFO})
+add_dependencies(slate_core slate_build_info)
+
+# The database image, made on the host as in the desktop build.
+set(SLATE_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+set(SLATE_DATABASE_IMAGE ${SLATE_GENERATED_DIR}/database)
+add_custom_command(
+  OUTPUT ${SLATE_DATABASE_IMAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SLATE_GENERATED_DIR}
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${SLATE_DATABASE_IMAGE}.tmp
+  COMMAND ${SLATE_SQLITE3} -bail ${SLATE_DATABASE_IMAGE}.tmp ".read '${CMAKE_SOURCE_DIR}/assets/data1.0'"
+  COMMAND ${CMAKE_COMMAND} -E rename ${SLATE_DATABASE_IMAGE}.tmp ${SLATE_DATABASE_IMAGE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/assets/data1.0 VERBATIM)
+add_custom_target(slate_assets ALL DEPENDS ${SLATE_DATABASE_IMAGE})
+
+set(SLATE_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+add_executable(tallyhop-slate src/app/main.cpp)
+add_dependencies(tallyhop-slate slate_assets)
+target_compile_options(tallyhop-slate PRIVATE ${SLATE_WARNINGS})
+# SDL2_mixer by path: emcc turns -lSDL2_mixer into its downloading port.
+target_link_libraries(tallyhop-slate PRIVATE slate_core
+    -L${P}/lib -lSDL2_ttf -lSDL2_image ${P}/lib/libSDL2_mixer.a -lSDL2 -lfreetype -lharfbuzz -lpng16 -ljpeg -lz
+    -lvorbisfile -lvorbis -logg -lsqlite3 -ltinyxml2 -lcrypto)
+set(SLATE_WEB_LINK
+    -mtail-call -fexceptions -sALLOW_MEMORY_GROWTH=1 -sFETCH=1 -lidbfs.js
+    # SDL2 built outside emscripten's port needs these two from its JS library.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall"
+    -sEXPORTED_RUNTIME_METHODS=FS,callMain
+    --pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/pre.js
+    --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
+    --preload-file ${SLATE_GENERATED_DIR}@/generated
+    --preload-file ${SLATE_FONT}@${SLATE_FONT})
+target_link_options(tallyhop-slate PRIVATE ${SLATE_WEB_LINK})
+set_target_properties(tallyhop-slate PROPERTIES SUFFIX ".js" LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/pre.js)
+add_custom_command(TARGET tallyhop-slate POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/index.html ${CMAKE_BINARY_DIR}/index.html)

@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+"""Serves the web build's folder on 127.0.0.1 (a page's preloaded data and fetches need http)."""
+import argparse
+import functools
+import http.server
+import sys
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      '.wasm': 'application/wasm', '.js': 'text/javascript', '.data': 'application/octet-stream'}
+
+    def end_headers(self):
+        self.send_header('Cache-Control', 'no-store')
+        super().end_headers()
+
+    def log_message(self, fmt, *args):
+        if self.server.verbose:
+            super().log_message(fmt, *args)
+
+
+def make_server(folder, port=0, verbose=False):
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', port), functools.partial(Handler, directory=folder))
+    server.verbose = verbose
+    return server
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('folder')
+    ap.add_argument('--port', type=int, default=8020)
+    a = ap.parse_args()
+    server = make_server(a.folder, a.port, verbose=True)
+    print(f'web: the slate is at http://127.0.0.1:{server.server_address[1]}/  (Ctrl-C stops)', flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
