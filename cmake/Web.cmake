@@ -20,8 +20,9 @@ target_include_directories(slate_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_include_directories(slate_core SYSTEM BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/src/platform/web/include
     ${P}/include ${P}/include/SDL2)
 target_compile_options(slate_core PUBLIC ${SLATE_WEB_COMPILE}
-    "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/include/slate_web_charconv.h")
-target_compile_options(slate_core PRIVATE ${SLATE_WARNINGS})
+    "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/include/slate_web_libcxx.h")
+# EM_ASM blocks name their arguments $0, $1...
+target_compile_options(slate_core PRIVATE ${SLATE_WARNINGS} -Wno-dollar-in-identifier-extension)
 target_compile_definitions(slate_core PUBLIC SLATE_SOURCE_ASSETS="/assets")
 target_compile_definitions(slate_core PRIVATE SLATE_NATIVE_DIALOGS=0 SLATE_GENERATED_ASSETS="/generated")
 
@@ -56,12 +57,14 @@ target_link_libraries(tallyhop-slate PRIVATE slate_core
 set(SLATE_WEB_LINK
     -mtail-call -fexceptions -sALLOW_MEMORY_GROWTH=1 -sFETCH=1 -lidbfs.js
     # SDL2 built outside emscripten's port needs these two from its JS library.
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall"
-    -sEXPORTED_RUNTIME_METHODS=FS,callMain
-    --pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/pre.js
-    --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
-    --preload-file ${SLATE_GENERATED_DIR}@/generated
-    --preload-file ${SLATE_FONT}@${SLATE_FONT})
+    # (from a file: make and the shell would each take the "$" for themselves)
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/platform/web/library-funcs.json
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_slate_centre_of
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/pre.js"
+    # SHELL: keeps CMake from merging the repeated flag.
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${SLATE_GENERATED_DIR}@/generated"
+    "SHELL:--preload-file ${SLATE_FONT}@${SLATE_FONT}")
 target_link_options(tallyhop-slate PRIVATE ${SLATE_WEB_LINK})
 set_target_properties(tallyhop-slate PROPERTIES SUFFIX ".js" LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/pre.js)
 add_custom_command(TARGET tallyhop-slate POST_BUILD

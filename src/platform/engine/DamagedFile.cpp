@@ -14,9 +14,14 @@ namespace engine {
 std::filesystem::path DamagedFile::MoveAside(const std::filesystem::path& file) {
     for (int n = 0;; ++n) {
         std::filesystem::path aside = file.string() + ".damaged" + (n == 0 ? "" : "." + std::to_string(n));
+#ifdef __EMSCRIPTEN__
+        // The page has no renameat2 (and no other writer of its files): as on a file system without it.
+        int err = EINVAL;
+#else
         // No-replace, so a copy made by anyone in the meantime is kept too.
         if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
         int err = errno;
+#endif
         if (err == EEXIST) continue;
         if (err == EINVAL || err == ENOSYS) {  // a file system without no-replace renames
             std::error_code ec;
