@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+"""The web build in headless chromium: it loads, a mouse stroke and a touch stroke show in a
+screenshot, the canvas follows the page's size and pixel ratio, and what the program stored
+survives a reload with the same browser profile. Prints the load times and download sizes."""
+import argparse
+import gzip
+import os
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+import serve  # noqa: E402
+
+W, H = 1280, 720
+READY = ('Module.slate && Module.slate.frames >= 30 && Module.ccall && '
+         '/^[0-9.]+ [0-9.]+$/.test(Module.ccall("slate_centre_of", "string", ["string"], ["ExitButton"]))')
+
+
+class Failure(Exception):
+    pass
+
+
+def check(ok, what):
+    if not ok:
+        raise Failure(what)
+    print(f'web test: ok   {what}', flush=True)
+
+
+def centre_of(b, name):
+    text = b.eval(f'Module.ccall("slate_centre_of", "string", ["string"], [{name!r}])')
+    try:
+        x, y = (float(v) for v in text.split())
+    except ValueError:
+        raise Failure(f'cannot find {name}: {text}')
+    ratio = b.eval('window.devicePixelRatio')
+    return x / ratio, y / ratio  # picture pixels to page pixels
+
+
+def frames(b):
+    return b.eval('Module.slate.frames')
+
+
+def wait_frames(b, n):
+    start = frames(b)
+    b.wait_for(f'Module.slate.frames >= {start + n}', 20, f'{n} frames')
+
+
+def load(b, url):
+    t0 = time.monotonic()
+    b.call('Page.navigate', {'url': url})
+    b.wait_for('window.Module && Module.slate && Module.slate.frames >= 1', 60, 'the first frame')
+    wall = time.monotonic() - t0
+    b.wait_for(READY, 60, 'the slate to be ready')
+    failed = b.eval('Module.slate.failed')
+    check(not failed, f'the program runs ({failed or "no failure"})')
+    return wall, b.eval('Module.slate.firstFrameMs')
+
+
+def mouse_stroke(b, points):
+    b.call('Input.dispatchMouseEvent', {'type': 'mouseMoved', 'x': points[0][0], 'y': points[0][1]})
+    b.call('Input.dispatchMouseEvent', {'type': 'mousePressed', 'x': points[0][0], 'y': points[0][1],
+                                        'button': 'left', 'buttons': 1, 'clickCount': 1})
+    for x, y in points[1:]:
+        b.call('Input.dispatchMouseEvent', {'type': 'mouseMoved', 'x': x, 'y': y, 'button': 'left', 'buttons': 1})
+        time.sleep(0.02)
+    x, y = points[-1]
+    b.call('Input.dispatchMouseEvent', {'type': 'mouseReleased', 'x': x, 'y': y, 'button': 'left', 'buttons': 0,
+                                        'clickCount': 1})
+
+
+def touch_stroke(b, points):
+    b.call('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [{'x': points[0][0], 'y': points[0][1]}]})
+    for x, y in points[1:]:
+        b.call('Input.dispatchTouchEvent', {'type': 'touchMove', 'touchPoints': [{'x': x, 'y': y}]})
+        time.sleep(0.02)
+    b.call('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+
+
+def line(x0, y0, x1, y1, n=16):
+    return [(x0 + (x1 - x0) * i / n, y0 + (y1 - y0) * i / n) for i in range(n + 1)]
+
+
+def changed_share(before, after, points, scale=1):
+    """The share of points whose pixel changed clearly between two screenshots."""
+    moved = 0
+    for x, y in points:
+        p, q = before.pixel(x * scale, y * scale), after.pixel(x * scale, y * scale)
+        moved += sum(abs(a - c) for a, c in zip(p, q)) > 60
+    return moved / len(points)
+
+
+def region_difference(a, b, cx, cy, r):
+    """The mean colour difference over a square around (cx, cy), in screenshot pixels."""
+    total = n = 0
+    for y in range(int(cy - r), int(cy + r)):
+        for x in range(int(cx - r), int(cx + r)):
+            total += sum(abs(u - v) for u, v in zip(a.pixel(x, y), b.pixel(x, y)))
+            n += 1
+    return total / n
+
+
+def sizes(folder):
+    out = {}
+    for name in ('index.html', 'tallyhop-slate.js', 'tallyhop-slate.wasm', 'tallyhop-slate.data'):
+        data = open(os.path.join(folder, name), 'rb').read()
+        out[name] = (len(data), len(gzip.compress(data, 9)))
+    return out
+
+
+def wait_saved(b):
+    b.wait_for('Module.slate.syncs > 0 && !Module.slate.dirty && !Module.slate.syncing', 20,
+               'the data folder to reach IndexedDB')
+    err = b.eval('Module.slate.syncError')
+    check(not err, f'the data folder is saved to IndexedDB ({err or "no error"})')
+
+
+def run(folder, expect_drawing):
+    server = serve.make_server(folder)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = f'http://127.0.0.1:{server.server_address[1]}/index.html'
+    profile = tempfile.mkdtemp(prefix='tallyhop-web-profile-')
+    timings = []
+    try:
+        # Run 1: a fresh profile, the page at 1280x720, one device pixel per page pixel.
+        b = cdp.Browser(profile)
+        try:
+            b.open_page(W, H, 1)
+            wall, first = load(b, url)
+            timings.append((wall, first))
+            check(b.eval('canvas.width') == W and b.eval('canvas.height') == H,
+                  f'the canvas fills the page ({b.eval("canvas.width")}x{b.eval("canvas.height")})')
+            wait_frames(b, 10)
+            blank = b.screenshot()
+            mouse = line(W * 0.40, H * 0.40, W * 0.62, H * 0.58)
+            mouse_stroke(b, mouse)
+            wait_frames(b, 10)
+            drawn = b.screenshot()
+            share = changed_share(blank, drawn, mouse[2:-2])
+            check(share >= 0.8, f'a mouse stroke shows in the screenshot ({share:.0%} of its points changed)')
+            b.call('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+            touch = line(W * 0.40, H * 0.62, W * 0.62, H * 0.72)
+            touch_stroke(b, touch)
+            wait_frames(b, 10)
+            touched = b.screenshot()
+            share = changed_share(drawn, touched, touch[2:-2])
+            check(share >= 0.8, f'a touch stroke shows in the screenshot ({share:.0%} of its points changed)')
+            ctx = b.eval('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"')
+            check(ctx == 'running', f'sound runs after the first touch (audio context {ctx})')
+            b.call('Emulation.setTouchEmulationEnabled', {'enabled': False})
+            # The sound toggle is a stored preference: turn it over, and it must come back so.
+            sx, sy = centre_of(b, 'ExitButton')
+            mouse_stroke(b, [(sx, sy)])
+            wait_frames(b, 10)
+            toggled = b.screenshot()
+            diff = region_difference(touched, toggled, sx, sy, 12)
+            check(diff > 20, f'tapping the sound button changes it (mean difference {diff:.0f})')
+            wait_saved(b)
+            # The page follows a resize.
+            b.metrics(1000, 600, 1)
+            b.wait_for('canvas.width == 1000 && canvas.height == 600', 10, 'the canvas to follow a resize')
+            check(True, 'the canvas follows a resize (1000x600)')
+            errors = b.page_errors()
+            check(not errors, f'no page errors ({errors[:3]})')
+        finally:
+            b.close()
+
+        # Run 2: the same profile, half the page size at two device pixels per page pixel, so the
+        # picture has the same 1280x720 pixels as before.
+        b = cdp.Browser(profile)
+        try:
+            b.open_page(W // 2, H // 2, 2)
+            wall, first = load(b, url)
+            timings.append((wall, first))
+            check(b.eval('canvas.width') == W and b.eval('canvas.height') == H,
+                  f'the canvas has device pixels at ratio 2 ({b.eval("canvas.width")}x{b.eval("canvas.height")})')
+            wait_frames(b, 10)
+            again = b.screenshot()
+            sx, sy = centre_of(b, 'ExitButton')
+            same = region_difference(toggled, again, sx * 2, sy * 2, 12)
+            fresh = region_difference(touched, again, sx * 2, sy * 2, 12)
+            check(same < fresh, f'the sound preference survives the reload (difference {same:.0f} to the '
+                                f'toggled button, {fresh:.0f} to the untouched one)')
+            share = changed_share(blank, again, mouse[2:-2])
+            if expect_drawing:
+                check(share >= 0.8, f'the stroke is back after the reload ({share:.0%} of its points)')
+            else:
+                print(f'web test: note the stroke is {"back" if share >= 0.8 else "not back"} after the reload '
+                      f'({share:.0%} of its points); drawings are checked with --expect-drawing', flush=True)
+            errors = b.page_errors()
+            check(not errors, f'no page errors after the reload ({errors[:3]})')
+        finally:
+            b.close()
+    finally:
+        server.shutdown()
+        import shutil
+        shutil.rmtree(profile, ignore_errors=True)
+    for i, (wall, first) in enumerate(timings, 1):
+        print(f'web test: load {i}: first frame {first:.0f} ms after navigation start; '
+              f'{wall * 1000:.0f} ms from Page.navigate to the first frame seen', flush=True)
+    total = gz = 0
+    for name, (n, g) in sizes(folder).items():
+        print(f'web test: size {name}: {n} bytes, {g} gzipped')
+        total += n
+        gz += g
+    print(f'web test: size in all: {total} bytes, {gz} gzipped')
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('folder')
+    ap.add_argument('--expect-drawing', action='store_true', help='the stroke itself must survive the reload')
+    a = ap.parse_args()
+    t0 = time.monotonic()
+    try:
+        run(a.folder, a.expect_drawing)
+    except (Failure, TimeoutError, RuntimeError) as e:
+        print(f'web test: FAIL {e}', file=sys.stderr)
+        return 1
+    print(f'web test: passed in {time.monotonic() - t0:.1f} s')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
