@@ -129,5 +129,6 @@ if [ ! -d "$P/include/nlohmann" ]; then
   # Header only; copied so that the web build never puts the host's /usr/include on its path.
   cp -r /usr/include/nlohmann "$P/include/"
 fi
+touch "$P/.complete"  # scripts/test runs the web test only when this is here
 [ $((SECONDS - t0)) -gt 1 ] && log "libraries ready in $P ($((SECONDS - t0)) s)"
 exit 0
