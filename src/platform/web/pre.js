@@ -23,6 +23,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
   function under(path) { return typeof path === 'string' && (path === DATA || path.indexOf(DATA + '/') === 0); }
 
+  Module.onRuntimeInitialized = function () { state.mainMs = performance.now(); };
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     FS.mkdir(DATA);
