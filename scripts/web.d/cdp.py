@@ -138,6 +138,7 @@ class Png:
 
     def __init__(self, data):
         assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
+        self.data = data
         pos, idat = 8, b''
         while pos < len(data):
             n = int.from_bytes(data[pos:pos + 4], 'big')

@@ -19,8 +19,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(fmt, *args)
 
 
-def make_server(folder, port=0, verbose=False):
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', port), functools.partial(Handler, directory=folder))
+def make_server(folder, port=0, verbose=False, handler=Handler):
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', port), functools.partial(handler, directory=folder))
     server.verbose = verbose
     return server
 

@@ -23,6 +23,29 @@ class Failure(Exception):
     pass
 
 
+class EchoHandler(serve.Handler):
+    """The page's files, and POST /echo answering with what it was sent."""
+
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get('Content-Length', 0)))
+        reply = b'echo:' + body + b' type:' + self.headers.get('Content-Type', '').encode()
+        self.send_response(200 if self.path == '/echo' else 404)
+        self.send_header('Content-Type', 'text/plain')
+        self.send_header('Content-Length', str(len(reply)))
+        self.end_headers()
+        self.wfile.write(reply)
+
+
+def web_request(b, url, body=''):
+    """A request through the program's fetch backend: (status, error, body)."""
+    rid = b.eval(f'Module.ccall("slate_web_request", "number", ["string", "string"], [{url!r}, {body!r}])')
+    text = b.wait_for(f'Module.ccall("slate_web_request_state", "string", ["number"], [{rid}])', 20,
+                      f'the request to {url}')
+    head, _, payload = text.partition('|')
+    status, _, error = head.partition(' ')
+    return int(status), error, payload
+
+
 def check(ok, what):
     if not ok:
         raise Failure(what)
@@ -118,7 +141,7 @@ def wait_saved(b):
 
 
 def run(folder, expect_drawing):
-    server = serve.make_server(folder)
+    server = serve.make_server(folder, handler=EchoHandler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = f'http://127.0.0.1:{server.server_address[1]}/index.html'
     profile = tempfile.mkdtemp(prefix='tallyhop-web-profile-')
@@ -158,6 +181,13 @@ def run(folder, expect_drawing):
             diff = region_difference(touched, toggled, sx, sy, 12)
             check(diff > 20, f'tapping the sound button changes it (mean difference {diff:.0f})')
             wait_saved(b)
+            # Web requests go through the browser's fetch.
+            got = web_request(b, 'index.html')
+            check(got[0] == 200 and not got[1] and '<canvas' in got[2], f'a GET through fetch ({got[0]} {got[1]!r})')
+            got = web_request(b, 'echo', 'ping')
+            check(got == (200, '', 'echo:ping type:text/plain'), f'a POST with a header through fetch ({got})')
+            got = web_request(b, 'missing.txt')
+            check(got[0] == 404 and got[1] == 'HTTP 404', f'an error status is reported ({got[0]} {got[1]!r})')
             # The page follows a resize.
             b.metrics(1000, 600, 1)
             b.wait_for('canvas.width == 1000 && canvas.height == 600', 10, 'the canvas to follow a resize')
@@ -189,6 +219,18 @@ def run(folder, expect_drawing):
             else:
                 print(f'web test: note the stroke is {"back" if share >= 0.8 else "not back"} after the reload '
                       f'({share:.0%} of its points); drawings are checked with --expect-drawing', flush=True)
+            # Escape is the back key: on the slate it asks whether to leave, in the app's own dialog.
+            before = b.screenshot()
+            for kind in ('keyDown', 'keyUp'):
+                b.call('Input.dispatchKeyEvent', {'type': kind, 'key': 'Escape', 'code': 'Escape',
+                                                  'windowsVirtualKeyCode': 27, 'nativeVirtualKeyCode': 27})
+            wait_frames(b, 30)
+            asked = b.screenshot()
+            if os.environ.get('WEB_TEST_SHOTS'):
+                for name, shot in (('blank', blank), ('drawn', touched), ('reloaded', again), ('asked', asked)):
+                    open(os.path.join(os.environ['WEB_TEST_SHOTS'], name + '.png'), 'wb').write(shot.data)
+            share = changed_share(before, asked, [(x, y) for x in range(40, W, 80) for y in range(40, H, 80)])
+            check(share > 0.3, f'Escape brings up the question ({share:.0%} of the picture changed)')
             errors = b.page_errors()
             check(not errors, f'no page errors after the reload ({errors[:3]})')
         finally:

@@ -1,13 +1,19 @@
 // What the page's test driver asks the running program: where an object is on screen, so a
-// test taps it by name, as the headless scripts do, whatever the layout.
+// test taps it by name, as the headless scripts do, whatever the layout; and web requests
+// through the program's own fetch backend.
 #include <emscripten.h>
 
+#include <cstring>
 #include <exception>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ScriptRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/services/WebRequest.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* slate_centre_of(const char* name) {
     static std::string answer;
@@ -25,5 +31,32 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slate_centre_of(const char* name) {
     } catch (const std::exception& e) {
         answer = e.what();
     }
+    return answer.c_str();
+}
+
+namespace {
+std::map<int, std::shared_ptr<services::WebRequest>>& Requests() {
+    static std::map<int, std::shared_ptr<services::WebRequest>> requests;
+    return requests;
+}
+}  // namespace
+
+// Starts a web request through the program's own backend: a GET, or a POST of `body` as text.
+extern "C" EMSCRIPTEN_KEEPALIVE int slate_web_request(const char* url, const char* body) {
+    static int next = 0;
+    auto request = *body ? services::WebRequest::Post(url, std::vector<uint8_t>(body, body + std::strlen(body)),
+                                                      {{"Content-Type", "text/plain"}})
+                         : services::WebRequest::Get(url);
+    Requests()[++next] = request;
+    return next;
+}
+
+// "" while the request runs; then "<status> <error>|<body>".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* slate_web_request_state(int id) {
+    static std::string answer;
+    const auto it = Requests().find(id);
+    if (it == Requests().end()) return "no such request";
+    if (!it->second->isDone()) return "";
+    answer = std::to_string(it->second->responseCode()) + " " + it->second->error() + "|" + it->second->text();
     return answer.c_str();
 }
