@@ -90,7 +90,7 @@ protected:
 
 }  // namespace
 
-TEST_F(RemoteImage, DownloadsOnceThenShowsTheCachedFileOneFrameAfterStart) {
+TEST_F(RemoteImage, DownloadsOnceThenShowsTheCachedFile) {
     HttpServer server([](const HttpRequest&) {
         return HttpResponse{200, testsupport::AsText(testsupport::PngBytes()), "image/png"};
     });
@@ -104,15 +104,15 @@ TEST_F(RemoteImage, DownloadsOnceThenShowsTheCachedFileOneFrameAfterStart) {
     EXPECT_EQ(LoadImageLines(), (std::vector<std::string>{"LoadImage 1 ", "LoadImage 2 ", "LoadImage 3 ", "LoadImage 4 "}));
     EXPECT_EQ(TempFolder::Read(CacheFile()), testsupport::AsText(testsupport::PngBytes()));
 
-    // The next start reads the cache: shown one frame after start, nothing sent, nothing logged.
+    // The next start reads the cache: shown once decoded off the frame thread, nothing sent,
+    // nothing logged.
     engine::PlatformLog::Clear();
     {
         WebWorld world;
         auto* widget = StartLoader(world);
-        world.Frames(1);
+        world.Frames(2);
         EXPECT_FALSE(widget->mainTexture());
-        world.Frames(1);
-        ASSERT_TRUE(widget->mainTexture());
+        ASSERT_TRUE(world.RunUntil([&] { return widget->mainTexture() != nullptr; }));
         EXPECT_EQ(widget->mainTexture()->rgba, first->rgba);
     }
     EXPECT_EQ(server.Requests().size(), 1u);
