@@ -7,6 +7,7 @@ namespace app {
 
 // The program's command line.
 struct Options {
+    static constexpr long long kMaxFrames = 1000000;
     bool headless = false;
     bool fullscreen = false;
     std::optional<std::string> dataDir;
