@@ -130,17 +130,26 @@ TEST_F(RemoteImage, AFailedDownloadCachesNothingSoTheNextStartTriesAgain) {
         const char* what;
         int status;
         std::string body;
+        bool sendLength = true;
     };
+    const std::string jpeg = testsupport::AsText(testsupport::MakeJpeg(64, 64));
     const std::vector<Case> cases = {
         {"not found", 404, testsupport::AsText(testsupport::PngBytes())},
         {"server error", 500, "oops"},
         {"no image", 200, "<html>no image here</html>"},
         {"cut image", 200, testsupport::AsText(testsupport::PngBytes()).substr(0, 30)},
+        {"JPEG cut short by a close, with no length announced", 200, jpeg.substr(0, jpeg.size() * 2 / 3), false},
+        {"more bytes than the image cap", 200,
+         std::string(static_cast<size_t>(services::WebSettings::MAX_IMAGE_BYTES) + 1, 'x'), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         engine::PlatformLog::Clear();
-        HttpServer server([&](const HttpRequest&) { return HttpResponse{c.status, c.body, "image/png"}; });
+        HttpServer server([&](const HttpRequest&) {
+            HttpResponse r{c.status, c.body, "image/png"};
+            r.sendLength = c.sendLength;
+            return r;
+        });
         services::WebSettings::SetImageURL(server.Url("/android.png"));
         EXPECT_FALSE(RunStart());
         EXPECT_TRUE(LogHas("LoadImage failed"));
