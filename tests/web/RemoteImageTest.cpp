@@ -65,10 +65,9 @@ protected:
     ui::TextureRef RunStart() {
         WebWorld world;
         auto* widget = StartLoader(world);
-        EXPECT_TRUE(world.RunUntil([&] {
-            return widget->mainTexture() || LogHas("LoadImage failed") ||
-                   (LogHas("LoadImage 2 ") && services::WebRequest::ActiveCount() == 0);
-        }));
+        // Shown and cached in one step, or refused with a log line: after the download and
+        // the decode, each on its own thread.
+        EXPECT_TRUE(world.RunUntil([&] { return widget->mainTexture() || LogHas("LoadImage failed"); }));
         world.Frames(2);
         return widget->mainTexture();
     }

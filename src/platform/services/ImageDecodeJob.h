@@ -10,7 +10,8 @@ namespace services {
 
 // An image decoded on the decode thread, so that no decode ever stalls a frame. The result is
 // handed over on the main thread between frames (every engine does it once per frame); a job
-// dropped before then is decoded and thrown away.
+// dropped before then is never decoded or handed over, and its result is freed off the frame
+// thread too.
 class ImageDecodeJob {
 public:
     static std::shared_ptr<ImageDecodeJob> Start(std::vector<uint8_t> bytes, std::string name);

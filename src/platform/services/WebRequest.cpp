@@ -11,6 +11,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
+#include "platform/engine/ThreadPriority.h"
 
 namespace services {
 
@@ -80,6 +81,7 @@ private:
     }
 
     void Loop() {
+        engine::ThreadPriority::Background();
         std::map<CURL*, std::shared_ptr<Transfer>> running;
         for (;;) {
             std::vector<std::shared_ptr<Transfer>> adds, cancels;
