@@ -12,6 +12,7 @@
 #include "platform/services/WebRequest.h"
 #include "support/LoopbackServers.h"
 #include "support/Memory.h"
+#include "support/TlsServer.h"
 #include "util/Util.h"
 #include "web/WebWorld.h"
 
@@ -308,4 +309,14 @@ TEST_F(WebRequests, RequestLinesNeverShowUserInformation) {
         EXPECT_EQ(line.find("ann"), std::string::npos) << line;
         EXPECT_NE(line.find("***@127.0.0.1"), std::string::npos) << line;
     }
+}
+
+TEST_F(WebRequests, AnHttpsServerWithAnUntrustedCertificateIsRefused) {
+    testsupport::TlsServer server;
+    auto request = services::WebRequest::Get(server.Url("/"));
+    ASSERT_TRUE(world.RunUntil([&] { return request->isDone(); }));
+    EXPECT_FALSE(request->isSuccess());
+    EXPECT_NE(request->error().find("certificate"), std::string::npos) << request->error();
+    EXPECT_TRUE(request->data().empty());
+    EXPECT_EQ(server.handshakes(), 0);
 }
