@@ -45,11 +45,8 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-std::string Shown(double v) {
-    std::ostringstream o;
-    o << v;
-    return o.str();
-}
+// The bounds are whole numbers.
+std::string Shown(double bound) { return std::to_string(static_cast<long long>(bound)); }
 }  // namespace
 
 std::vector<ScriptCommand> Script::Parse(std::istream& in) {
