@@ -36,6 +36,11 @@ TEST(Program, MalformedScriptLinesExitTwoNamingTheLine) {
         {"key home\n", "unknown key"},
         {"frames 2\ntap NoSuchObject\n", "script line 2: no object named 'NoSuchObject'"},
         {"dialog Yes\n", "script line 1: no dialog is open"},
+        {"frames 1\ntogether\ndown 1 1\n", "script line 2: 'together' has no 'end'"},
+        {"together\ntogether\nend\n", "script line 2: 'together' inside the 'together' of line 1"},
+        {"end\n", "'end' without 'together'"},
+        {"together\nwait 1\nend\n", "'wait' cannot be inside 'together'"},
+        {"resize 0 600\n", "at least one pixel"},
     };
     for (const auto& c : cases) {
         TempDir data;
