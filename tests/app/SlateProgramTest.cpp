@@ -93,6 +93,49 @@ TEST(SlateProgram, AQuickVInsideOneFrameKeepsEveryPoint) {
     EXPECT_EQ(dump["frame"], 4);
 }
 
+namespace {
+// Every control that takes a touch lies inside the screen; the closed menu's panel waits off
+// screen at the right (but for its tab) unless `menuOpen`.
+void ExpectControlsOnScreen(const json& dump, bool menuOpen) {
+    const float w = dump["screen"][0].get<float>(), h = dump["screen"][1].get<float>();
+    int controls = 0;
+    for (const auto& o : dump["objects"]) {
+        if (o["active"] != true || !o.contains("collider") || o["collider"] != true || !o.contains("rect")) continue;
+        const std::string path = o["path"];
+        const bool inClosedMenu = path.find("ModeMenu/Bg") != std::string::npos && o["name"] != "OpenButton";
+        if (!menuOpen && inClosedMenu) continue;
+        ++controls;
+        const auto r = o["rect"].get<std::vector<float>>();
+        EXPECT_GE(r[0], -0.5f) << path;
+        EXPECT_GE(r[1], -0.5f) << path;
+        EXPECT_LE(r[0] + r[2], w + 0.5f) << path;
+        EXPECT_LE(r[1] + r[3], h + 0.5f) << path;
+    }
+    EXPECT_GE(controls, 20);
+}
+}  // namespace
+
+TEST(SlateProgram, AfterAResizeOrATurnEveryControlIsOnScreen) {
+    TempDir data;
+    testsupport::RunResult r;
+    const auto small = data / "small.json", portrait = data / "portrait.json";
+    auto menu = RunScript(data,
+                          "resize 800 600\n"
+                          "dump " + small.string() + "\n"
+                          "resize 540 960\n"
+                          "dump " + portrait.string() + "\n"
+                          "tap OpenButton\n"
+                          "wait 1\n",
+                          &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const auto& file : {small, portrait}) {
+        SCOPED_TRACE(file.filename().string());
+        ExpectControlsOnScreen(json::parse(std::ifstream(file)), false);
+    }
+    EXPECT_EQ(menu["screen"], json::array({540, 960}));
+    ExpectControlsOnScreen(menu, true);
+}
+
 TEST(SlateProgram, FirstRunWritesTheFiveDefaults) {
     TempDir data;
     testsupport::RunResult r;

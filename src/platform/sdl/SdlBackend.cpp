@@ -60,6 +60,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;  // the destructor closes SDL again
     }
+    SDL_SetWindowMinimumSize(b->window_, options.minWidth, options.minHeight);
     if (DrawInSoftware()) {
         // The window's pixels then go to the display as they are, not through an OpenGL texture.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -24,7 +24,10 @@ struct WindowOptions {
     std::string title = "Tallyhop Slate";
     int width = 1280;  // window size in screen points; the picture may have more pixels (high DPI)
     int height = 720;
-    bool fullscreen = false;  // the desktop's size, no mode change
+    // The window cannot be made smaller: below it the buttons would be too small to touch.
+    int minWidth = 480;
+    int minHeight = 480;
+    bool fullscreen = false;  // the whole display the window is on, no mode change
     bool vsync = true;
 };
 
