@@ -195,28 +195,27 @@ std::string Text(std::array<int, 3> c) {
 
 std::string FirstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
 
-}  // namespace
-
-TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyAsksInTheAppsOwnDialog) {
-    for (const char* tool : {"Xvfb", "xdotool"})
-        if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
-
+// An X server of its own (Xvfb picks a free display number and writes it to fd 3) and the
+// program in it, with its window found.
+struct Session {
     testsupport::TempDir dir;
-    const auto fb = dir / "fb";
-    std::filesystem::create_directories(fb);
+    std::filesystem::path fb = dir / "fb";
+    std::filesystem::path dump = dir / "dump.json";
+    std::optional<Child> xvfb, app;
+    std::string display, window;
 
-    // Xvfb picks a free display number itself and writes it to fd 3.
-    int numberPipe[2];
-    ASSERT_EQ(pipe(numberPipe), 0);
-    Child xvfb({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x720x24", "-fbdir", fb.string(), "-fp",
-                "built-ins", "-nolisten", "tcp"},
-               "", false, numberPipe[1]);
-    close(numberPipe[1]);
-    ASSERT_TRUE(xvfb.started());
-    std::string number;
-    {
+    // Empty on success, else what went wrong.
+    std::string Start(const std::string& screen, std::vector<std::string> flags = {}) {
+        std::filesystem::create_directories(fb);
+        int numberPipe[2];
+        if (pipe(numberPipe) != 0) return "no pipe";
+        xvfb.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-fbdir",
+                                              fb.string(), "-fp", "built-ins", "-nolisten", "tcp"},
+                     "", false, numberPipe[1]);
+        close(numberPipe[1]);
+        std::string number;
         const auto end = Clock::now() + 15s;
-        while (number.find('\n') == std::string::npos && Clock::now() < end) {
+        while (xvfb->started() && number.find('\n') == std::string::npos && Clock::now() < end) {
             pollfd p{numberPipe[0], POLLIN, 0};
             if (poll(&p, 1, 200) <= 0) continue;
             char buf[32];
@@ -225,24 +224,51 @@ TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyAsksInTheAppsOwnD
             number.append(buf, static_cast<size_t>(n));
         }
         close(numberPipe[0]);
+        if (number.find('\n') == std::string::npos) return "Xvfb did not start";
+        display = ":" + FirstLine(number);
+
+        std::vector<std::string> args = {SLATE_PROGRAM, "--data-dir", (dir / "data").string(), "--dump", dump.string()};
+        args.insert(args.end(), flags.begin(), flags.end());
+        app.emplace(args, display);
+        if (!app->started()) return "the program did not start";
+        const auto found = Tool({"xdotool", "search", "--sync", "--name", "^Tallyhop Slate$"}, display, 20s);
+        if (!found) return "no window named 'Tallyhop Slate' within 20 s";
+        window = FirstLine(*found);
+        std::this_thread::sleep_for(300ms);  // the first frames
+        return "";
     }
-    ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not start";
-    const std::string display = ":" + FirstLine(number);
 
-    const auto dump = dir / "dump.json";
-    Child app({SLATE_PROGRAM, "--data-dir", (dir / "data").string(), "--dump", dump.string()}, display);
-    ASSERT_TRUE(app.started());
+    // One xdotool run: its commands follow each other at once, within a frame of the program.
+    std::optional<std::string> Xdo(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        return Tool(args, display);
+    }
+    std::optional<Screen> Picture() const { return Screen::Read(fb / "Xvfb_screen0"); }
+};
 
-    const auto found = Tool({"xdotool", "search", "--sync", "--name", "^Tallyhop Slate$"}, display, 20s);
-    ASSERT_TRUE(found) << "no window named 'Tallyhop Slate' within 20 s";
-    const std::string window = FirstLine(*found);
-    std::this_thread::sleep_for(300ms);  // the first frames
+bool SkipWithoutTools(std::string& why) {
+    for (const char* tool : {"Xvfb", "xdotool"})
+        if (!OnPath(tool)) {
+            why = std::string(tool) + " is not installed (scripts/setup installs it)";
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyAsksInTheAppsOwnDialog) {
+    std::string why;
+    if (SkipWithoutTools(why)) GTEST_SKIP() << why;
+    Session session;
+    ASSERT_EQ(session.Start("1280x720x24"), "");
+    const std::string& window = session.window;
+    auto& app = *session.app;
+    const auto& fb = session.fb;
+    const auto& dump = session.dump;
 
     // A drag across the middle of the slate, one move at a time so frames see each step.
-    auto xdo = [&](std::vector<std::string> args) {
-        args.insert(args.begin(), "xdotool");
-        return Tool(args, display).has_value();
-    };
+    auto xdo = [&](std::vector<std::string> args) { return session.Xdo(std::move(args)).has_value(); };
     ASSERT_TRUE(xdo({"mousemove", "--window", window, "400", "360"}));
     ASSERT_TRUE(xdo({"mousedown", "1"}));
     for (int x = 450; x <= 900; x += 50) {

@@ -76,6 +76,7 @@ public:
 private:
     SdlBackend() = default;
     void UpdateSize();
+    void KeepMinimumSize();
     engine::InputEvent Pointer(engine::InputEvent::Type type, int id, float x, float y) const;
     int FingerPointer(SDL_FingerID finger, bool down);
     void ShowPendingAlert();
@@ -91,6 +92,7 @@ private:
     bool audio_ = false;
     bool paused_ = false;
     int width_ = 0, height_ = 0;
+    int minWidth_ = 0, minHeight_ = 0;  // window points
     uint64_t lastCounter_ = 0;
     uint64_t frameStart_ = 0;
     // The signature of the picture on screen; a frame that would look the same is not drawn.
