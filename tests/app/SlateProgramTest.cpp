@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "support/DumpChecks.h"
 #include "support/Program.h"
 
 using nlohmann::json;
@@ -93,27 +94,6 @@ TEST(SlateProgram, AQuickVInsideOneFrameKeepsEveryPoint) {
     EXPECT_EQ(dump["frame"], 4);
 }
 
-namespace {
-// Every control that takes a touch lies inside the screen; the closed menu's panel waits off
-// screen at the right (but for its tab) unless `menuOpen`.
-void ExpectControlsOnScreen(const json& dump, bool menuOpen) {
-    const float w = dump["screen"][0].get<float>(), h = dump["screen"][1].get<float>();
-    int controls = 0;
-    for (const auto& o : dump["objects"]) {
-        if (o["active"] != true || !o.contains("collider") || o["collider"] != true || !o.contains("rect")) continue;
-        const std::string path = o["path"];
-        const bool inClosedMenu = path.find("ModeMenu/Bg") != std::string::npos && o["name"] != "OpenButton";
-        if (!menuOpen && inClosedMenu) continue;
-        ++controls;
-        const auto r = o["rect"].get<std::vector<float>>();
-        EXPECT_GE(r[0], -0.5f) << path;
-        EXPECT_GE(r[1], -0.5f) << path;
-        EXPECT_LE(r[0] + r[2], w + 0.5f) << path;
-        EXPECT_LE(r[1] + r[3], h + 0.5f) << path;
-    }
-    EXPECT_GE(controls, 20);
-}
-}  // namespace
 
 TEST(SlateProgram, AfterAResizeOrATurnEveryControlIsOnScreen) {
     TempDir data;
@@ -130,10 +110,14 @@ TEST(SlateProgram, AfterAResizeOrATurnEveryControlIsOnScreen) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const auto& file : {small, portrait}) {
         SCOPED_TRACE(file.filename().string());
-        ExpectControlsOnScreen(json::parse(std::ifstream(file)), false);
+        const auto seen = testsupport::ControlsOnScreen(json::parse(std::ifstream(file)), false);
+        EXPECT_GE(seen.count, 20);
+        EXPECT_TRUE(seen.outside.empty()) << seen.outside.front();
     }
     EXPECT_EQ(menu["screen"], json::array({540, 960}));
-    ExpectControlsOnScreen(menu, true);
+    const auto open = testsupport::ControlsOnScreen(menu, true);
+    EXPECT_GE(open.count, 27);
+    EXPECT_TRUE(open.outside.empty()) << open.outside.front();
 }
 
 TEST(SlateProgram, FirstRunWritesTheFiveDefaults) {

@@ -24,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/DumpChecks.h"
 #include "support/Program.h"
 
 extern char** environ;
@@ -334,4 +335,67 @@ TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyAsksInTheAppsOwnD
         if (e["kind"] == "dialog" || e["kind"] == "quit") kinds.push_back(e["kind"]);
     }
     EXPECT_EQ(kinds, (std::vector<std::string>{"dialog", "dialog", "quit"}));
+}
+
+TEST(Window, AQuickVKeepsBothLegsAndEveryControlStaysInsideAResizedWindow) {
+    std::string why;
+    if (SkipWithoutTools(why)) GTEST_SKIP() << why;
+    Session session;
+    ASSERT_EQ(session.Start("1280x720x24"), "");
+    const std::string w = session.window;
+
+    // Press, two moves and release in one xdotool run: they come within one frame.
+    ASSERT_TRUE(session.Xdo({"mousemove", "--window", w, "400", "300", "mousedown", "1", "mousemove", "--window", w,
+                             "500", "500", "mousemove", "--window", w, "600", "300", "mouseup", "1"}));
+    std::this_thread::sleep_for(400ms);
+    const auto v = session.Picture();
+    ASSERT_TRUE(v) << "cannot read Xvfb's frame buffer";
+    auto yellowNear = [&](int x, int y) {
+        for (int dx = -4; dx <= 4; ++dx)
+            if (Yellow(v->At(x + dx, y))) return true;
+        return false;
+    };
+    for (int y : {350, 400, 450}) {
+        const int leg = (y - 300) / 2;
+        EXPECT_TRUE(yellowNear(400 + leg, y)) << "the left leg at y " << y;
+        EXPECT_TRUE(yellowNear(600 - leg, y)) << "the right leg at y " << y;
+    }
+    EXPECT_TRUE(SlateGreen(v->At(500, 380))) << "between the legs: " << Text(v->At(500, 380));
+
+    // Below the minimum size the window does not go.
+    ASSERT_TRUE(session.Xdo({"windowsize", w, "200", "200"}));
+    std::this_thread::sleep_for(400ms);
+    const auto geometry = session.Xdo({"getwindowgeometry", w});
+    ASSERT_TRUE(geometry);
+    EXPECT_NE(geometry->find("Geometry: 480x480"), std::string::npos) << *geometry;
+
+    ASSERT_TRUE(session.Xdo({"windowsize", w, "800", "600"}));
+    std::this_thread::sleep_for(500ms);
+    // The slate reaches the new corner: its wooden frame is at the bottom right, not the old
+    // picture cut off.
+    const auto small = session.Picture();
+    ASSERT_TRUE(small);
+    const auto frame = small->At(795, 595), inside = small->At(700, 500);
+    EXPECT_FALSE(SlateGreen(frame)) << Text(frame);
+    EXPECT_TRUE(SlateGreen(inside)) << Text(inside);
+
+    // Quit through the dialog: "Yes" sits 110 units left of and 70 below the middle, at 600 / 720
+    // pixels a unit.
+    ASSERT_TRUE(session.Xdo({"key", "--clearmodifiers", "Escape"}));
+    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(session.Xdo({"mousemove", "--window", w, std::to_string(400 - 110 * 600 / 720),
+                             std::to_string(300 + 70 * 600 / 720), "click", "1"}));
+    const auto rc = session.app->Wait(10s);
+    ASSERT_TRUE(rc) << "the program did not end within 10 s of the answer";
+    EXPECT_EQ(*rc, 0);
+
+    std::ifstream in(session.dump);
+    ASSERT_TRUE(in) << "no dump written";
+    const auto state = nlohmann::json::parse(in);
+    EXPECT_EQ(state["screen"], nlohmann::json::array({800, 600}));
+    ASSERT_EQ(state["canvas"]["recorded"].size(), 1u);
+    EXPECT_EQ(state["canvas"]["recorded"][0]["points"].size(), 3u);
+    const auto seen = testsupport::ControlsOnScreen(state, false);
+    EXPECT_GE(seen.count, 20);
+    EXPECT_TRUE(seen.outside.empty()) << seen.outside.front();
 }
