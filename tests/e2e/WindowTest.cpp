@@ -399,3 +399,21 @@ TEST(Window, AQuickVKeepsBothLegsAndEveryControlStaysInsideAResizedWindow) {
     EXPECT_GE(seen.count, 20);
     EXPECT_TRUE(seen.outside.empty()) << seen.outside.front();
 }
+
+TEST(Window, FullScreenCoversTheDisplayWhateverItsSize) {
+    std::string why;
+    if (SkipWithoutTools(why)) GTEST_SKIP() << why;
+    Session session;
+    // A display of another size and shape than the window's default 1280x720.
+    ASSERT_EQ(session.Start("1024x768x24", {"--fullscreen"}), "");
+    const auto geometry = session.Xdo({"getwindowgeometry", session.window});
+    ASSERT_TRUE(geometry);
+    EXPECT_NE(geometry->find("Position: 0,0"), std::string::npos) << *geometry;
+    EXPECT_NE(geometry->find("Geometry: 1024x768"), std::string::npos) << *geometry;
+    const auto picture = session.Picture();
+    ASSERT_TRUE(picture);
+    // Slate in the middle and near each corner, inside the wooden frame.
+    for (auto [x, y] : {std::pair{512, 384}, {150, 80}, {870, 700}})
+        EXPECT_TRUE(SlateGreen(picture->At(x, y))) << x << "," << y << ": " << Text(picture->At(x, y));
+    EXPECT_FALSE(SlateGreen(picture->At(1020, 764))) << Text(picture->At(1020, 764));
+}
