@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -245,6 +246,26 @@ struct Session {
         return Tool(args, display);
     }
     std::optional<Screen> Picture() const { return Screen::Read(fb / "Xvfb_screen0"); }
+    // The first picture that shows what `shows` looks for, within `limit` (a loaded machine
+    // may take a while to draw); else the last one read.
+    template <class Check>
+    std::optional<Screen> PictureShowing(Check shows, std::chrono::milliseconds limit = 5s) const {
+        const auto end = Clock::now() + limit;
+        for (;;) {
+            auto picture = Picture();
+            if ((picture && shows(*picture)) || Clock::now() >= end) return picture;
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+    // The window's geometry as xdotool reports it, once it holds `text` (within `limit`).
+    std::string GeometryWith(const std::string& text, std::chrono::milliseconds limit = 5s) {
+        const auto end = Clock::now() + limit;
+        for (;;) {
+            const auto g = Xdo({"getwindowgeometry", window});
+            if ((g && g->find(text) != std::string::npos) || Clock::now() >= end) return g.value_or("");
+            std::this_thread::sleep_for(50ms);
+        }
+    }
 };
 
 bool SkipWithoutTools(std::string& why) {
@@ -347,33 +368,42 @@ TEST(Window, AQuickVKeepsBothLegsAndEveryControlStaysInsideAResizedWindow) {
     // Press, two moves and release in one xdotool run: they come within one frame.
     ASSERT_TRUE(session.Xdo({"mousemove", "--window", w, "400", "300", "mousedown", "1", "mousemove", "--window", w,
                              "500", "500", "mousemove", "--window", w, "600", "300", "mouseup", "1"}));
-    std::this_thread::sleep_for(400ms);
-    const auto v = session.Picture();
-    ASSERT_TRUE(v) << "cannot read Xvfb's frame buffer";
-    auto yellowNear = [&](int x, int y) {
+    auto yellowNear = [](const Screen& picture, int x, int y) {
         for (int dx = -4; dx <= 4; ++dx)
-            if (Yellow(v->At(x + dx, y))) return true;
+            if (Yellow(picture.At(x + dx, y))) return true;
         return false;
     };
-    for (int y : {350, 400, 450}) {
-        const int leg = (y - 300) / 2;
-        EXPECT_TRUE(yellowNear(400 + leg, y)) << "the left leg at y " << y;
-        EXPECT_TRUE(yellowNear(600 - leg, y)) << "the right leg at y " << y;
-    }
+    // Points on both legs at three heights.
+    auto legs = [&](const Screen& picture, std::string* missing) {
+        bool all = true;
+        for (int y : {350, 400, 450}) {
+            const int leg = (y - 300) / 2;
+            for (int x : {400 + leg, 600 - leg})
+                if (!yellowNear(picture, x, y)) {
+                    all = false;
+                    if (missing) *missing += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                }
+        }
+        return all;
+    };
+    const auto v = session.PictureShowing([&](const Screen& p) { return legs(p, nullptr); });
+    ASSERT_TRUE(v) << "cannot read Xvfb's frame buffer";
+    std::string missing;
+    EXPECT_TRUE(legs(*v, &missing)) << "no stroke at" << missing;
     EXPECT_TRUE(SlateGreen(v->At(500, 380))) << "between the legs: " << Text(v->At(500, 380));
 
     // Below the minimum size the window does not go.
     ASSERT_TRUE(session.Xdo({"windowsize", w, "200", "200"}));
     std::this_thread::sleep_for(400ms);
-    const auto geometry = session.Xdo({"getwindowgeometry", w});
-    ASSERT_TRUE(geometry);
-    EXPECT_NE(geometry->find("Geometry: 480x480"), std::string::npos) << *geometry;
+    const auto geometry = session.GeometryWith("Geometry: 480x480");
+    EXPECT_NE(geometry.find("Geometry: 480x480"), std::string::npos) << geometry;
 
     ASSERT_TRUE(session.Xdo({"windowsize", w, "800", "600"}));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NE(session.GeometryWith("Geometry: 800x600").find("800x600"), std::string::npos);
     // The slate reaches the new corner: its wooden frame is at the bottom right, not the old
     // picture cut off.
-    const auto small = session.Picture();
+    const auto small =
+        session.PictureShowing([](const Screen& p) { return !SlateGreen(p.At(795, 595)) && SlateGreen(p.At(700, 500)); });
     ASSERT_TRUE(small);
     const auto frame = small->At(795, 595), inside = small->At(700, 500);
     EXPECT_FALSE(SlateGreen(frame)) << Text(frame);
@@ -382,7 +412,9 @@ TEST(Window, AQuickVKeepsBothLegsAndEveryControlStaysInsideAResizedWindow) {
     // Quit through the dialog: "Yes" sits 110 units left of and 70 below the middle, at 600 / 720
     // pixels a unit.
     ASSERT_TRUE(session.Xdo({"key", "--clearmodifiers", "Escape"}));
-    std::this_thread::sleep_for(400ms);
+    const auto asking = session.PictureShowing([&](const Screen& p) { return p.At(700, 500)[1] <= inside[1] / 2 + 8; });
+    ASSERT_TRUE(asking);
+    ASSERT_LE(asking->At(700, 500)[1], inside[1] / 2 + 8) << "no question dims the slate";
     ASSERT_TRUE(session.Xdo({"mousemove", "--window", w, std::to_string(400 - 110 * 600 / 720),
                              std::to_string(300 + 70 * 600 / 720), "click", "1"}));
     const auto rc = session.app->Wait(10s);
@@ -406,14 +438,16 @@ TEST(Window, FullScreenCoversTheDisplayWhateverItsSize) {
     Session session;
     // A display of another size and shape than the window's default 1280x720.
     ASSERT_EQ(session.Start("1024x768x24", {"--fullscreen"}), "");
-    const auto geometry = session.Xdo({"getwindowgeometry", session.window});
-    ASSERT_TRUE(geometry);
-    EXPECT_NE(geometry->find("Position: 0,0"), std::string::npos) << *geometry;
-    EXPECT_NE(geometry->find("Geometry: 1024x768"), std::string::npos) << *geometry;
-    const auto picture = session.Picture();
-    ASSERT_TRUE(picture);
+    const auto geometry = session.GeometryWith("Geometry: 1024x768");
+    EXPECT_NE(geometry.find("Position: 0,0"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("Geometry: 1024x768"), std::string::npos) << geometry;
     // Slate in the middle and near each corner, inside the wooden frame.
-    for (auto [x, y] : {std::pair{512, 384}, {150, 80}, {870, 700}})
+    const std::pair<int, int> slate[] = {{512, 384}, {150, 80}, {870, 700}};
+    const auto picture = session.PictureShowing([&](const Screen& p) {
+        return std::all_of(std::begin(slate), std::end(slate), [&](auto at) { return SlateGreen(p.At(at.first, at.second)); });
+    });
+    ASSERT_TRUE(picture);
+    for (auto [x, y] : slate)
         EXPECT_TRUE(SlateGreen(picture->At(x, y))) << x << "," << y << ": " << Text(picture->At(x, y));
     EXPECT_FALSE(SlateGreen(picture->At(1020, 764))) << Text(picture->At(1020, 764));
 }
