@@ -26,6 +26,9 @@ const std::map<std::string, std::vector<Arg>>& Grammar() {
         {"screenshot", {Arg::Text}},
         {"dialog", {Arg::Text}},
         {"ads", {Arg::Word, Arg::Bool}},
+        {"together", {}},
+        {"end", {}},
+        {"resize", {Arg::Count, Arg::Count}},
     };
     return g;
 }
@@ -47,12 +50,17 @@ std::string Trim(const std::string& s) {
 
 // The bounds are whole numbers.
 std::string Shown(double bound) { return std::to_string(static_cast<long long>(bound)); }
+// What a `together` block may hold: events that can reach the app within one frame.
+bool Joinable(const std::string& verb) {
+    return verb == "down" || verb == "move" || verb == "up" || verb == "drag" || verb == "key";
+}
 }  // namespace
 
 std::vector<ScriptCommand> Script::Parse(std::istream& in) {
     std::vector<ScriptCommand> out;
     std::string raw;
     int lineNo = 0;
+    int together = 0;  // the line of the open `together`, or 0
     while (std::getline(in, raw)) {
         ++lineNo;
         // A byte order mark is no part of the first command.
@@ -68,6 +76,12 @@ std::vector<ScriptCommand> Script::Parse(std::istream& in) {
         words >> c.verb;
         auto it = Grammar().find(c.verb);
         if (it == Grammar().end()) fail("unknown command '" + c.verb + "'");
+        if (c.verb == "together" && together) fail("'together' inside the 'together' of line " + std::to_string(together));
+        if (c.verb == "end" && !together) fail("'end' without 'together'");
+        if (together && c.verb != "end" && !Joinable(c.verb))
+            fail("'" + c.verb + "' cannot be inside 'together' (down, move, up, drag and key can)");
+        if (c.verb == "together") together = lineNo;
+        if (c.verb == "end") together = 0;
         const auto& args = it->second;
         if (!args.empty() && args.back() == Arg::Text && args.size() == 1) {
             c.text = Trim(line.substr(c.verb.size()));
@@ -113,8 +127,11 @@ std::vector<ScriptCommand> Script::Parse(std::istream& in) {
         if (c.verb == "key" && c.words[0] != "back" && c.words[0] != "enter")
             fail("unknown key '" + c.words[0] + "' (back or enter)");
         if (c.verb == "ads" && c.words[0] != "ready") fail("unknown ads setting '" + c.words[0] + "'");
+        if (c.verb == "resize" && (c.numbers[0] < 1 || c.numbers[1] < 1)) fail("a screen needs at least one pixel");
         out.push_back(std::move(c));
     }
+    if (together)
+        throw engine::ArgumentError("script line " + std::to_string(together) + ": 'together' has no 'end'");
     return out;
 }
 

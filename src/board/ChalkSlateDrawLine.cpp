@@ -128,28 +128,36 @@ void ChalkSlateDrawLine::Update() {
     const Vec3 pointer = engine::Input::mousePosition();
     const auto* screen = _WriteSceenScript.get();
     if (screen && screen->isDrawEnable && !isRecordingPlayBack) {
-        if (engine::Input::GetMouseButtonDown(0)) {
+        // Every position since the last frame, so a quick stroke keeps its shape.
+        std::vector<Vec3> path = engine::Input::mousePath();
+        if (path.empty()) path.push_back(pointer);
+        const bool down = engine::Input::GetMouseButtonDown(0);
+        const bool up = !down && engine::Input::GetMouseButtonUp(0);
+        if (down) {
             // A stroke still open here lost its release while the slate was frozen.
             if (isMousePressed) EndStroke();
-            if (!IsOutOfBound(pointer)) {
+            if (!IsOutOfBound(path.front())) {
                 isMousePressed = true;
                 CreatAndInitLineRenderer();
             }
-        } else if (isMousePressed && !engine::Input::GetMouseButton(0)) {
-            // Released this frame, or while the slate was frozen.
+        } else if (isMousePressed && !up && !engine::Input::GetMouseButton(0)) {
+            // Released while the slate was frozen: where it went since is no part of the stroke.
             EndStroke();
         }
-        if (isMousePressed) {
-            if (IsOutOfBound(pointer)) {
+        for (const Vec3& at : path) {
+            if (!isMousePressed) break;
+            if (IsOutOfBound(at)) {
                 EndStroke();
-            } else {
-                const auto* camera = MyCamera.get();
-                if (!camera) throw engine::ArgumentNullError("MyCamera");
-                Vec3 world = camera->ScreenToWorldPoint({pointer.x, pointer.y, 0});
-                world.z = 0;
-                AddPoint(world);
+                break;
             }
+            const auto* camera = MyCamera.get();
+            if (!camera) throw engine::ArgumentNullError("MyCamera");
+            Vec3 world = camera->ScreenToWorldPoint({at.x, at.y, 0});
+            world.z = 0;
+            AddPoint(world);
         }
+        // Released this frame: the moves before the release are in the stroke.
+        if (up && isMousePressed) EndStroke();
     }
 
     if (auto* dot = m_DotIndicator.get()) {

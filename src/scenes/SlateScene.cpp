@@ -8,6 +8,7 @@
 #include "board/ChooseColorScript.h"
 #include "db/Database_Sample.h"
 #include "menu/GameModeScript.h"
+#include "scenes/SlateLayout.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneRegistry.h"
@@ -31,11 +32,10 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr float kUiHeight = 720.0f;  // UI units from the bottom to the top of the screen
-constexpr float kBand = 95.0f;       // side bands that hold the palette and the buttons
-// 11 items down each band.
-constexpr float kLeftSlot = kUiHeight / 11;
-constexpr float kRightSlot = kUiHeight / 11;
+constexpr float kUiHeight = SlateLayout::HEIGHT;  // UI units from the bottom to the top of a landscape screen
+constexpr float kBand = SlateLayout::BAND;
+constexpr float kLeftSlot = SlateLayout::SLOT;
+constexpr float kRightSlot = SlateLayout::SLOT;
 
 // Drawing order, bottom to top. Strokes ("foreground" sorting layer) fall between the pages
 // and the dot.
@@ -58,7 +58,7 @@ constexpr int kDepthExitPanel = 90;
 constexpr float kMenuWidth = 296.0f;
 // The tab hangs off the panel's left side; closed it sits in the top slot of the right band.
 constexpr float kTabOffset = -GameModeScript::CLOSED_X - kBand / 2;
-constexpr float kPreviewSize = 160.0f;
+constexpr float kPreviewSize = SlateLayout::PREVIEW;
 
 struct SpriteSize {
     const char* name;
@@ -215,8 +215,8 @@ GameModeScript* BuildMenu(engine::Engine& e, GameObject* parent, float width) {
 void BuildExitPanel(engine::Engine& e, GameObject* parent, float width, ChalkSlateScript& screen) {
     // The backdrop dims beside the box, not under it: the box and its text stay opaque.
     auto* exitPanel = e.Create("Exit_Panel_p3", parent);
-    Shade(e, exitPanel, "Exit_Backdrop", "Exit_Backdrop", kDepthExitPanel, width, 0.6f);
-    exitPanel->AddComponent<ui::BoxCollider>()->size({width, kUiHeight});
+    auto* backdrop = Shade(e, exitPanel, "Exit_Backdrop", "Exit_Backdrop", kDepthExitPanel, width, 0.6f);
+    backdrop->gameObject()->AddComponent<ui::BoxCollider>()->size({width, kUiHeight});
     auto* box = e.Create("ExitBox", exitPanel);
     AddSprite(box, "Exit_Panel", kDepthExitPanel + 1);
     // Dark brown on the cream box: the question must read now that the box is opaque.
@@ -238,7 +238,8 @@ void SlateScene::RegisterSprites() {
 }
 
 void SlateScene::Build(engine::Engine& e) {
-    const float width = static_cast<float>(e.screenWidth()) * kUiHeight / static_cast<float>(e.screenHeight());
+    // Sizes that follow the screen are set by the layout, here and whenever the screen changes.
+    const float width = SlateLayout::ViewFor(e.screenWidth(), e.screenHeight()).width;
 
     // First, so the application-lifetime objects exist before anything else wakes.
     auto* initializer = e.Create("GameInitializer")->AddComponent<GameInitializer>();
@@ -246,6 +247,8 @@ void SlateScene::Build(engine::Engine& e) {
     initializer->m_AdsManager = GameInitializer::ADS_MANAGER_NAME;
     // Brings the database in the writable folder to the latest schema when the slate starts.
     e.Create("Database_Sample")->AddComponent<Database_Sample>();
+    // Before the canvas and the board screen, so a frame that brings a new size is laid out first.
+    auto* layout = e.Create("SlateLayout")->AddComponent<SlateLayout>();
 
     // The drawing world: strokes in drawing-camera units under an untransformed parent.
     auto* drawCamera = e.Create("DrawCamera")->AddComponent<engine::Camera>();
@@ -419,6 +422,31 @@ void SlateScene::Build(engine::Engine& e) {
     canvas->_material = std::make_shared<engine::Material>(engine::Material{"Chalk", {1, 1, 1, 1}});
     canvas->MyCamera = drawCamera;
     canvas->m_Parent = strokes;
+
+    layout->uiCamera = uiCamera;
+    layout->drawCamera = drawCamera;
+    layout->panel = panel;
+    layout->sheets = {background, overlay->GetComponent<ui::Sprite>(), menu->m_OverLayBg->GetComponent<ui::Sprite>(),
+                      screen->m_Exit_Panel_p3->GetComponentInChildren<ui::Sprite>()};  // its backdrop
+    layout->page = whiteSprite;
+    layout->leftBand = {sound,
+                        screen->m_HomeButton,
+                        canvas->m_EditButton,
+                        custom,
+                        canvas->m_RedColorButton,
+                        canvas->m_YellowColorButton,
+                        canvas->m_BlueColorButton,
+                        canvas->m_PurpleColorButton,
+                        canvas->m_OrangeColorButton,
+                        canvas->m_GreenColorButton,
+                        zoom};
+    // The top slot holds the menu's tab, which hangs off the menu's panel.
+    layout->rightBand = {{}, play, loop, canvas->m_ReplayButton, canvas->m_UndoButton};
+    for (auto* size : sizes) layout->rightBand.push_back(*size);
+    layout->menuAnchor = menu->gameObject();
+    layout->menuPanel = menu->m_Bg->GetComponent<ui::Sprite>();
+    layout->preview = preview;
+    layout->Apply();
 }
 
 void RegisterSlateScene() {

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenAnchor.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Toggle.h"
 #include "shell/GameInitializer.h"
@@ -67,11 +68,13 @@ void ShellScenes::BuildModeScene(engine::Engine& e) {
     s->depth(10);
     button->AddComponent<ui::BoxCollider>()->size({260, 260});
 
-    // Top left, where the slate has its sound button too; the toggle starts off and the
-    // screen sets it from the stored preference.
-    const float width = 720.0f * static_cast<float>(e.screenWidth()) / static_cast<float>(std::max(1, e.screenHeight()));
+    // Top left, where the slate has its sound button too, also after a resize; the toggle
+    // starts off and the screen sets it from the stored preference.
     auto* sound = UiObject(e, "SoundButton");
-    sound->localPosition({-width / 2 + 80, 360 - 80, 0});
+    auto* anchor = sound->AddComponent<ui::ScreenAnchor>();
+    anchor->side = {-1, 1};
+    anchor->offset = {80, -80};
+    anchor->Place();
     auto* soundSprite = sound->AddComponent<ui::Sprite>();
     soundSprite->spriteName("Sound_Off_Button");
     soundSprite->width(120);

@@ -72,6 +72,11 @@ TEST(Program, MalformedScriptLinesExitTwoNamingTheLine) {
         // Every kind of white space separates alike: the name tapped is the whole word.
         {"frames 1\n\f\vtap\fNoSuchObject\t\n", "script line 2: no object named 'NoSuchObject'"},
         {"frames 1\ndown\t5\f\n", "script line 2: 'down' takes 2 argument(s), not 1"},
+        {"frames 1\ntogether\ndown 1 1\n", "script line 2: 'together' has no 'end'"},
+        {"together\ntogether\nend\n", "script line 2: 'together' inside the 'together' of line 1"},
+        {"end\n", "'end' without 'together'"},
+        {"together\nwait 1\nend\n", "'wait' cannot be inside 'together'"},
+        {"resize 0 600\n", "at least one pixel"},
     };
     for (const auto& c : cases) {
         TempDir data;
