@@ -1,7 +1,9 @@
 #include "board/ChalkSlateDrawLine.h"
 
+#include <chrono>
 #include <cmath>
 
+#include "board/DrawingStore.h"
 #include "board/LineRendererSortLayerScript.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/AudioClip.h"
@@ -57,6 +59,7 @@ void ChalkSlateDrawLine::Start() {
     wire(m_Size6_Button, "m_Size6_Button", &ChalkSlateDrawLine::Size6x_ButtonOnTap);
 
     InitDrawLine();
+    if (bKeepDrawings) RestoreDrawing();
     TintCustomCrayon();
     if (auto* picker = chooseColorScript.get())
         picker->_CallBack = [self](bool b) {
@@ -110,6 +113,18 @@ engine::LineRenderer* ChalkSlateDrawLine::CreateStrokeObject(float width, engine
     line = renderer;
     lineRendererList.emplace_back(stroke);
     return renderer;
+}
+
+void ChalkSlateDrawLine::RestoreDrawing() {
+    for (auto& stroke : DrawingStore::Shared().SlateStrokes()) {
+        auto* renderer = CreateStrokeObject(stroke.width, stroke.color);
+        const int count = static_cast<int>(stroke.points.size());
+        renderer->positionCount(count);
+        for (int i = 0; i < count; ++i) renderer->SetPosition(i, stroke.points[static_cast<size_t>(i)]);
+        arrOfPosList.push_back(std::move(stroke.points));
+        arrOfColor.push_back(stroke.color);
+        arrOfSize.push_back(stroke.width);
+    }
 }
 
 bool ChalkSlateDrawLine::PickerShown() const {
@@ -169,6 +184,11 @@ void ChalkSlateDrawLine::AddPoint(Vec3 point) {
 }
 
 void ChalkSlateDrawLine::EndStroke() {
+    if (bKeepDrawings) {
+        using namespace std::chrono;
+        const auto now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+        DrawingStore::Shared().AddStroke({pointsList, ColorSelected, SizeSelected, now});
+    }
     arrOfPosList.push_back(std::move(pointsList));
     pointsList = {};
     pointSet_.Clear();
@@ -254,6 +274,7 @@ void ChalkSlateDrawLine::ReplayButtonOnTap(GameObject* /*go*/) {
     PlaySoundClipFromResource(kTapSound);
     if (isRecordingPlayBack || lineRendererList.empty()) return;
     ShowSideButtons(false);
+    if (bKeepDrawings) DrawingStore::Shared().Keep();
     arrOfPosList.clear();
     arrOfColor.clear();
     arrOfSize.clear();
@@ -302,6 +323,7 @@ engine::Routine ChalkSlateDrawLine::PlayDusterAnim() {
 void ChalkSlateDrawLine::UndoButtonOnTap(GameObject* /*go*/) {
     PlaySoundClipFromResource(kTapSound);
     if (isRecordingPlayBack) return;
+    if (bKeepDrawings && !arrOfPosList.empty()) DrawingStore::Shared().Undo();
     if (!arrOfPosList.empty()) arrOfPosList.pop_back();
     if (!arrOfColor.empty()) arrOfColor.pop_back();
     if (!arrOfSize.empty()) arrOfSize.pop_back();

@@ -62,6 +62,9 @@ public:
     float SizeSelected = 0.1f;
     const float fSizeBaseValue = 0.007f;
     bool isPlayInLoop = false;
+    // Every recorded stroke, undo and wipe goes to the drawings store, and start-up brings
+    // back the slate's drawing from it.
+    bool bKeepDrawings = false;
 
     void InitDrawLine();
     void ReplayButtonOnTap(engine::GameObject* go);
@@ -80,6 +83,8 @@ private:
     void AddPoint(engine::Vec3 point);
     void EndStroke();
     void UpdatePlayButton();
+    // The slate's kept drawing, recorded and on the slate at once.
+    void RestoreDrawing();
 
     void PlayButtonOnTap(engine::GameObject* go);
     void PlayInLoopButtonOnTap(engine::GameObject* go);

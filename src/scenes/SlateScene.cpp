@@ -414,6 +414,7 @@ void SlateScene::Build(engine::Engine& e) {
     canvas->_material = std::make_shared<engine::Material>(engine::Material{"Chalk", {1, 1, 1, 1}});
     canvas->MyCamera = drawCamera;
     canvas->m_Parent = strokes;
+    canvas->bKeepDrawings = true;
 }
 
 void RegisterSlateScene() {

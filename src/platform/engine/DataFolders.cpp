@@ -90,4 +90,16 @@ std::string DataFolders::PersistentDataPath() {
     return s;
 }
 
+std::filesystem::path DataFolders::Pictures() {
+    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / "Pictures";
+    return Writable() / "Pictures";
+}
+
+std::filesystem::path DataFolders::FreeAsidePath(const std::filesystem::path& file) {
+    std::filesystem::path aside = file.string() + ".damaged";
+    for (int n = 1; std::filesystem::exists(aside); ++n) aside = file.string() + ".damaged." + std::to_string(n);
+    return aside;
+}
+
 }  // namespace engine

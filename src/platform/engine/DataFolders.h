@@ -17,6 +17,11 @@ public:
     static void SetGeneratedResources(const std::filesystem::path& dir);
     // The writable folder as text, with no trailing separator; files are named by appending "/name".
     static std::string PersistentDataPath();
+    // The user's pictures folder: XDG_PICTURES_DIR, else ~/Pictures (not created here).
+    static std::filesystem::path Pictures();
+    // Where a damaged `file` is moved aside: "<file>.damaged", else the first free
+    // "<file>.damaged.N"; a name that exists is never given.
+    static std::filesystem::path FreeAsidePath(const std::filesystem::path& file);
 };
 
 }  // namespace engine

@@ -114,15 +114,8 @@ std::string Serialize(const std::map<std::string, PreferenceStore::Value>& value
     return Json{{"version", 1}, {"entries", std::move(entries)}}.dump(1) + "\n";
 }
 
-std::filesystem::path FreeAsidePath(const std::filesystem::path& file) {
-    std::filesystem::path aside = file.string() + ".damaged";
-    for (int n = 1; std::filesystem::exists(aside); ++n)
-        aside = file.string() + ".damaged." + std::to_string(n);
-    return aside;
-}
-
 void MoveAside(const std::filesystem::path& file, const std::string& reason) {
-    auto aside = FreeAsidePath(file);
+    auto aside = DataFolders::FreeAsidePath(file);
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);
     if (ec) {
