@@ -275,17 +275,9 @@ bool DrawingStore::TryWrite(Job& change) {
 
 void DrawingStore::Work() {
     std::unique_lock lock(mutex_);
+    bool backOff = false;  // the head change just failed: serve reads, then wait a while
     for (;;) {
-        while (!reads_.empty()) {
-            Job read = std::move(reads_.front());
-            reads_.pop_front();
-            busy_ = true;
-            lock.unlock();
-            read(*connection_);
-            lock.lock();
-            busy_ = false;
-        }
-        if (!changes_.empty()) {
+        if (!changes_.empty() && !backOff) {
             Job change = changes_.front();
             busy_ = true;
             lock.unlock();
@@ -295,21 +287,37 @@ void DrawingStore::Work() {
             if (done) {
                 changes_.pop_front();
                 ++written_;
-                if (failing_) {
-                    failing_ = false;
+                if (failing_)
                     engine::PlatformLog::Write(std::string(kLog) + "Saving to " + file_.string() + " works again.");
-                }
-                continue;
+                failing_ = false;
+            } else {
+                failing_ = backOff = true;
+                ++failures_;
             }
-            failing_ = true;
-            idle_.notify_all();
-            if (stop_) return;
-            // Retried after a while, or at once when something new arrives.
-            wake_.wait_for(lock, std::chrono::milliseconds(500));
+            continue;
+        }
+        // Reads come after the changes queued before them, unless those cannot be written.
+        if (!reads_.empty()) {
+            Job read = std::move(reads_.front());
+            reads_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            read(*connection_);
+            lock.lock();
+            busy_ = false;
             continue;
         }
         idle_.notify_all();
         if (stop_) return;
+        if (backOff) {
+            // Retried after a while, or at once when something new arrives.
+            const size_t queued = changes_.size();
+            wake_.wait_for(lock, std::chrono::milliseconds(500),
+                           [&] { return stop_ || !reads_.empty() || changes_.size() != queued; });
+            backOff = !reads_.empty() && changes_.size() == queued && !stop_;
+            if (stop_) return;
+            continue;
+        }
         wake_.wait(lock, [this] { return stop_ || !reads_.empty() || !changes_.empty(); });
     }
 }
@@ -317,7 +325,8 @@ void DrawingStore::Work() {
 void DrawingStore::Flush() {
     if (!available()) return;
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return !busy_ && reads_.empty() && (changes_.empty() || failing_); });
+    const int64_t failuresBefore = failures_;
+    idle_.wait(lock, [&] { return !busy_ && reads_.empty() && (changes_.empty() || failures_ != failuresBefore); });
 }
 
 int64_t DrawingStore::written() const {

@@ -54,7 +54,7 @@ public:
     int GalleryCount();
     std::vector<StoredDrawing> Gallery(int offset, int limit);  // newest first
     std::vector<uint8_t> Thumbnail(int64_t id);                 // PNG bytes, empty when none
-    // Waits until every queued change is written or has failed.
+    // Waits until every queued change is written, or until a write tried since has failed.
     void Flush();
 
     // Testing: the file may not grow beyond its current size, or may again (0).
@@ -88,5 +88,6 @@ private:
     bool failing_ = false;  // the head change failed and waits for a retry
     bool stop_ = false;
     int64_t written_ = 0;
+    int64_t failures_ = 0;  // failed write attempts
     std::thread worker_;
 };
