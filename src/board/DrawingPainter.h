@@ -15,7 +15,7 @@ public:
     struct View {
         float pixelsPerUnit = 1, centreX = 0, centreY = 0;
     };
-    static constexpr engine::Color THUMB_BACKGROUND{0.16f, 0.22f, 0.20f, 1};
+    static constexpr engine::Color THUMB_BACKGROUND{0.15f, 0.33f, 0.25f, 1};
 
     // The segments of `stroke` that end at points from..to-1 (a point alone draws nothing,
     // as on the slate).

@@ -25,8 +25,8 @@
 class DrawingStore {
 public:
     static constexpr const char* FILE_NAME = "Drawings.db";
-    static constexpr int THUMB_WIDTH = 320;
-    static constexpr int THUMB_HEIGHT = 212;
+    static constexpr int THUMB_WIDTH = 300;
+    static constexpr int THUMB_HEIGHT = 198;
 
     // The store of the current writable folder; a change of folder closes the old one.
     static DrawingStore& Shared();
