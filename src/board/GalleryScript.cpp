@@ -168,7 +168,10 @@ void GalleryScript::Update() {
             SceneManager::ChangeScene(m_HomeScene, true);
         return;
     }
-    if (pendingExport_ != Export::None && engine::Engine::Get().frameCount() > exportAfterFrame_) {
+    // The picture is taken once the question has left the screen: its object goes at the end
+    // of the frame after the answer at the latest.
+    if (pendingExport_ != Export::None && engine::Engine::Get().frameCount() > exportAfterFrame_ + 1 &&
+        !services::Dialogs::IsOpen()) {
         const Export kind = pendingExport_;
         pendingExport_ = Export::None;
         SaveNow(kind);
@@ -226,7 +229,6 @@ void GalleryScript::AskToSave(Export kind) {
                            [self, kind](int chosen) {
                                auto* s = self.get();
                                if (!s || chosen != 0) return;
-                               // Taken once the dialog has left the screen.
                                s->pendingExport_ = kind;
                                s->exportAfterFrame_ = engine::Engine::Get().frameCount();
                            },

@@ -1,12 +1,17 @@
 // The gallery scene: kept drawings newest first, a page at a time; the viewer replays at the
 // playback pace, draws on a drawing, and deletes only after a two-second hold and a yes.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "BoardFixture.h"
+#include "board/DrawingExport.h"
 #include "board/GalleryScript.h"
 #include "platform/services/Dialogs.h"
 #include "platform/services/HouseAdsSdk.h"
+#include "platform/services/ImageDecoder.h"
 #include "platform/ui/AlertDialog.h"
 #include "scenes/GalleryScene.h"
 
@@ -83,7 +88,10 @@ TEST_F(Gallery, AnEmptyGallerySaysHowDrawingsGetThere) {
     auto& gallery = OpenGallery();
     EXPECT_EQ(gallery.pages(), 1);
     EXPECT_EQ(gallery.thumbnailsLoaded(), 0);
-    EXPECT_TRUE(gallery.lbl_Empty.get()->gameObject()->activeInHierarchy());
+    const auto* empty = gallery.lbl_Empty.get();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(Object("Grid")->activeInHierarchy() && empty->enabled() && empty->gameObject() &&
+                empty->gameObject()->activeSelf());
     EXPECT_THROW(gallery.OpenDrawing(0), engine::IndexOutOfRangeError);
 }
 
@@ -172,4 +180,55 @@ TEST_F(Gallery, DeletingTakesATwoSecondHoldAndAYes) {
     EXPECT_NE(store.Gallery(0, 1)[0].id, doomed);
     EXPECT_TRUE(store.Strokes(doomed).empty());
     EXPECT_EQ(gallery.thumbnailsLoaded(), 1);
+}
+
+// An adult saves the open drawing from the viewer: a dialog first, then a new file in
+// Pictures/Tallyhop Slate named by date and time, never one that exists.
+TEST_F(Gallery, SavingAsksFirstAndNeverOverwrites) {
+    const auto pictures = dir / "Pictures";
+    ASSERT_EQ(setenv("XDG_PICTURES_DIR", pictures.c_str(), 1), 0);
+    KeepDrawings(1);
+    auto& gallery = OpenGallery();
+    Tap("Card1");
+    RunUntil([&] { return !gallery.replaying(); }, 3, "the replay's end");
+    const auto folder = pictures / DrawingExport::FOLDER_NAME;
+    auto files = [&] {
+        std::vector<std::filesystem::path> out;
+        if (std::filesystem::is_directory(folder))
+            for (const auto& f : std::filesystem::directory_iterator(folder)) out.push_back(f.path());
+        return out;
+    };
+
+    Tap("SavePictureButton");
+    ASSERT_TRUE(services::Dialogs::IsOpen());
+    ui::AlertDialog::Open()->Choose(1);  // Cancel
+    Frames(3);
+    EXPECT_TRUE(files().empty());
+
+    for (const char* button : {"SavePictureButton", "SavePictureButton", "SaveReplayButton"}) {
+        Tap(button);
+        ASSERT_TRUE(services::Dialogs::IsOpen());
+        ui::AlertDialog::Open()->Choose(0);  // Save
+        Frames(3);
+        ASSERT_TRUE(services::Dialogs::IsOpen()) << "no word on the saved file";
+        ui::AlertDialog::Open()->Choose(0);
+        Frames(2);
+    }
+    auto saved = files();
+    std::sort(saved.begin(), saved.end());
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0].extension(), ".png");
+    EXPECT_EQ(saved[1].extension(), ".png");  // " (2)" sorts after the plain name
+    EXPECT_EQ(saved[2].extension(), ".webp");
+    EXPECT_EQ(saved[0].filename().string().rfind("Drawing ", 0), 0u);
+    for (const auto& f : saved) EXPECT_GT(std::filesystem::file_size(f), 1000u) << f;
+    // The dialog was gone from the picture.
+    const auto png = services::ImageDecoder::Decode([&] {
+        std::ifstream in(saved[0], std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }());
+    ASSERT_TRUE(png);
+    const auto centre = &png->rgba[(static_cast<size_t>(png->height / 2) * png->width + png->width / 2) * 4];
+    EXPECT_LT(centre[0] + centre[1] + centre[2], 3 * 160) << "a light dialog box over the board";
+    unsetenv("XDG_PICTURES_DIR");
 }
