@@ -1,6 +1,7 @@
 // The frame that ends a 1,000-point stroke, with and without keeping it in Drawings.db: the
 // write happens on the store's thread, so the frame must cost the same either way. Beside
-// it, what that write costs on its own thread (one transaction, synced to disk).
+// it, what that write costs on its own thread (one transaction, synced to disk), and the
+// gallery of 1,000 drawings opening.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -11,12 +12,14 @@
 
 #include "board/ChalkSlateDrawLine.h"
 #include "board/DrawingStore.h"
+#include "board/GalleryScript.h"
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PreferenceStore.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "prefs/LocalStorage.h"
 #include "prefs/Settings.h"
+#include "scenes/GalleryScene.h"
 #include "scenes/SlateScene.h"
 
 namespace {
@@ -86,6 +89,40 @@ void BM_WriteOfA1000PointStroke(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteOfA1000PointStroke)->Unit(benchmark::kMicrosecond)->Iterations(100);
+// The gallery with 1,000 kept drawings: from loading its scene to its first frame drawn in
+// memory, and how many thumbnails it then holds (only the cards on screen).
+void BM_GalleryOf1000DrawingsOpens(benchmark::State& state) {
+    Folder folder;
+    {
+        auto& store = DrawingStore::Shared();
+        StoredStroke stroke;
+        for (int i = 0; i < 40; ++i) stroke.points.push_back({-1.0f + 0.05f * static_cast<float>(i), 0.3f, 0});
+        stroke.color = {0, 0, 1, 1};
+        stroke.width = 0.021f;
+        for (int d = 0; d < 1000; ++d) {
+            store.AddStroke(stroke);
+            store.Keep();
+        }
+        store.Flush();
+        DrawingStore::CloseShared();  // each run opens the file afresh, as at a start
+    }
+    scenes::RegisterGalleryScene();
+    int thumbnails = 0, count = 0;
+    for (auto _ : state) {
+        DrawingStore::CloseShared();
+        engine::Engine engine(std::make_unique<headless::HeadlessBackend>(1280, 720));
+        const auto start = std::chrono::steady_clock::now();
+        engine.LoadSceneNow(scenes::GalleryScene::NAME);
+        engine.RunFrame();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        auto* gallery = engine.Find("Gallery")->GetComponent<GalleryScript>();
+        thumbnails = gallery->thumbnailsLoaded();
+        count = DrawingStore::Shared().GalleryCount();
+    }
+    state.counters["drawings"] = count;
+    state.counters["thumbnails_held"] = thumbnails;
+}
+BENCHMARK(BM_GalleryOf1000DrawingsOpens)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 }  // namespace
 
 BENCHMARK_MAIN();
