@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Input.h"
+#include "platform/services/Dialogs.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapListener.h"
 #include "platform/ui/Tween.h"
@@ -116,7 +117,12 @@ engine::LineRenderer* ChalkSlateDrawLine::CreateStrokeObject(float width, engine
 }
 
 void ChalkSlateDrawLine::RestoreDrawing() {
-    for (auto& stroke : DrawingStore::Shared().SlateStrokes()) {
+    auto& store = DrawingStore::Shared();
+    if (store.heldElsewhere())
+        services::Dialogs::Ask("The slate is open elsewhere",
+                               "Tallyhop Slate is already open with these drawings. What is drawn here is not kept.",
+                               {"OK"}, [](int) {}, gameObject()->layer());
+    for (auto& stroke : store.SlateStrokes()) {
         auto* renderer = CreateStrokeObject(stroke.width, stroke.color);
         const int count = static_cast<int>(stroke.points.size());
         renderer->positionCount(count);

@@ -164,6 +164,7 @@ void DrawingStore::Open() {
         engine::PlatformLog::Write(std::string(kLog) + "The slate is open in another program on " + folder_.string() +
                                    "; drawings made here are not kept.");
         lock_.reset();
+        heldElsewhere_ = true;
         return;
     }
     try {

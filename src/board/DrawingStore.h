@@ -40,6 +40,8 @@ public:
 
     const std::filesystem::path& folder() const { return folder_; }
     bool available() const { return connection_ != nullptr; }
+    // Another program (or another store here) holds the folder's drawings.
+    bool heldElsewhere() const { return heldElsewhere_; }
 
     // Queued changes. The slate's drawing is made by its first stroke.
     void AddStroke(StoredStroke stroke);
@@ -78,6 +80,7 @@ private:
     std::filesystem::path file_;
     std::unique_ptr<engine::FileLock> lock_;
     std::shared_ptr<DbConnection> connection_;
+    bool heldElsewhere_ = false;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "BoardFixture.h"
+#include "platform/engine/FileLock.h"
 #include "platform/engine/PlatformLog.h"
+#include "platform/services/Dialogs.h"
 
 namespace {
 struct Recorded {
@@ -192,5 +194,21 @@ TEST_F(KeepDrawings, ASecondProgramOnTheFolderKeepsNothingAndSaysSo) {
     Stroke(5, 100);
     const Recorded drawn = Of(Canvas());
     Relaunch();
+    EXPECT_EQ(Of(Canvas()), drawn);
+
+    // A slate started while another holds the folder says so and keeps nothing.
+    engine.reset();
+    DrawingStore::CloseShared();
+    {
+        engine::FileLock other(dir / "Drawings.lock");
+        ASSERT_TRUE(other.held());
+        Launch();
+        EXPECT_TRUE(services::Dialogs::IsOpen());
+        EXPECT_TRUE(Canvas().arrOfPosList.empty());
+        engine.reset();
+        DrawingStore::CloseShared();
+    }
+    Launch();
+    EXPECT_FALSE(services::Dialogs::IsOpen());
     EXPECT_EQ(Of(Canvas()), drawn);
 }
