@@ -7,8 +7,10 @@
 #include "app/DumpSections.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
+#include "platform/engine/DataFolderLock.h"
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PlatformLog.h"
 #include "platform/engine/SceneRegistry.h"
 #include "platform/render/Offscreen.h"
 #include "platform/sdl/Desktop.h"
@@ -27,6 +29,25 @@ render::Offscreen& Shots() {
     return shots;
 }
 
+// Held until the process ends; the system drops it then, however the process ends.
+std::unique_ptr<engine::DataFolderLock>& FolderLock() {
+    static std::unique_ptr<engine::DataFolderLock> lock;
+    return lock;
+}
+
+void LockDataFolder() {
+    if (FolderLock()) return;
+    try {
+        FolderLock() = engine::DataFolderLock::Take(engine::DataFolders::Writable());
+    } catch (const engine::FolderInUseError&) {
+        throw;
+    } catch (const engine::IOError& e) {
+        // A folder where not even a lock file can be made cannot be written by a second
+        // instance either; the stores report their own failures.
+        engine::PlatformLog::Write(std::string("[AppSetup] ") + e.what() + "; running without the folder lock.");
+    }
+}
+
 void Screenshot(engine::Engine& engine, const std::string& path) {
     Shots().Capture(engine);
     Shots().SavePng(path);
@@ -39,6 +60,7 @@ void AppSetup::Prepare(const Options& options) {
     } else if (const char* env = std::getenv("TALLYHOP_DATA_DIR"); !env || !*env) {
         if (auto pref = sdl::Desktop::PrefPath()) engine::DataFolders::SetWritable(*pref);
     }
+    LockDataFolder();
     if (options.nativeDialogs) services::Dialogs::UseNative(true);
     DumpSections::Register();
     scenes::RegisterSlateScene();

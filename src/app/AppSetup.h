@@ -15,7 +15,8 @@ class ScriptRunner;
 // What every run of the app does, whichever backend it is on.
 class AppSetup {
 public:
-    // Data folders, scenes, templates, dump sections.
+    // Data folders, scenes, templates, dump sections. Takes the lock on the writable folder:
+    // engine::FolderInUseError when another instance has it.
     static void Prepare(const Options& options);
     // Script commands and hooks that only the headless backend has.
     static void Headless(engine::Engine& engine, headless::HeadlessBackend& backend, ScriptRunner& runner,

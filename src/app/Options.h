@@ -5,6 +5,13 @@
 
 namespace app {
 
+// The program's exit codes.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;      // a fault of the program itself
+constexpr int kExitUsage = 2;        // a bad flag or script line
+constexpr int kExitFolderInUse = 3;  // another instance has the data folder
+constexpr int kExitStore = 4;        // a store of the program (files, database) failed
+
 // The program's command line.
 struct Options {
     bool headless = false;
@@ -19,10 +26,22 @@ struct Options {
     double fps = 60;
     std::optional<long long> frames;
     bool help = false;
+    bool version = false;
 
     // Throws engine::ArgumentError naming the flag and what is wrong with it.
     static Options Parse(const std::vector<std::string>& args);
     static const char* Usage();
+
+    // Every flag with its value's name (empty when it takes none) and one line of help.
+    struct Flag {
+        const char* name;
+        const char* value;
+        const char* help;
+    };
+    static const std::vector<Flag>& Flags();
+    // What --help prints: the flags, the folders the program uses (as they are now) and the
+    // environment it reads.
+    static std::string Help();
 };
 
 }  // namespace app

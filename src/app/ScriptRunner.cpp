@@ -128,10 +128,21 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
 void ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
     for (const auto& c : commands) {
         if (stopped()) break;
+        // The line is named in every case; the kind of error is kept, so a failed store is not
+        // taken for a bad script line.
+        const std::string at = "script line " + std::to_string(c.line) + ": ";
         try {
             Execute(c);
+        } catch (const engine::ArgumentError& e) {
+            throw engine::ArgumentError(at + e.what());
+        } catch (const engine::InvalidOperationError& e) {  // a step the screen does not allow now
+            throw engine::ArgumentError(at + e.what());
+        } catch (const engine::IOError& e) {
+            throw engine::IOError(at + e.what());
+        } catch (const engine::DatabaseError& e) {
+            throw engine::DatabaseError(at + e.what());
         } catch (const engine::Error& e) {
-            throw engine::ArgumentError("script line " + std::to_string(c.line) + ": " + e.what());
+            throw engine::Error(at + e.what());
         }
     }
 }

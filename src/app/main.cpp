@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "app/AppSetup.h"
+#include "app/BuildInfo.h"
 #include "app/DesktopApp.h"
 #include "app/HeadlessApp.h"
 #include "app/Options.h"
+#include "platform/engine/DataFolderLock.h"
 #include "platform/engine/Errors.h"
 #include "platform/sdl/Desktop.h"
 
@@ -16,11 +18,15 @@ int main(int argc, char** argv) {
         options = app::Options::Parse(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const engine::ArgumentError& e) {
         std::fprintf(stderr, "tallyhop-slate: %s\n%s", e.what(), app::Options::Usage());
-        return 2;
+        return app::kExitUsage;
     }
     if (options.help) {
-        std::fputs(app::Options::Usage(), stdout);
-        return 0;
+        std::fputs(app::Options::Help().c_str(), stdout);
+        return app::kExitOk;
+    }
+    if (options.version) {
+        std::printf("%s\n", app::BuildInfo::Text().c_str());
+        return app::kExitOk;
     }
     try {
         app::AppSetup::Prepare(options);
@@ -34,9 +40,18 @@ int main(int argc, char** argv) {
         return app::HeadlessApp::Run(options);
     } catch (const engine::ArgumentError& e) {
         std::fprintf(stderr, "tallyhop-slate: %s\n", e.what());
-        return 2;
+        return app::kExitUsage;
+    } catch (const engine::FolderInUseError& e) {
+        std::fprintf(stderr, "tallyhop-slate: %s; close it first or start with another --data-dir\n", e.what());
+        return app::kExitFolderInUse;
+    } catch (const engine::IOError& e) {
+        std::fprintf(stderr, "tallyhop-slate: a file or store of the program failed: %s\n", e.what());
+        return app::kExitStore;
+    } catch (const engine::DatabaseError& e) {
+        std::fprintf(stderr, "tallyhop-slate: a file or store of the program failed: %s\n", e.what());
+        return app::kExitStore;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tallyhop-slate: %s\n", e.what());
-        return 1;
+        return app::kExitFailure;
     }
 }

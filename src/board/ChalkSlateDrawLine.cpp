@@ -1,5 +1,6 @@
 #include "board/ChalkSlateDrawLine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -206,7 +207,7 @@ void ChalkSlateDrawLine::EndStroke() {
 void ChalkSlateDrawLine::UpdatePlayButton() {
     auto* button = m_PlayButton.get();
     if (!button) return;
-    const bool hidden = isRecordingPlayBack || (arrOfPosList.empty() && !isMousePressed);
+    const bool hidden = isRecordingPlayBack || isWiping || (arrOfPosList.empty() && !isMousePressed);
     button->SetActive(!hidden);
     if (auto* image = m_PlayButtonImage.get()) image->spriteName(isMousePressed ? "Recording_Button" : "Play_Button");
     if (auto* label = button->GetComponentInChildren<ui::Label>()) label->text(isMousePressed ? "Recording" : "Play");
@@ -226,7 +227,7 @@ void ChalkSlateDrawLine::DestroyStrokeObjects() {
 
 void ChalkSlateDrawLine::PlayButtonOnTap(GameObject* /*go*/) {
     PlaySoundClipFromResource(kTapSound);
-    if (isRecordingPlayBack) return;
+    if (isRecordingPlayBack || isWiping) return;
     ShowSideButtons(false);
     StartCoroutine(PlayLineRenderer());
 }
@@ -235,6 +236,7 @@ void ChalkSlateDrawLine::PlayInLoopButtonOnTap(GameObject* /*go*/) {
     PlaySoundClipFromResource(kTapSound);
     auto* button = m_PlayInLoopButton.get();
     auto* label = button ? button->GetComponentInChildren<ui::Label>() : nullptr;
+    if (isWiping) return;
     if (!isRecordingPlayBack) {
         isPlayInLoop = true;
         if (label) label->text("Loop ON");
@@ -278,8 +280,10 @@ engine::Routine ChalkSlateDrawLine::PlayLineRenderer() {
 
 void ChalkSlateDrawLine::ReplayButtonOnTap(GameObject* /*go*/) {
     PlaySoundClipFromResource(kTapSound);
-    if (isRecordingPlayBack || lineRendererList.empty()) return;
+    if (isRecordingPlayBack || isWiping || lineRendererList.empty()) return;
     ShowSideButtons(false);
+    // A stroke under another finger is wiped with the rest, not recorded after its object is gone.
+    if (isMousePressed) EndStroke();
     if (bKeepDrawings) DrawingStore::Shared().Keep();
     arrOfPosList.clear();
     arrOfColor.clear();
@@ -293,6 +297,10 @@ engine::Routine ChalkSlateDrawLine::PlayDusterAnim() {
     auto* overlay = m_BlackDusterBg.get();
     const engine::ObjectHandle dusterHandle(duster);
     const engine::ObjectHandle overlayHandle(overlay);
+    // Only what was on the slate when the wipe began goes; strokes drawn under the duster stay,
+    // seen and recorded.
+    const std::vector<engine::ObjectHandle> wiped = lineRendererList;
+    isWiping = true;
 
     duster->SetActive(true);
     duster->localPosition({454, 137, 0});
@@ -322,7 +330,13 @@ engine::Routine ChalkSlateDrawLine::PlayDusterAnim() {
         if (auto* w = o->GetComponent<ui::Widget>()) w->alpha(0);
         o->SetActive(false);
     }
-    DestroyStrokeObjects();
+    std::erase_if(lineRendererList, [&wiped](const engine::ObjectHandle& stroke) {
+        return std::any_of(wiped.begin(), wiped.end(), [&](const engine::ObjectHandle& w) {
+            return w.get() == stroke.get();
+        });
+    });
+    for (const auto& stroke : wiped) engine::Engine::Get().Destroy(stroke.get());
+    isWiping = false;
     ShowSideButtons(true);
 }
 

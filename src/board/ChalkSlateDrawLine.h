@@ -62,6 +62,8 @@ public:
     float SizeSelected = 0.1f;
     const float fSizeBaseValue = 0.007f;
     bool isPlayInLoop = false;
+    // The duster runs: playback waits for it, so nothing replayed is wiped unseen.
+    bool isWiping = false;
     // Every recorded stroke, undo and wipe goes to the drawings store, and start-up brings
     // back the slate's drawing from it.
     bool bKeepDrawings = false;

@@ -77,6 +77,11 @@ void ChalkSlateScript::Update() {
 }
 
 void ChalkSlateScript::OnBackKey() {
+    // The top-most thing on screen goes first: the exit panel covers everything else.
+    if (auto* panel = m_Exit_Panel_p3.get(); panel && panel->activeInHierarchy()) {
+        NoButtonOnTap(nullptr);
+        return;
+    }
     auto* menu = gameModeScript.get();
     if (menu && menu->isOpen) {
         menu->OpenButtonOnTap(nullptr);
@@ -121,12 +126,7 @@ void ChalkSlateScript::ExitButtonOnTap(GameObject* /*go*/) {
     const bool on = !settings.isGameSoundActive();
     settings.isGameSoundActive(on);
     PlaySoundClipFromResource(kTapSound);
-    auto* player = loop_BG_Sound_Manager.get();
-    if (!player) return;
-    if (on)
-        player->PlayAudio(Loop_BG_Sound_Manager::PLAY_LIST::color_bg);
-    else
-        player->StopAudio();
+    if (auto* player = loop_BG_Sound_Manager.get()) player->Follow(on);
 }
 
 void ChalkSlateScript::YesButtonOnTap(GameObject* /*go*/) {

@@ -124,7 +124,9 @@ int DrawingExport::SaveReplay(const std::filesystem::path& file, engine::Engine&
 }
 
 std::filesystem::path DrawingExport::NewFile(const std::string& extension) {
-    const auto folder = engine::DataFolders::Pictures() / FOLDER_NAME;
+    const auto pictures = engine::DataFolders::Pictures();
+    if (pictures.empty()) throw engine::IOError("there is no pictures folder (no XDG_PICTURES_DIR and no home folder)");
+    const auto folder = pictures / FOLDER_NAME;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder))

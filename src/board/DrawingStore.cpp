@@ -8,6 +8,7 @@
 
 #include "board/DrawingPainter.h"
 #include "db/DbCommand.h"
+#include "platform/engine/DamagedFile.h"
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/PlatformLog.h"
@@ -159,7 +160,12 @@ DrawingStore::~DrawingStore() {
 }
 
 void DrawingStore::Open() {
-    lock_ = std::make_unique<engine::FileLock>(folder_ / "Drawings.lock");
+    try {
+        lock_ = std::make_unique<engine::FileLock>(folder_ / "Drawings.lock");
+    } catch (const engine::IOError& e) {
+        engine::PlatformLog::Write(std::string(kLog) + e.what() + "; drawings are not kept in this run.");
+        return;
+    }
     if (!lock_->held()) {
         engine::PlatformLog::Write(std::string(kLog) + "The slate is open in another program on " + folder_.string() +
                                    "; drawings made here are not kept.");
@@ -177,8 +183,8 @@ void DrawingStore::Open() {
                                        "); drawings are not kept in this run.");
             return;
         }
-        MoveDamagedAside(e.what());
         try {
+            MoveDamagedAside(e.what());
             OpenFile();
         } catch (const engine::Error& again) {
             connection_.reset();
@@ -206,22 +212,21 @@ void DrawingStore::OpenFile() {
 }
 
 void DrawingStore::MoveDamagedAside(const std::string& reason) {
-    const fs::path aside = engine::DataFolders::FreeAsidePath(file_);
-    std::error_code ec;
-    fs::rename(file_, aside, ec);
-    // Its journal belongs to it, never to the new file.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::error_code ignored;
-        if (fs::exists(file_.string() + suffix)) fs::rename(file_.string() + suffix, aside.string() + suffix, ignored);
-    }
-    if (ec)
-        engine::PlatformLog::Write(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" +
-                                   reason + ") and could not be moved to " + aside.string() + " (" + ec.message() +
-                                   "); the slate starts empty.");
-    else
+    try {
+        const fs::path aside = engine::DamagedFile::MoveAside(file_);
+        // Its journal belongs to it, never to the new file.
+        for (const char* suffix : {"-wal", "-shm"}) {
+            std::error_code ignored;
+            if (fs::exists(file_.string() + suffix)) fs::rename(file_.string() + suffix, aside.string() + suffix, ignored);
+        }
         engine::PlatformLog::Write(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" +
                                    reason + "); moved it to " + aside.string() +
                                    ". The slate starts empty with a new file.");
+    } catch (const engine::IOError& e) {
+        engine::PlatformLog::Write(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" +
+                                   reason + ") and " + e.what() + "; the slate starts empty.");
+        throw;
+    }
 }
 
 void DrawingStore::Queue(Job change) {

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "platform/engine/DataFolders.h"
+#include "platform/engine/DurableFile.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/PlatformLog.h"
 #include "platform/services/ProgressDialog.h"
@@ -254,23 +256,35 @@ bool Database::ExecuteScriptFromResource(const std::string& resourceName) {
     const int changes = ExecuteScript(command);
     services::ProgressDialog::Hide();
     // A script that stopped part way has not migrated, whatever its earlier statements changed.
+    // The same stop on the same file, as when a full disk makes every retry fail, is logged once.
+    static std::mutex lastStopLock;
+    static std::string lastStop;
+    std::lock_guard lock(lastStopLock);
     if (command.ScriptError()) {
-        engine::PlatformLog::Write("[Database] The migration script '" + resourceName +
-                                   "' stopped: " + *command.ScriptError());
+        const std::string line = "[Database] The migration script '" + resourceName + "' stopped: " + *command.ScriptError();
+        const std::string stop = command.Connection().DisplayName() + "\n" + line;
+        if (stop != lastStop) engine::PlatformLog::Write(line);
+        lastStop = stop;
         return false;
     }
+    lastStop.clear();
     return changes > 0;
 }
 
 bool Database::MigrateSchemaToLatest() {
-    if (IsSchemaUpToDate()) return true;
-    float v = GetCurrentSchemaVersion();
+    // A database rebuilt from a damaged file may lack rows the scripts add; they run again.
+    const auto conn = GetConnection();
+    conn->OpenIfClosed([&] { Util::Log("[Database] Opening Connection - " + conn->Path().value_or("")); });
+    const bool recovered = conn->Recovered();
+    if (!recovered && IsSchemaUpToDate()) return true;
+    float v = recovered ? 0 : GetCurrentSchemaVersion();
     bool ok = true;
     while (v < DB_VERSION_LATEST) {
         v = GetNextSchemaVersion(v);
         ok = MigrateSchemaToVersion(v) && ok;
         services::ProgressDialog::Hide();
     }
+    if (recovered && ok) conn->ClearRecovered();
     return ok;
 }
 
@@ -302,24 +316,24 @@ bool Database::CopyDBToPersistentPath() {
         Util::Log("[Database] the database at " + source + " is empty or cut short; nothing copied");
         return false;
     }
+    // The header and size say nothing of the pages in between.
+    std::optional<std::string> damage;
+    try {
+        damage = std::shared_ptr<DbConnection>(DbConnection::OpenInMemory(source, bytes))->Damage(true);
+    } catch (const engine::Error& e) {
+        damage = e.what();
+    }
+    if (damage) {
+        engine::PlatformLog::Write("[Database] The database at " + source + " is damaged (" + *damage +
+                                   "); nothing copied");
+        return false;
+    }
     MoveDB(bytes);
     return true;
 }
 
 void Database::MoveDB(const std::vector<uint8_t>& bytes) {
     const std::string target = engine::DataFolders::PersistentDataPath() + FILE_NAME;
-    const std::string temp = target + ".copy";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            throw engine::IOError("cannot write the database copy '" + temp + "'");
-        }
-    }
     // A connection on the old file would go on writing to it after the swap.
     {
         std::lock_guard lock(g_slot);
@@ -328,12 +342,8 @@ void Database::MoveDB(const std::vector<uint8_t>& bytes) {
             _database.reset();
         }
     }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        throw engine::IOError("cannot replace the database file '" + target + "'");
-    }
+    // Synced before and after the rename, so a crash leaves the old file or the whole new one.
+    engine::DurableFile::Replace(target, std::string(bytes.begin(), bytes.end()));
     RemoveSidecars(target);
 }
 

@@ -35,15 +35,12 @@ public:
     static DbCommand GetCommand();
     static DbCommand GetCommand(const std::string& sql);
 
-    // The funnel every execution goes through: opens the connection when it is closed, then
-    // runs the handler under the connection's lock.
+    // The funnel every execution goes through: opens the connection when it is closed (once,
+    // however many threads get there together), then runs the handler under the connection's lock.
     template <class F>
     static auto ExecuteCommand(DbCommand& command, F handler) -> std::invoke_result_t<F&, DbCommand&> {
         DbConnection& conn = command.Connection();
-        if (!conn.IsOpen()) {
-            Util::Log("[Database] Opening Connection - " + conn.Path().value_or(""));
-            conn.Open();
-        }
+        conn.OpenIfClosed([&] { Util::Log("[Database] Opening Connection - " + conn.Path().value_or("")); });
         std::lock_guard lock(conn.Lock());
         Util::Log("[Database] Executing \n" + command.Sql());
         return handler(command);
@@ -120,8 +117,9 @@ public:
     // A timed routine that copies "<read-only app data folder>/TallyhopDB.db" into the writable
     // folder, the work of CopyDBToPersistentPath spread over the next frame.
     static engine::Routine MoveDBToPersistentPath();
-    // The copy itself. The database file in the writable folder is only ever replaced, whole and
-    // at once, by a copy that reads as an SQLite database; false when nothing was copied.
+    // The copy itself. The database file in the writable folder is only ever replaced, whole,
+    // at once and durably, by a copy that passes SQLite's integrity check; false when nothing
+    // was copied.
     static bool CopyDBToPersistentPath();
     static void CreateInMemoryDB();
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -9,8 +11,15 @@
 struct sqlite3;
 
 // One SQLite connection: a file database opened on demand, or an in-memory image.
+//
+// A file that is not a sound database is never fatal and never lost: at open it is checked,
+// and a damaged or unreadable file moves aside to "<file>.damaged.N" (its journal with it), a
+// fresh database takes its place, and every row that can still be read is copied back into it.
 class DbConnection {
 public:
+    // How long a command waits for another connection's lock before it fails.
+    static constexpr int kBusyTimeoutMs = 5000;
+
     explicit DbConnection(std::string path);
     // An open in-memory database whose content starts as a copy of the image; nothing is
     // ever written back to a file. Fails with engine::DatabaseError on an unusable image.
@@ -22,22 +31,35 @@ public:
     // Opens the file for reading and writing, created when missing. Opening an open connection
     // is an engine::InvalidOperationError; a failed open an engine::IOError naming the path.
     void Open();
+    // Opens the connection unless it is open, safe against other threads doing the same:
+    // exactly one of them runs `beforeOpen` and opens. True for that one.
+    bool OpenIfClosed(const std::function<void()>& beforeOpen);
     void Close();
-    bool IsOpen() const { return db_ != nullptr; }
+    bool IsOpen() const { return db_.load() != nullptr; }
+
+    // What is wrong with the open database, or none when it is sound: SQLite's quick check,
+    // or with `thorough` its full integrity check (which also compares indexes with tables).
+    std::optional<std::string> Damage(bool thorough) const;
+    // Whether the last Open found the file damaged and started a fresh database in its place.
+    bool Recovered() const { return recovered_; }
+    void ClearRecovered() { recovered_ = false; }
 
     const std::optional<std::string>& Path() const { return path_; }
     // The path, or the in-memory name: what error messages call this database.
     const std::string& DisplayName() const { return display_; }
     int64_t LastInsertRowId() const;
-    sqlite3* Handle() const { return db_; }
+    sqlite3* Handle() const { return db_.load(); }
     // The connection's monitor: commands run one at a time on it.
     std::recursive_mutex& Lock() { return lock_; }
 
 private:
     DbConnection() = default;
+    void SetAsideAndReopen(const std::string& reason);
 
     std::optional<std::string> path_;
     std::string display_;
-    sqlite3* db_ = nullptr;
+    std::atomic<sqlite3*> db_ = nullptr;
+    std::atomic<bool> recovered_ = false;
     std::recursive_mutex lock_;
+    std::mutex openLock_;
 };

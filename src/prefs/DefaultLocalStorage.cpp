@@ -65,20 +65,20 @@ float DefaultLocalStorage::GetFloat(const std::string& key) { return PreferenceS
 std::string DefaultLocalStorage::GetString(const std::string& key) { return PreferenceStore::GetString(key); }
 
 void DefaultLocalStorage::SetInt(const std::string& key, std::int32_t value) {
+    PreferenceStore::SetInt(key, value);  // refuses a bad key or text before anything changes
     AddKey(key, TYPE_INT);
-    PreferenceStore::SetInt(key, value);
     Save();
 }
 
 void DefaultLocalStorage::SetFloat(const std::string& key, float value) {
+    PreferenceStore::SetFloat(key, value);  // refuses a bad key or text before anything changes
     AddKey(key, TYPE_FLOAT);
-    PreferenceStore::SetFloat(key, value);
     Save();
 }
 
 void DefaultLocalStorage::SetString(const std::string& key, const std::string& value) {
+    PreferenceStore::SetString(key, value);  // refuses a bad key or text before anything changes
     AddKey(key, TYPE_STRING);
-    PreferenceStore::SetString(key, value);
     Save();
 }
 

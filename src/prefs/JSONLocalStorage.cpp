@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/DamagedFile.h"
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/DurableFile.h"
 #include "platform/engine/Errors.h"
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 
 JsonRecordPtr JSONLocalStorage::DATA;
 std::optional<std::string> JSONLocalStorage::_FilePath;
+std::optional<std::string> JSONLocalStorage::_Blocked;
+bool JSONLocalStorage::_WriteFailing = false;
 
 namespace {
 
@@ -52,15 +55,7 @@ JsonValue FloatValue(float f) {
     return JsonValue(d);
 }
 
-// A file that holds no JSON object is kept beside the store for recovery instead of being
-// lost to the next save.
-void MoveAside(const std::string& path) {
-    std::error_code ec;
-    fs::rename(path, path + ".damaged", ec);
-    engine::PlatformLog::Write("[JSONLocalStorage] The file '" + path + "' holds no JSON object" +
-                               (ec ? "; it could not be moved aside: " + ec.message()
-                                   : std::string("; moved aside to '") + path + ".damaged'"));
-}
+void Log(const std::string& line) { engine::PlatformLog::Write("[JSONLocalStorage] " + line); }
 
 }  // namespace
 
@@ -74,6 +69,8 @@ const std::string& JSONLocalStorage::FILE_PATH() {
 void JSONLocalStorage::ResetForTesting() {
     DATA.reset();
     _FilePath.reset();
+    _Blocked.reset();
+    _WriteFailing = false;
 }
 
 void JSONLocalStorage::Initialize() {
@@ -81,31 +78,50 @@ void JSONLocalStorage::Initialize() {
     if (!DATA) DATA = JsonRecord::Make();
 }
 
+// Whatever the file holds, the store starts; what it cannot read is kept for an adult: moved
+// aside to a numbered name, or left in place and never written over when it cannot be moved.
 void JSONLocalStorage::ReadDataFromFile() {
     const std::string& path = FILE_PATH();
-    try {
-        std::error_code ec;
-        if (!fs::exists(path, ec)) {
-            Deserialize(std::nullopt);
-            return;
-        }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw engine::IOError("cannot open the file '" + path + "'");
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.bad()) throw engine::IOError("cannot read the file '" + path + "'");
-        in.close();
+    engine::DurableFile::RemoveLeftovers(path);
+    auto keepAside = [&](const std::string& why) {
         try {
-            Deserialize(text.str());
-        } catch (const engine::FormatError&) {
-            MoveAside(path);
-            throw;
+            const auto aside = engine::DamagedFile::MoveAside(path);
+            Log("The file '" + path + "' " + why + "; moved aside to '" + aside.string() + "'. Starting empty.");
+        } catch (const engine::IOError& e) {
+            _Blocked = e.what();
+            Log("The file '" + path + "' " + why + " and " + e.what() +
+                ". Starting empty; the file is left as it is and changes are kept for this run only.");
         }
-        if (!DATA) MoveAside(path);
-    } catch (const std::exception& e) {
-        engine::PlatformLog::Write(std::string("[JSONLocalStorage] Error in ReadDataFromFile - ") + e.what());
         DATA = JsonRecord::Make();
+    };
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) {
+        Deserialize(std::nullopt);
+        return;
     }
+    std::string text;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in || !fs::is_regular_file(path, ec)) throw engine::IOError("cannot open the file '" + path + "'");
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        if (in.bad()) throw engine::IOError("cannot read the file '" + path + "'");
+        text = buffer.str();
+    } catch (const std::exception& e) {
+        _Blocked = e.what();
+        Log(std::string("Error in ReadDataFromFile - ") + e.what() +
+            "; starting empty, the file is left as it is and changes are kept for this run only.");
+        DATA = JsonRecord::Make();
+        return;
+    }
+    if (text.empty()) return keepAside("is empty");  // a whole write never leaves an empty file
+    try {
+        Deserialize(text);
+    } catch (const engine::FormatError& e) {
+        Log(std::string("Error in ReadDataFromFile - ") + e.what());
+        return keepAside("holds no JSON");
+    }
+    if (!DATA) keepAside("holds no JSON object");
 }
 
 void JSONLocalStorage::Deserialize(const std::optional<std::string>& text) {
@@ -122,12 +138,22 @@ std::optional<std::string> JSONLocalStorage::Serialize(const JsonRecordPtr& data
     return JsonWriter::Write(JsonValue(data));
 }
 
+// A failed write keeps the change in memory; it is logged once and tried again at the next change.
 void JSONLocalStorage::WriteDataToFile() {
+    if (_Blocked) {
+        if (!_WriteFailing) Log("Changes are not saved: " + *_Blocked);
+        _WriteFailing = true;
+        return;
+    }
     try {
         const auto text = Serialize(DATA);
         if (text) engine::DurableFile::Replace(FILE_PATH(), *text);
+        if (_WriteFailing) Log("The file '" + FILE_PATH() + "' is saved again.");
+        _WriteFailing = false;
     } catch (const std::exception& e) {
-        engine::PlatformLog::Write(std::string("[JSONLocalStorage] Error in WriteDataToFile - ") + e.what());
+        if (!_WriteFailing) Log(std::string("Error in WriteDataToFile - ") + e.what() +
+                                "; the change is kept in memory and saved at the next change.");
+        _WriteFailing = true;
     }
 }
 

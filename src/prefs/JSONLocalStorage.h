@@ -9,7 +9,8 @@
 // The backend over one JSON object file, "/systemfile.sf" in the writable data folder, held
 // whole in memory (shared by all instances) and written whole on every change. A write goes
 // to a temporary file that is synced and renamed into place, so a crash or kill during it
-// leaves the previous store intact.
+// leaves the previous store intact. A file it cannot read is never lost: it is moved aside to a
+// numbered "<file>.damaged.N", or, when even that fails, left in place and never written over.
 class JSONLocalStorage : public LocalStorage {
 public:
     static inline const std::string FILE_NAME = "/systemfile.sf";
@@ -48,4 +49,7 @@ protected:
 private:
     static JsonRecordPtr DATA;
     static std::optional<std::string> _FilePath;
+    // Why the file must not be written over this run, when it could not be read or moved.
+    static std::optional<std::string> _Blocked;
+    static bool _WriteFailing;
 };

@@ -221,11 +221,16 @@ GameModeScript* BuildMenu(engine::Engine& e, GameObject* parent, float width) {
 
 // Over the whole screen, so nothing under it takes a tap while it asks.
 void BuildExitPanel(engine::Engine& e, GameObject* parent, float width, ChalkSlateScript& screen) {
-    auto* exitPanel = Shade(e, parent, "Exit_Panel_p3", "Exit_Backdrop", kDepthExitPanel, width, 0.6f)->gameObject();
+    // The backdrop dims beside the box, not under it: the box and its text stay opaque.
+    auto* exitPanel = e.Create("Exit_Panel_p3", parent);
+    Shade(e, exitPanel, "Exit_Backdrop", "Exit_Backdrop", kDepthExitPanel, width, 0.6f);
     exitPanel->AddComponent<ui::BoxCollider>()->size({width, kUiHeight});
     auto* box = e.Create("ExitBox", exitPanel);
     AddSprite(box, "Exit_Panel", kDepthExitPanel + 1);
-    AddLabel(e, box, "Go back to the home screen?", {0, 60, 0}, 32, kDepthExitPanel + 2)->width(480);
+    // Dark brown on the cream box: the question must read now that the box is opaque.
+    auto* question = AddLabel(e, box, "Go back to the home screen?", {0, 60, 0}, 32, kDepthExitPanel + 2);
+    question->width(480);
+    question->color({0.20f, 0.12f, 0.06f, 1});
     screen.m_YesExitButton =
         Button(e, box, "YesExitButton", "Yes_Button", {-110, -70, 0}, {150, 72}, kDepthExitPanel + 2);
     AddLabel(e, screen.m_YesExitButton.get(), "Yes", {0, 0, 0}, 30, kDepthExitPanel + 3);

@@ -92,6 +92,13 @@ private:
 };
 
 bool Parse(std::string_view text, JsonValue& out, std::string& error) {
+    // The parser takes a NUL byte for the end of the text and would accept what comes before
+    // it; JSON has no raw NUL anywhere, strings included.
+    if (const auto at = text.find('\0'); at != std::string_view::npos) {
+        error = "a NUL byte at offset " + std::to_string(at);
+        out = JsonValue();
+        return false;
+    }
     Builder b;
     bool ok = false;
     try {

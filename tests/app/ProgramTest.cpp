@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/engine/DataFolderLock.h"
 #include "support/Program.h"
 
 using testsupport::RunProgram;
@@ -44,6 +51,42 @@ TEST(Program, MalformedScriptLinesExitTwoNamingTheLine) {
         EXPECT_EQ(r.exitCode, 2) << c.script;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.script << " printed: " << r.output;
     }
+}
+
+// A file of the program's own that fails is not a mistake in the script, nor is another
+// instance on the folder; each has its own exit code and names what failed.
+TEST(Program, FailuresOfItsOwnFilesAndABusyFolderHaveTheirOwnExitCodes) {
+    TempDir data;
+    testsupport::RunResult r;
+    RunScript(data, "frames 2\nscreenshot " + (data / "no-such-folder" / "shot.png").string() + "\n", &r);
+    EXPECT_EQ(r.exitCode, 4) << r.output;
+    EXPECT_NE(r.output.find("a file or store of the program failed: script line 2: cannot write"), std::string::npos)
+        << r.output;
+
+    const auto held = engine::DataFolderLock::Take(data.path());
+    RunScript(data, "frames 2\n", &r);
+    EXPECT_EQ(r.exitCode, 3) << r.output;
+    EXPECT_NE(r.output.find("the slate is already open on the data folder '" + data.path().string() + "' (process " +
+                            std::to_string(getpid()) + ")"),
+              std::string::npos)
+        << r.output;
+}
+
+// Damaged stores found at the start are kept aside and the program starts on fresh ones.
+TEST(Program, StartsOnFreshStoresWhenTheOldOnesAreDamaged) {
+    TempDir data;
+    std::ofstream(data / "TallyhopDB.db") << std::string(8192, 'x');
+    std::ofstream(data / "prefs.json") << "{\"version\":1,\"entries\":{},\"n\":1e400}";
+    testsupport::RunResult r;
+    const auto dump = RunScript(data, "frames 5\n", &r);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(dump.is_null());
+    EXPECT_NE(r.output.find("moved it to '" + (data / "TallyhopDB.db.damaged").string() + "'"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("moved it to " + (data / "prefs.json.damaged").string()), std::string::npos) << r.output;
+    std::ostringstream aside;
+    aside << std::ifstream(data / "TallyhopDB.db.damaged").rdbuf();
+    EXPECT_EQ(aside.str(), std::string(8192, 'x'));
 }
 
 TEST(Program, GameTimeFollowsTheFixedStep) {

@@ -6,6 +6,7 @@
 #include "platform/services/Dialogs.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Widget.h"
 #include "platform/ui/TextureWidget.h"
 #include "platform/ui/Toggle.h"
 
@@ -119,6 +120,26 @@ TEST_F(BoardScreen, ANativeQuestionThatCannotShowFallsBackToTheAppsOwn) {
     ASSERT_NE(ui::AlertDialog::Open(), nullptr);
     Tap("DialogYesButton");
     EXPECT_TRUE(engine->quitRequested());
+}
+
+TEST_F(BoardScreen, BackUndoesTheTopMostThingAndOnlyThenAsksToQuit) {
+    Tap("HomeButton");
+    ASSERT_TRUE(Active("Exit_Panel_p3"));
+    int sounds = TapSounds();
+    BackKey();
+    EXPECT_FALSE(Active("Exit_Panel_p3")) << "back answers the exit panel \"No\"";
+    EXPECT_TRUE(Board().isDrawEnable);
+    EXPECT_EQ(TapSounds(), sounds + 1);
+    EXPECT_EQ(Events("dialog"), 0);
+    BackKey();
+    EXPECT_EQ(Events("dialog"), 1);
+}
+
+TEST_F(BoardScreen, TheExitPanelDimsTheSlateButItsQuestionIsOpaque) {
+    Tap("HomeButton");
+    EXPECT_FLOAT_EQ(Part<ui::Widget>(Object("Exit_Backdrop")).FinalAlpha(), 0.6f);
+    EXPECT_FLOAT_EQ(Part<ui::Sprite>(Object("ExitBox")).FinalAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(Part<ui::Label>(Object("ExitBox")).FinalAlpha(), 1.0f);
 }
 
 TEST_F(BoardScreen, PreviewFollowsTheFingerInsideItsBox) {

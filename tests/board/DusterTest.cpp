@@ -43,10 +43,15 @@ TEST_F(Duster, WipeTimeline) {
         engine::Vec3 to;
     } legs[] = {{0.3, {0, 150, 0}}, {0.6, {-427, -270, 0}}, {0.9, {-338, 123, 0}}};
     float alpha = 0;
+    engine::Vec3 reached{80, -254, 0};
     for (const auto& leg : legs) {
         RunTo(t0 + leg.at - 0.02);
         EXPECT_EQ(Settings::get().iAdShowCounter, leg.at < 0.3 + 1e-9 ? 0 : 1) << leg.at;
         RunTo(t0 + leg.at);
+        const auto at = Object("MovingDuster")->localPosition();
+        EXPECT_NEAR(at.x, reached.x, 0.01) << "each leg ends on its target at " << leg.at;
+        EXPECT_NEAR(at.y, reached.y, 0.01) << leg.at;
+        reached = leg.to;
         EXPECT_EQ(DusterTarget(), leg.to) << leg.at;
         EXPECT_EQ(Part<ui::TweenPosition>(Object("MovingDuster")).duration(), 0.3);
         EXPECT_EQ(Settings::get().iAdShowCounter, 1) << "the advert step runs at 0.3 s";
@@ -76,7 +81,7 @@ TEST_F(Duster, WipeTimeline) {
     EXPECT_EQ(Settings::get().iAdShowCounter, 1);
 }
 
-TEST_F(Duster, StrokesDrawnDuringTheWipeStayRecordedAndPlayBack) {
+TEST_F(Duster, StrokesDrawnDuringTheWipeStaySeenAndRecordedAndPlayBackAfterIt) {
     Stroke(3);
     auto& canvas = Canvas();
     Tap("ReplayButton");
@@ -85,37 +90,38 @@ TEST_F(Duster, StrokesDrawnDuringTheWipeStayRecordedAndPlayBack) {
     ASSERT_LT(engine->time(), t0 + 1.2);
     ASSERT_EQ(canvas.arrOfPosList.size(), 1u);
     EXPECT_EQ(canvas.lineRendererList.size(), 2u);
+    Frames(1);
+    EXPECT_FALSE(Active("PlayButton")) << "no playback while the duster runs";
 
     RunTo(t0 + 1.2);
-    EXPECT_TRUE(canvas.lineRendererList.empty());
+    ASSERT_EQ(canvas.lineRendererList.size(), 1u) << "only what was there when the wipe began is wiped";
+    EXPECT_EQ(Line(canvas.lineRendererList[0]).positionCount(), 5);
     ASSERT_EQ(canvas.arrOfPosList.size(), 1u);
     EXPECT_EQ(canvas.arrOfPosList[0].size(), 5u);
     Frames(1);
     EXPECT_TRUE(Active("PlayButton"));
 
     Tap("PlayButton");
+    EXPECT_TRUE(canvas.isRecordingPlayBack);
     RunUntil([&] { return !canvas.isRecordingPlayBack; }, 3, "the end of the pass");
     ASSERT_EQ(canvas.lineRendererList.size(), 1u);
     EXPECT_EQ(Line(canvas.lineRendererList[0]).positionCount(), 5);
 }
 
-TEST_F(Duster, LoopStartedDuringTheWipeClearsAtOnceAndRepeatsEmptyPasses) {
+TEST_F(Duster, TheLoopCannotStartDuringTheWipe) {
     Stroke(3);
     auto& canvas = Canvas();
     Tap("ReplayButton");
-    Tap("PlayInLoopButton");
     const double t0 = engine->time();
-    EXPECT_TRUE(canvas.lineRendererList.empty());
-    EXPECT_TRUE(canvas.isRecordingPlayBack);
-    // Empty passes of 0.2 + 1 s, one after another.
-    RunTo(t0 + 1.2 - 0.02);
-    EXPECT_TRUE(canvas.isRecordingPlayBack);
-    RunTo(t0 + 1.2);
-    EXPECT_TRUE(canvas.isRecordingPlayBack);
-    RunTo(t0 + 3 * 1.2 + 0.1);
-    EXPECT_TRUE(canvas.isRecordingPlayBack);
+    const int sounds = TapSounds();
     Tap("PlayInLoopButton");
-    RunTo(t0 + 4 * 1.2);
+    EXPECT_EQ(TapSounds(), sounds + 1);
+    EXPECT_FALSE(canvas.isRecordingPlayBack);
+    EXPECT_FALSE(canvas.isPlayInLoop);
+    EXPECT_EQ(canvas.lineRendererList.size(), 1u) << "the stroke stays until the duster has passed";
+    RunTo(t0 + 1.2);
+    Frames(1);
+    EXPECT_TRUE(canvas.lineRendererList.empty());
     EXPECT_FALSE(canvas.isRecordingPlayBack);
     EXPECT_TRUE(SideButtonsShown());
 }
@@ -174,4 +180,51 @@ TEST_F(DusterAdverts, InterstitialsFollowTheWipes) {
 
 TEST_F(DusterAdverts, AnAdvertNotReadyWhenDueComesAtTheNextMultiple) {
     EXPECT_EQ(Wipes(1, 11, [](int w) { return w > 3; }), (std::vector<int>{6, 10}));
+}
+
+TEST_F(DusterAdverts, AShownInterstitialTakesEveryTouchAndTheBackKeyClosesIt) {
+    services::HouseAdsSdk::CloseShownAfter(std::nullopt);
+    RunTo(2.0);
+    ASSERT_EQ(Wipes(1, 3, [](int) { return true; }), (std::vector<int>{3}));
+    ASSERT_TRUE(Active("Interstitial_Ad"));
+    auto& canvas = Canvas();
+    const int sounds = TapSounds();
+    Stroke(5);
+    EXPECT_TRUE(canvas.arrOfPosList.empty()) << "a drag across the advert draws nothing";
+    Tap("UndoButton");
+    EXPECT_EQ(TapSounds(), sounds) << "nor presses a button under it";
+
+    // A touch that began on the advert draws nothing after the advert has gone.
+    Down(Screen(-300, 0));
+    BackKey();
+    EXPECT_EQ(Ads("interstitial close"), 1);
+    EXPECT_EQ(Events("dialog"), 0) << "back closes the advert and asks nothing";
+    Move(Screen(-200, 0));
+    Move(Screen(-100, 0));
+    Up(Screen(-100, 0));
+    EXPECT_TRUE(canvas.arrOfPosList.empty());
+    EXPECT_FALSE(canvas.isMousePressed);
+
+    Stroke(5);
+    EXPECT_EQ(canvas.arrOfPosList.size(), 1u) << "the next touch draws";
+}
+
+TEST_F(DusterAdverts, TheBannerTakesTheTouchesThatLandOnIt) {
+    RunUntil([&] {
+        auto* b = engine->Find("Banner_Ad");
+        return b && b->activeInHierarchy() && Part<ui::Widget>(b).alpha() > 0;
+    }, 5, "the banner");
+    const auto banner = Part<ui::Widget>(Object("Banner_Ad")).ScreenBounds();
+    ASSERT_TRUE(banner);
+    const float y = banner->top + banner->height / 2;
+    auto drag = [&](float x0, float x1) {
+        Down({x0, y});
+        for (int i = 1; i <= 4; ++i) Move({x0 + (x1 - x0) * static_cast<float>(i) / 4, y});
+        Up({x1, y});
+    };
+    drag(banner->left + 10, banner->left + banner->width - 10);
+    EXPECT_TRUE(Canvas().arrOfPosList.empty());
+    // The same height beside the banner is slate.
+    drag(banner->left - 300, banner->left - 60);
+    EXPECT_EQ(Canvas().arrOfPosList.size(), 1u);
 }

@@ -34,7 +34,7 @@ protected:
         for (int k = 0; k < n; ++k) {
             for (int s = 0; s <= k; ++s) Stroke(3, 200.0f - 30.0f * static_cast<float>(s));
             Tap("ReplayButton");
-            RunUntil([&] { return Canvas().lineRendererList.empty(); }, 3, "the duster's end");
+            RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
         }
     }
 
@@ -100,7 +100,7 @@ TEST_F(Gallery, ADrawingReplaysStrokeByStrokeAtThePlaybackPace) {
     Stroke(20, 0);
     Stroke(30, -100);
     Tap("ReplayButton");
-    RunUntil([&] { return Canvas().lineRendererList.empty(); }, 3, "the duster's end");
+    RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
     auto& gallery = OpenGallery();
     gallery.OpenDrawing(0);
     const double t0 = engine->time();
@@ -149,7 +149,7 @@ TEST_F(Gallery, DrawingOnADrawingMakesItTheSlatesAndKeepsTheSlatesOwnFirst) {
     // What is drawn now belongs to the chosen drawing.
     Stroke(4, 150);
     Tap("ReplayButton");
-    RunUntil([&] { return Canvas().lineRendererList.empty(); }, 3, "the duster's end");
+    RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
     EXPECT_EQ(store.Gallery(0, 1)[0].strokes, 2);
 }
 

@@ -102,7 +102,7 @@ TEST_F(KeepDrawings, AWipeKeepsTheDrawingInTheGalleryAndStrokesDrawnUnderTheDust
     Stroke(4, 150);
     const Recorded after = Of(Canvas());
     ASSERT_EQ(after.points.size(), 1u);
-    RunUntil([&] { return Canvas().lineRendererList.empty(); }, 3, "the duster's end");
+    RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
 
     auto& store = DrawingStore::Shared();
     ASSERT_EQ(store.GalleryCount(), 1);

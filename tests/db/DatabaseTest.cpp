@@ -2,8 +2,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "db/DbFixture.h"
 #include "platform/engine/Errors.h"
+#include "platform/engine/PlatformLog.h"
 
 using ::testing::HasSubstr;
 
@@ -138,7 +144,8 @@ TEST_F(DbTest, DeleteRemovesTheFileAndTheNextCommandStartsAnEmptyOne) {
 }
 
 TEST_F(DbTest, AFailedOpenNamesThePathAndIsTriedAgain) {
-    std::filesystem::create_directories(dbFile);  // a folder where the file should be
+    std::filesystem::remove_all(data);
+    tmp.Write("data", "a file where the data folder should be");
     try {
         Database::ExecuteScalar("SELECT 1");
         FAIL() << "no error";
@@ -146,22 +153,98 @@ TEST_F(DbTest, AFailedOpenNamesThePathAndIsTriedAgain) {
         EXPECT_THAT(e.what(), HasSubstr(dbFile.string()));
     }
     EXPECT_FALSE(Database::GetConnection()->IsOpen());
-    std::filesystem::remove(dbFile);
+    std::filesystem::remove(data);
+    std::filesystem::create_directories(data);
     EXPECT_EQ(Database::ExecuteScalar("SELECT 7").AsInt(), 7);
 }
 
-TEST_F(DbTest, AFileThatIsNotADatabaseIsNamedAndNeverOverwritten) {
+// Whatever stands at the database's place, the first command runs on a fresh database and the
+// old content is kept aside under the next free numbered name.
+TEST_F(DbTest, WhatCannotBeOpenedAsADatabaseIsKeptAsideAndAFreshOneStarts) {
     const std::string junk(4096, 'j');
-    tmp.Write("data/TallyhopDB.db", junk);
-    try {
-        Database::ExecuteScalar("SELECT count(*) FROM sqlite_master");
-        FAIL() << "no error";
-    } catch (const engine::DatabaseError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("not a database"));
-        EXPECT_THAT(e.what(), HasSubstr(dbFile.string()));
+    tmp.Write("data/TallyhopDB.db.damaged", "an earlier damage");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::filesystem::path aside;
+    };
+    const Case cases[] = {
+        {"garbage", [&] { tmp.Write("data/TallyhopDB.db", junk); }, dbFile.string() + ".damaged.1"},
+        {"a folder", [&] {
+             std::filesystem::remove(dbFile);
+             std::filesystem::create_directories(dbFile / "inside");
+         }, dbFile.string() + ".damaged.2"},
+        {"cut short", [&] {
+             std::string head = TempFolder::Read(builtImage);
+             tmp.Write("data/TallyhopDB.db", head.substr(0, head.size() / 2));
+         }, dbFile.string() + ".damaged.3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Database::Close();
+        c.make();
+        engine::PlatformLog::Clear();
+        EXPECT_EQ(Database::ExecuteScalar("SELECT 1").AsInt(), 1);
+        EXPECT_TRUE(std::filesystem::exists(c.aside));
+        EXPECT_THAT(engine::PlatformLog::Lines(), testing::Contains(testing::AllOf(
+                                                      HasSubstr("is damaged"), HasSubstr(c.aside.string()))));
+        EXPECT_TRUE(Database::MigrateSchemaToLatest());
+        EXPECT_TRUE(Database::CheckIfTableExists("tSettings"));
     }
-    // The migration cannot read a version, so it tries the script: that must fail loudly, not
-    // pass for a migrated database, and must leave the file as it was.
-    EXPECT_THROW(Database::MigrateSchemaToLatest(), engine::DatabaseError);
-    EXPECT_EQ(TempFolder::Read(dbFile), junk);
+    EXPECT_EQ(TempFolder::Read(dbFile.string() + ".damaged"), "an earlier damage");
+    EXPECT_EQ(TempFolder::Read(dbFile.string() + ".damaged.1"), junk);
+}
+
+// A page scrambled in the middle passes the header and size but not the check at open: the file
+// is kept aside, and every row still readable is in the fresh database.
+TEST_F(DbTest, AScrambledPageIsFoundAtOpenAndTheReadableRowsAreKept) {
+    constexpr int kRows = 3000;
+    Database::ExecuteNonQuery("CREATE TABLE progress (id INTEGER PRIMARY KEY, level TEXT, stars INTEGER)");
+    Database::ExecuteNonQuery("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                              std::to_string(kRows) + ") INSERT INTO progress SELECT i, 'level ' || i, i % 4 FROM n");
+    Database::Close();
+    const std::string scrambled = ScrambleMiddlePage(TempFolder::Read(dbFile));
+    tmp.Write("data/TallyhopDB.db", scrambled);
+
+    engine::PlatformLog::Clear();
+    const int kept = Database::GetReocrdCount("progress");
+    EXPECT_GT(kept, kRows / 2);
+    EXPECT_LT(kept, kRows) << "the scrambled page held rows";
+    EXPECT_EQ(Database::ExecuteScalar("SELECT count(*) FROM progress WHERE stars <> id % 4").AsInt(), 0);
+    EXPECT_EQ(TempFolder::Read(dbFile.string() + ".damaged"), scrambled);
+    EXPECT_THAT(engine::PlatformLog::Lines(),
+                testing::Contains(testing::AllOf(HasSubstr("is damaged"), HasSubstr(std::to_string(kept) + " rows"))));
+    EXPECT_EQ(Database::GetConnection()->Damage(true), std::nullopt);
+}
+
+// Two threads running the first command together open one connection between them.
+TEST_F(DbTest, TheFirstCommandOnManyThreadsOpensOneConnection) {
+    std::atomic<int> opens = 0;
+    Util::SetLogObserver([&](const std::string& line) {
+        if (line.rfind("[Database] Opening Connection - ", 0) == 0) ++opens;
+    });
+    for (int trial = 0; trial < 50; ++trial) {
+        Database::Close();
+        opens = 0;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) threads.emplace_back([] { Database::ExecuteScalar("SELECT 1"); });
+        for (auto& t : threads) t.join();
+        ASSERT_EQ(opens, 1) << "trial " << trial;
+    }
+}
+
+// A second connection to the file (another thread, a tool) that holds the write lock for a
+// moment makes a command wait for it instead of failing at once.
+TEST_F(DbTest, ACommandWaitsForAnotherConnectionsWriteLock) {
+    Database::ExecuteNonQuery("CREATE TABLE w (v INTEGER)");
+    DbConnection other(dbFile.string());
+    other.Open();
+    ASSERT_EQ(sqlite3_exec(other.Handle(), "BEGIN IMMEDIATE; INSERT INTO w VALUES (1)", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other.Handle(), "COMMIT", nullptr, nullptr, nullptr);
+    });
+    EXPECT_NO_THROW(Database::ExecuteNonQuery("INSERT INTO w VALUES (2)"));
+    release.join();
+    EXPECT_EQ(Database::GetReocrdCount("w"), 2);
 }

@@ -38,6 +38,15 @@ protected:
         engine::DataFolders::SetGeneratedResources(tmp / "generated");
     }
 
+    // The database bytes with one page in the middle overwritten: header and size stay sound.
+    static std::string ScrambleMiddlePage(std::string bytes) {
+        const std::size_t pageSize = (static_cast<unsigned char>(bytes.at(16)) << 8) | static_cast<unsigned char>(bytes.at(17));
+        const std::size_t pages = bytes.size() / pageSize;
+        EXPECT_GE(pages, 3u) << "too small to have a middle page";
+        for (std::size_t i = 0; i < pageSize; ++i) bytes[pages / 2 * pageSize + i] = static_cast<char>(0x5A ^ (i * 7));
+        return bytes;
+    }
+
     TempFolder tmp;
     std::filesystem::path data;
     std::filesystem::path dbFile;

@@ -12,6 +12,7 @@
 #include "platform/engine/PlatformLog.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/services/ProgressDialog.h"
+#include "support/WriteFaults.h"
 
 using ::testing::HasSubstr;
 
@@ -183,6 +184,8 @@ TEST_F(DbTest, CopyToPersistentPathNeverReplacesWithABadCopy) {
     EXPECT_FALSE(Database::CopyDBToPersistentPath());  // cut short
     tmp.Write("assets/TallyhopDB.db", image.substr(0, image.size() - 4096));
     EXPECT_FALSE(Database::CopyDBToPersistentPath());  // a whole page short
+    tmp.Write("assets/TallyhopDB.db", ScrambleMiddlePage(image));
+    EXPECT_FALSE(Database::CopyDBToPersistentPath());  // whole, but a page inside is garbage
     EXPECT_EQ(TempFolder::Read(dbFile), mine);
 
     tmp.Write("assets/TallyhopDB.db", image);
@@ -202,6 +205,31 @@ TEST_F(DbTest, DatabaseSampleMigratesWhenItStarts) {
     EXPECT_TRUE(Database::IsSchemaUpToDate());
     eng.RunFrame();
     EXPECT_EQ(CountLines("QUERY"), 1);
+}
+
+// A full disk at the first start: the component neither throws nor stops the frames, says so
+// once, and migrates by itself once there is room.
+TEST_F(DbTest, DatabaseSampleOnAFullDiskGoesOnAndMigratesWhenThereIsRoom) {
+    engine::Engine eng(std::make_unique<headless::HeadlessBackend>(1280, 720, 60));
+    engine::PlatformLog::Clear();
+    {
+        testsupport::FileSizeLimit full(1);
+        eng.Create("DB")->AddComponent<Database_Sample>();
+        EXPECT_NO_THROW(eng.RunFrame());
+        for (int i = 0; i < 60 * 12; ++i) eng.RunFrame();  // two retries, both failing
+    }
+    const auto failures = [] {
+        int n = 0;
+        for (const auto& l : engine::PlatformLog::Lines())
+            n += l.find("could not be brought up to date") != std::string::npos || l.find("stopped") != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(failures(), 2) << "the stop and the failure, each once";
+    EXPECT_FALSE(Database::IsSchemaUpToDate());
+    for (int i = 0; i < 60 * 6; ++i) eng.RunFrame();
+    EXPECT_TRUE(Database::IsSchemaUpToDate());
+    EXPECT_THAT(engine::PlatformLog::Lines(), testing::Contains(testing::HasSubstr("up to date again")));
+    EXPECT_EQ(failures(), 2);
 }
 
 TEST_F(DbTest, MoveRoutineCopiesOverFrames) {

@@ -238,19 +238,22 @@ TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyAsksInTheAppsOwnD
     const std::string window = FirstLine(*found);
     std::this_thread::sleep_for(300ms);  // the first frames
 
-    // A drag across the middle of the slate, one move at a time so frames see each step.
     auto xdo = [&](std::vector<std::string> args) {
         args.insert(args.begin(), "xdotool");
         return Tool(args, display).has_value();
     };
-    ASSERT_TRUE(xdo({"mousemove", "--window", window, "400", "360"}));
-    ASSERT_TRUE(xdo({"mousedown", "1"}));
-    for (int x = 450; x <= 900; x += 50) {
+    // A drag along row y, one move at a time so frames see each step.
+    auto drag = [&](int y, int fromX, int toX) {
+        const auto row = std::to_string(y);
+        if (!xdo({"mousemove", "--window", window, std::to_string(fromX), row}) || !xdo({"mousedown", "1"})) return false;
+        for (int x = fromX + 50; x <= toX; x += 50) {
+            std::this_thread::sleep_for(40ms);
+            if (!xdo({"mousemove", "--window", window, std::to_string(x), row})) return false;
+        }
         std::this_thread::sleep_for(40ms);
-        ASSERT_TRUE(xdo({"mousemove", "--window", window, std::to_string(x), "360"}));
-    }
-    std::this_thread::sleep_for(40ms);
-    ASSERT_TRUE(xdo({"mouseup", "1"}));
+        return xdo({"mouseup", "1"});
+    };
+    ASSERT_TRUE(drag(360, 400, 900));
     std::this_thread::sleep_for(400ms);
 
     // The window sits at the top left of a screen as large as itself: window pixels are screen pixels.
@@ -275,14 +278,7 @@ TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyAsksInTheAppsOwnD
     ASSERT_TRUE(xdo({"mousemove", "--window", window, "780", "455"}));
     ASSERT_TRUE(xdo({"click", "1"}));
     std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(xdo({"mousemove", "--window", window, "400", "500"}));
-    ASSERT_TRUE(xdo({"mousedown", "1"}));
-    for (int x = 450; x <= 700; x += 50) {
-        std::this_thread::sleep_for(40ms);
-        ASSERT_TRUE(xdo({"mousemove", "--window", window, std::to_string(x), "500"}));
-    }
-    std::this_thread::sleep_for(40ms);
-    ASSERT_TRUE(xdo({"mouseup", "1"}));
+    ASSERT_TRUE(drag(500, 400, 700));
     std::this_thread::sleep_for(300ms);
 
     // Asked again, "Yes" (the left-hand button) quits.

@@ -380,6 +380,24 @@ TEST(Tweens, ArriveOnTimeWithCurveAndFinishOnce) {
     EXPECT_TRUE(t->finished());
 }
 
+// At 45 frames a second the 0.3 s deadline falls between two frames: the second leg still
+// starts at 0.3 s, from the exact end of the first.
+TEST(Tweens, BegunByARoutineTheyStartAtItsDeadlineFromWhereTheLastLegEnds) {
+    World w(45);
+    auto* o = w.engine->Create("Moving");
+    auto legs = [o]() -> Routine {
+        ui::TweenPosition::Begin(o, 0.3, {30, 0, 0});
+        co_await WaitForSeconds{0.3};
+        ui::TweenPosition::Begin(o, 0.3, {60, 0, 0});
+        co_await WaitForSeconds{0.3};
+    };
+    w.engine->StartRoutine(nullptr, legs());
+    w.Frames(14);  // the first frame after 0.3 s, at 14/45 s
+    EXPECT_NEAR(o->localPosition().x, 30 + 30 * (14.0 / 45 - 0.3) / 0.3, 0.01);
+    w.Frames(14);
+    EXPECT_EQ(o->localPosition().x, 60.0f);
+}
+
 TEST(Cameras, ScreenToWorldAndBack) {
     World w;
     auto* camObj = w.engine->Create("Cam");

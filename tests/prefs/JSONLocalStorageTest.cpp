@@ -9,6 +9,7 @@
 
 #include "prefs/JSONLocalStorage.h"
 #include "prefs/PrefsFixture.h"
+#include "support/WriteFaults.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -80,8 +81,8 @@ TEST_F(JSONLocalStorageTest, AllInstancesShareOneStore) {
 
 struct DamagedFile {
     const char* name;
-    const char* text;
-    bool logged;  // text that is not JSON at all is reported
+    std::string text;
+    bool logged;  // text that is not JSON at all has the reader's error reported too
 };
 
 class JSONLocalStorageDamagedTest : public JSONLocalStorageTest, public testing::WithParamInterface<DamagedFile> {};
@@ -95,23 +96,64 @@ TEST_P(JSONLocalStorageDamagedTest, GivesAnEmptyStoreKeepsTheOldTextAsideAndTheF
                           [](const std::string& l) { return l.rfind("[JSONLocalStorage] Error in ReadDataFromFile - ", 0) == 0; }),
               GetParam().logged);
     EXPECT_EQ(ReadFile(dir / "systemfile.sf.damaged"), GetParam().text);
+    EXPECT_THAT(lines, testing::Contains(HasSubstr("moved aside to '" + (dir / "systemfile.sf.damaged").string() + "'")));
 
     store.SetInt("a", 2);
     EXPECT_EQ(ReadFile(File()), R"({"a":2})");
     EXPECT_EQ(Relaunch().GetInt("a"), 2);
+
+    // A second damage goes beside the first.
+    WriteFile(File(), GetParam().text);
+    EXPECT_FALSE(Relaunch().HasKey("a"));
+    EXPECT_EQ(ReadFile(dir / "systemfile.sf.damaged"), GetParam().text);
+    EXPECT_EQ(ReadFile(dir / "systemfile.sf.damaged.1"), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, JSONLocalStorageDamagedTest,
                          testing::Values(DamagedFile{"Array", "[1,2,3]", false}, DamagedFile{"Number", "5", false},
                                          DamagedFile{"CutShort", R"({"a":1,"b")", true},
-                                         DamagedFile{"NotJson", "hello", true}),
+                                         DamagedFile{"NotJson", "hello", true},
+                                         DamagedFile{"NumberOverflow", R"({"a":1,"b":[1e400]})", true},
+                                         DamagedFile{"NulAfterTheEnd", std::string("{\"a\":1}\0junk", 11), true}),
                          [](const testing::TestParamInfo<DamagedFile>& p) { return std::string(p.param.name); });
 
-TEST_F(JSONLocalStorageTest, AnEmptyFileIsAnEmptyStore) {
+// A whole write never leaves an empty file, so one is damage like any other: kept, and said.
+TEST_F(JSONLocalStorageTest, AnEmptyFileIsAnEmptyStoreAndIsKeptAside) {
     WriteFile(File(), "");
     JSONLocalStorage store;
     EXPECT_TRUE(store.GetSerializedData().empty());
-    EXPECT_TRUE(engine::PlatformLog::Lines().empty());
+    EXPECT_TRUE(std::filesystem::exists(dir / "systemfile.sf.damaged"));
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    EXPECT_THAT(engine::PlatformLog::Lines(), testing::Contains(HasSubstr("is empty; moved aside")));
+}
+
+// A file that cannot even be read is left where it is and never replaced by a write.
+TEST_F(JSONLocalStorageTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    auto check = [this](const std::string& says) {
+        JSONLocalStorage store = Relaunch();
+        EXPECT_FALSE(store.HasKey("a"));
+        store.SetInt("b", 2);
+        store.SetInt("c", 3);
+        EXPECT_EQ(store.GetInt("b"), 2);
+        const auto lines = engine::PlatformLog::Lines();
+        ASSERT_EQ(lines.size(), 2u) << "the read and the first refused write, once each";
+        EXPECT_THAT(lines[0], testing::AllOf(HasSubstr(File().string()), HasSubstr(says), HasSubstr("left as it is")));
+        EXPECT_THAT(lines[1], HasSubstr("Changes are not saved"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "systemfile.sf.damaged"));
+    };
+    std::filesystem::create_directories(File() / "inside");
+    check("cannot open the file");
+    EXPECT_TRUE(std::filesystem::exists(File() / "inside"));
+    std::filesystem::remove_all(File());
+
+    WriteFile(File(), R"({"a":1})");
+    std::filesystem::permissions(File(), std::filesystem::perms::none);
+    testsupport::RunUnprivileged(dir, [&] {
+        engine::PlatformLog::Clear();
+        check("cannot open the file");
+    });
+    std::filesystem::permissions(File(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadFile(File()), R"({"a":1})");
 }
 
 TEST_F(JSONLocalStorageTest, DeleteAllWritesAnEmptyObject) {
@@ -123,15 +165,22 @@ TEST_F(JSONLocalStorageTest, DeleteAllWritesAnEmptyObject) {
     EXPECT_FALSE(Relaunch().HasKey("a"));
 }
 
-TEST_F(JSONLocalStorageTest, AFailedWriteIsLoggedAndTheChangeStaysInMemory) {
+TEST_F(JSONLocalStorageTest, AFailedWriteIsLoggedOnceTheChangeStaysInMemoryAndTheNextWriteSavesIt) {
     JSONLocalStorage store;
     store.SetInt("a", 1);
-    std::filesystem::create_directory(dir / "systemfile.sf.tmp");  // the temporary file cannot be made
-    store.SetInt("a", 2);
+    {
+        testsupport::FileSizeLimit full(4);  // as a full disk
+        store.SetInt("a", 2);
+        store.SetInt("b", 3);
+    }
     EXPECT_EQ(store.GetInt("a"), 2);
+    EXPECT_EQ(ReadFile(File()), R"({"a":1})");  // the earlier file is whole
     ASSERT_EQ(engine::PlatformLog::Lines().size(), 1u);
     EXPECT_THAT(engine::PlatformLog::Lines()[0], HasSubstr("[JSONLocalStorage] Error in WriteDataToFile - "));
-    EXPECT_EQ(ReadFile(File()), R"({"a":1})");  // the earlier file is whole
+
+    store.SetInt("c", 4);  // room again
+    EXPECT_EQ(ReadFile(File()), R"({"a":2,"b":3,"c":4})");
+    EXPECT_THAT(engine::PlatformLog::Lines().back(), HasSubstr("is saved again"));
 }
 
 // A process killed in the middle of rewriting the file: the size limit stops its write part

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Errors.h"
 #include "prefs/DefaultLocalStorage.h"
 #include "prefs/PrefsFixture.h"
 
@@ -48,6 +50,41 @@ TEST_F(LocalStorageTest, TypedWritesAreDurableAtOnceAndRecordTheirKeys) {
     EXPECT_EQ(Store().GetString("C"), "hello");
     EXPECT_EQ(Store().GetSerializedDataJSON(), "{ \"A\":1, \"B\":2.5, \"C\":\"hello\" }");
     EXPECT_EQ(Store().GetSerializeDataForHashJSON(), "{  }");
+}
+
+// A key or text that is not UTF-8 is refused by name before anything changes, so the keys and
+// values written after it are saved as if it had never been tried.
+TEST_F(LocalStorageTest, ABadKeyOrTextIsRefusedByNameAndSpoilsNothingElse) {
+    Store().SetInt("A", 1);
+    const std::string badKey = "bad\xff";
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        const char* says;
+    } cases[] = {
+        {"int", [&] { Store().SetInt(badKey, 1); }, "key 'bad\\xFF'"},
+        {"float", [&] { Store().SetFloat(badKey, 1.0f); }, "key 'bad\\xFF'"},
+        {"string", [&] { Store().SetString(badKey, "x"); }, "key 'bad\\xFF'"},
+        {"bool", [&] { Store().SetBool(badKey, true); }, "key 'bad\\xFF'"},
+        {"bad text", [&] { Store().SetString("T", "x\xc3"); }, "text of key 'T'"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.write();
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const engine::ArgumentError& e) {
+            EXPECT_THAT(e.what(), testing::HasSubstr(c.says)) << c.name;
+            EXPECT_THAT(e.what(), testing::Not(testing::HasSubstr("__KEYS"))) << c.name;
+        }
+    }
+    EXPECT_EQ(StoredKeys(), "A:int");
+    Store().SetInt("B", 2);
+    Store().SetString("C", "ok");
+    Restart();
+    EXPECT_EQ(StoredKeys(), "A:int,B:int,C:string");
+    EXPECT_EQ(Store().GetInt("B"), 2);
+    EXPECT_FALSE(PreferenceStore::HasKey(badKey));
+    EXPECT_FALSE(PreferenceStore::HasKey("T"));
 }
 
 TEST_F(LocalStorageTest, BoolsAreTheIntsOneAndZero) {

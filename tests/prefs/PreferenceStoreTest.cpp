@@ -7,11 +7,16 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "prefs/PrefsFixture.h"
+#include "support/WriteFaults.h"
 
 using engine::PreferenceStore;
 using Kind = engine::PreferenceStore::Kind;
@@ -152,16 +157,109 @@ TEST_F(PreferenceStoreTest, InvalidUtf8IsRefusedAndTheStoreStaysSaveable) {
     EXPECT_NO_THROW(PreferenceStore::Save());
 }
 
-TEST_F(PreferenceStoreTest, AFailedSaveIsAnIOErrorNamingTheFile) {
+// What cannot be read is left exactly as it is, never written over, and said; the store runs on
+// defaults in memory.
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeReadIsLeftAsItIsAndTheStartGoesOnWithDefaults) {
+    auto check = [this](const std::string& says) {
+        Restart();
+        EXPECT_TRUE(PreferenceStore::Entries().empty());
+        PreferenceStore::SetInt("a", 2);
+        EXPECT_EQ(PreferenceStore::GetInt("a"), 2);
+        EXPECT_FALSE(PreferenceStore::Save());
+        EXPECT_FALSE(PreferenceStore::Save());
+        EXPECT_TRUE(PreferenceStore::SaveFailing());
+        const auto lines = engine::PlatformLog::Lines();
+        ASSERT_EQ(lines.size(), 1u) << "logged once";
+        EXPECT_THAT(lines[0], testing::HasSubstr(StoreFile().string()));
+        EXPECT_THAT(lines[0], testing::HasSubstr(says));
+        EXPECT_THAT(lines[0], testing::HasSubstr("left as it is"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.damaged"));
+    };
+    std::filesystem::create_directories(StoreFile() / "inside");
+    check("Is a directory");
+    EXPECT_TRUE(std::filesystem::exists(StoreFile() / "inside"));
+    std::filesystem::remove_all(StoreFile());
+
+    WriteFile(StoreFile(), "{\"version\":1,\"entries\":{\"a\":{\"kind\":\"int\",\"value\":1}}}");
+    const std::string kept = ReadFile(StoreFile());
+    std::filesystem::permissions(StoreFile(), std::filesystem::perms::none);
+    testsupport::RunUnprivileged(dir, [&] {
+        engine::PlatformLog::Clear();
+        check("Permission denied");
+    });
+    std::filesystem::permissions(StoreFile(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadFile(StoreFile()), kept);
+}
+
+// A save that cannot be written (a full disk, a vanished folder) is reported once, keeps the
+// change in memory and lands at the next save that can be made.
+TEST_F(PreferenceStoreTest, AFailedSaveIsLoggedOnceNamingTheFileAndTheNextSaveLandsTheChange) {
     PreferenceStore::SetInt("a", 1);
-    std::filesystem::remove_all(dir);  // the folder vanished under the open store
-    try {
-        PreferenceStore::Save();
-        FAIL() << "Save succeeded without a folder";
-    } catch (const engine::IOError& e) {
-        EXPECT_THAT(e.what(), testing::HasSubstr("prefs.json.tmp"));
+    ASSERT_TRUE(PreferenceStore::Save());
+    const std::string before = ReadFile(StoreFile());
+    {
+        testsupport::FileSizeLimit full(8);
+        PreferenceStore::SetInt("a", 2);
+        EXPECT_FALSE(PreferenceStore::Save());
+        PreferenceStore::SetInt("b", 3);
+        EXPECT_FALSE(PreferenceStore::Save());
     }
+    EXPECT_TRUE(PreferenceStore::SaveFailing());
+    EXPECT_EQ(PreferenceStore::GetInt("a"), 2);
+    EXPECT_EQ(ReadFile(StoreFile()), before);
+    ASSERT_EQ(engine::PlatformLog::Lines().size(), 1u);
+    EXPECT_THAT(engine::PlatformLog::Lines()[0], testing::HasSubstr(StoreFile().string()));
+    EXPECT_THAT(engine::PlatformLog::Lines()[0], testing::HasSubstr("kept in memory"));
+
+    std::filesystem::remove_all(dir);  // the folder vanished under the open store
+    EXPECT_FALSE(PreferenceStore::Save());
+    EXPECT_EQ(engine::PlatformLog::Lines().size(), 1u) << "logged again while still failing";
     std::filesystem::create_directories(dir);
+
+    EXPECT_TRUE(PreferenceStore::Save());
+    EXPECT_FALSE(PreferenceStore::SaveFailing());
+    EXPECT_THAT(engine::PlatformLog::Lines().back(), testing::HasSubstr("saved again"));
+    Restart();
+    EXPECT_EQ(PreferenceStore::GetInt("a"), 2);
+    EXPECT_EQ(PreferenceStore::GetInt("b"), 3);
+}
+
+// In a folder the program may not write to, saves fail quietly after one line and every value
+// stays readable.
+TEST_F(PreferenceStoreTest, AReadOnlyFolderKeepsTheValuesInMemory) {
+    PreferenceStore::SetInt("a", 1);
+    ASSERT_TRUE(PreferenceStore::Save());
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    testsupport::RunUnprivileged(dir, [&] {
+        engine::PlatformLog::Clear();
+        Restart();
+        EXPECT_EQ(PreferenceStore::GetInt("a"), 1);
+        PreferenceStore::SetInt("a", 2);
+        EXPECT_FALSE(PreferenceStore::Save());
+        EXPECT_FALSE(PreferenceStore::Save());
+        EXPECT_EQ(PreferenceStore::GetInt("a"), 2);
+        ASSERT_EQ(engine::PlatformLog::Lines().size(), 1u);
+        EXPECT_THAT(engine::PlatformLog::Lines()[0], testing::HasSubstr("Permission denied"));
+    });
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    Restart();
+    EXPECT_EQ(PreferenceStore::GetInt("a"), 1);
+}
+
+// A change that could not be saved lands by itself once there is room, with no other change.
+TEST_F(PreferenceStoreTest, AFailedSaveIsTriedAgainWhileFramesRun) {
+    engine::Engine eng(std::make_unique<headless::HeadlessBackend>(320, 240, 60));
+    {
+        testsupport::FileSizeLimit full(8);
+        PreferenceStore::SetInt("sound", 0);
+        EXPECT_FALSE(PreferenceStore::Save());
+        for (int i = 0; i < 300; ++i) eng.RunFrame();
+        EXPECT_TRUE(PreferenceStore::SaveFailing());
+    }
+    for (int i = 0; i < 150; ++i) eng.RunFrame();  // about two seconds
+    EXPECT_FALSE(PreferenceStore::SaveFailing());
+    Restart();
+    EXPECT_EQ(PreferenceStore::GetInt("sound", 1), 0);
 }
 
 TEST_F(PreferenceStoreTest, ALeftoverTempFileOfAKilledSaveDoesNotReplaceTheStore) {
@@ -180,38 +278,52 @@ TEST_F(PreferenceStoreTest, ALeftoverTempFileOfAKilledSaveDoesNotReplaceTheStore
 }
 
 // A writer killed at random moments while saving: every save it made holds one generation
-// number in all keys, so any mix of two saves would show.
-TEST_F(PreferenceStoreTest, AKillDuringASaveLeavesAWholeEarlierState) {
+// number in all keys, so any mix of two saves would show, and it reports each generation whose
+// save returned through a pipe, so a lost acknowledged save would show too.
+TEST_F(PreferenceStoreTest, AKillDuringASaveLeavesAWholeStateWithEveryAcknowledgedSave) {
     constexpr int kKeys = 200;
-    for (int delayUs : {300, 1000, 2500, 6000, 15000}) {
-        for (int k = 0; k < kKeys; ++k) PreferenceStore::SetInt("k" + std::to_string(k), 0);
-        PreferenceStore::Save();
+    constexpr int kKills = 36;
+    std::mt19937 random(14);
+    std::uniform_int_distribution<int> delayUs(200, 20000);
+    for (int k = 0; k < kKeys; ++k) PreferenceStore::SetInt("k" + std::to_string(k), 0);
+    ASSERT_TRUE(PreferenceStore::Save());
+    for (int kill = 0; kill < kKills; ++kill) {
+        const int start = PreferenceStore::GetInt("k0", 0);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const int delay = delayUs(random);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int gen = 1;; ++gen) {
+            close(fds[0]);
+            for (int gen = start + 1;; ++gen) {
                 for (int k = 0; k < kKeys; ++k) PreferenceStore::SetInt("k" + std::to_string(k), gen);
-                PreferenceStore::Save();
+                if (PreferenceStore::Save() && write(fds[1], &gen, sizeof gen) != sizeof gen) _exit(3);
             }
         }
-        usleep(static_cast<useconds_t>(delayUs));
-        kill(child, SIGKILL);
+        close(fds[1]);
+        usleep(static_cast<useconds_t>(delay));
+        ::kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself";
+        int acknowledged = start;
+        for (int gen; read(fds[0], &gen, sizeof gen) == sizeof gen;) acknowledged = gen;
+        close(fds[0]);
 
         Restart();
         EXPECT_TRUE(engine::PlatformLog::Lines().empty()) << "store file damaged after a kill";
         const int gen = PreferenceStore::GetInt("k0", -1);
-        EXPECT_GE(gen, 0);
+        ASSERT_GE(gen, acknowledged) << "an acknowledged save was lost; delay " << delay << " us";
+        ASSERT_LE(gen, acknowledged + 1) << "delay " << delay << " us";
         for (int k = 1; k < kKeys; ++k)
-            ASSERT_EQ(PreferenceStore::GetInt("k" + std::to_string(k), -1), gen) << "key " << k << " delay " << delayUs;
+            ASSERT_EQ(PreferenceStore::GetInt("k" + std::to_string(k), -1), gen) << "key " << k << " delay " << delay;
     }
 }
 
 struct DamagedCase {
     const char* name;
-    const char* text;
+    std::string text;
 };
 
 class DamagedStoreTest : public PreferenceStoreTest, public testing::WithParamInterface<DamagedCase> {};
@@ -248,7 +360,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"IntOutOfRange", "{\"entries\":{\"a\":{\"kind\":\"int\",\"value\":2147483648}}}"},
                     DamagedCase{"FractionalInt", "{\"entries\":{\"a\":{\"kind\":\"int\",\"value\":1.5}}}"},
                     DamagedCase{"TextAsFloat", "{\"entries\":{\"a\":{\"kind\":\"float\",\"value\":\"x\"}}}"},
-                    DamagedCase{"NumberAsText", "{\"entries\":{\"a\":{\"kind\":\"string\",\"value\":3}}}"}),
+                    DamagedCase{"NumberAsText", "{\"entries\":{\"a\":{\"kind\":\"string\",\"value\":3}}}"},
+                    // out of range even where nobody reads it
+                    DamagedCase{"NumberOverflow", "{\"version\":1,\"entries\":{},\"later\":[1e400]}"},
+                    DamagedCase{"NulAfterTheEnd", std::string("{\"version\":1,\"entries\":{}}\0junk", 31)}),
     [](const testing::TestParamInfo<DamagedCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -62,7 +62,12 @@ TEST(JsonReader, KeepsKeyOrderAtEverySize) {
 }
 
 TEST(JsonReader, BadTextStrictFailsLenientReports) {
-    for (const char* bad : {"", "{", "{\"a\":}", "[1,]", "nul", "{\"a\":1} x", "\"\xFF\""}) {
+    using namespace std::string_literals;
+    for (const std::string& bad : {""s, "{"s, "{\"a\":}"s, "[1,]"s, "nul"s, "{\"a\":1} x"s, "\"\xFF\""s,
+                                   // out of range, also in a member nobody reads
+                                   "1e400"s, "{\"unknown\":[-1e400]}"s,
+                                   // a NUL byte ends nothing
+                                   "123\0"s, "{\"a\":1}\0junk"s, "\"a\0b\""s, "\0"s}) {
         try {
             JsonReader::Read(bad);
             ADD_FAILURE() << "accepted: " << bad;

@@ -1,7 +1,10 @@
 #include "platform/engine/DataFolders.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "platform/engine/Errors.h"
 
@@ -13,23 +16,75 @@ std::filesystem::path g_readOnly;
 std::filesystem::path g_generated;
 bool g_generatedSet = false;
 
+std::filesystem::path Home() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    return {};
+}
+
+// An absolute folder, or one written as "$HOME/..." (as user-dirs.dirs writes them); else empty.
+std::filesystem::path UserFolder(std::string text) {
+    if (text.rfind("$HOME", 0) == 0) {
+        const auto home = Home();
+        if (home.empty()) return {};
+        text = home.string() + text.substr(5);
+    }
+    std::filesystem::path path(text);
+    if (!path.is_absolute()) return {};
+    return path.lexically_normal();
+}
+
+// XDG_PICTURES_DIR as the user-dirs file names it, or empty.
+std::filesystem::path PicturesFromUserDirs() {
+    std::filesystem::path config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        config = xdg;
+    else if (const auto home = Home(); !home.empty())
+        config = home / ".config";
+    else
+        return {};
+    std::ifstream in(config / "user-dirs.dirs");
+    std::string line;
+    std::filesystem::path found;
+    while (std::getline(in, line)) {
+        const auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        const std::string key = "XDG_PICTURES_DIR=";
+        if (line.compare(start, key.size(), key) != 0) continue;
+        std::string value = line.substr(start + key.size());
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) value.pop_back();
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        found = UserFolder(value);  // the last line wins, as in a shell
+    }
+    return found;
+}
+
 std::filesystem::path DefaultWritable() {
     if (const char* env = std::getenv("TALLYHOP_DATA_DIR"); env && *env) return env;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "tallyhop-slate";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local/share/tallyhop-slate";
+    if (auto user = DataFolders::UserData(); !user.empty()) return user;
     return std::filesystem::temp_directory_path() / "tallyhop-slate";
 }
 
+// The assets of an installed program: a fixed folder relative to the program's own folder
+// (bin/../share/tallyhop-slate), so the installed tree can move as a whole.
+std::optional<std::filesystem::path> InstalledAssets() {
+#ifdef SLATE_INSTALLED_ASSETS
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::nullopt;
+    const auto dir = (exe.parent_path() / SLATE_INSTALLED_ASSETS).lexically_normal();
+    if (std::filesystem::is_regular_file(dir / "data1.0", ec)) return dir;
+#endif
+    return std::nullopt;
+}
+
 std::filesystem::path DefaultReadOnly() {
+    if (auto installed = InstalledAssets()) return *installed;
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
+        // The build tree: assets/ beside the program or in a folder above it.
         for (auto dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
             if (std::filesystem::is_directory(dir / "assets")) return dir / "assets";
-            if (std::filesystem::is_directory(dir / "share/tallyhop-slate/assets"))
-                return dir / "share/tallyhop-slate/assets";
             if (dir == dir.root_path()) break;
         }
     }
@@ -71,7 +126,9 @@ std::filesystem::path DataFolders::GeneratedResources() {
     std::lock_guard lock(g_mutex);
     if (!g_generatedSet) {
 #ifdef SLATE_GENERATED_ASSETS
-        g_generated = SLATE_GENERATED_ASSETS;
+        // An installed program carries what the build made among its assets, and must not
+        // reach back into a build tree that happens to still exist.
+        if (!InstalledAssets()) g_generated = SLATE_GENERATED_ASSETS;
 #endif
         g_generatedSet = true;
     }
@@ -90,16 +147,19 @@ std::string DataFolders::PersistentDataPath() {
     return s;
 }
 
-std::filesystem::path DataFolders::Pictures() {
-    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return xdg;
-    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / "Pictures";
-    return Writable() / "Pictures";
+std::filesystem::path DataFolders::UserData() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "tallyhop-slate";
+    if (const auto home = Home(); !home.empty()) return home / ".local/share/tallyhop-slate";
+    return {};
 }
 
-std::filesystem::path DataFolders::FreeAsidePath(const std::filesystem::path& file) {
-    std::filesystem::path aside = file.string() + ".damaged";
-    for (int n = 1; std::filesystem::exists(aside); ++n) aside = file.string() + ".damaged." + std::to_string(n);
-    return aside;
+std::filesystem::path DataFolders::Pictures() {
+    if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env)
+        if (auto dir = UserFolder(env); !dir.empty()) return dir;
+    if (auto dir = PicturesFromUserDirs(); !dir.empty()) return dir;
+    if (const auto home = Home(); !home.empty()) return home / "Pictures";
+    return {};
 }
 
 }  // namespace engine

@@ -17,11 +17,14 @@ public:
     static void SetGeneratedResources(const std::filesystem::path& dir);
     // The writable folder as text, with no trailing separator; files are named by appending "/name".
     static std::string PersistentDataPath();
-    // The user's pictures folder: XDG_PICTURES_DIR, else ~/Pictures (not created here).
+
+    // The per-user data folder of the XDG base directories: $XDG_DATA_HOME/tallyhop-slate, else
+    // ~/.local/share/tallyhop-slate. Not created here; empty without a home folder.
+    static std::filesystem::path UserData();
+    // The user's pictures folder: XDG_PICTURES_DIR from the environment, else from
+    // $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), else ~/Pictures. Not created
+    // here; empty without a home folder.
     static std::filesystem::path Pictures();
-    // Where a damaged `file` is moved aside: "<file>.damaged", else the first free
-    // "<file>.damaged.N"; a name that exists is never given.
-    static std::filesystem::path FreeAsidePath(const std::filesystem::path& file);
 };
 
 }  // namespace engine

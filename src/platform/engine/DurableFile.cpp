@@ -1,6 +1,8 @@
 #include "platform/engine/DurableFile.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,15 +22,17 @@ namespace {
 }  // namespace
 
 void DurableFile::Replace(const std::filesystem::path& file, const std::string& text) {
-    const auto temp = std::filesystem::path(file.string() + ".tmp");
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) ThrowIO(file, "creating", temp, errno);
+    std::string pattern = file.string() + ".tmp-XXXXXX";
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const std::filesystem::path temp = pattern;
+    if (fd < 0) ThrowIO(file, "creating", file.string() + ".tmp-*", errno);
     auto fail = [&](const char* what) {
         int err = errno;
         ::close(fd);
         ::unlink(temp.c_str());
         ThrowIO(file, what, temp, err);
     };
+    if (::fchmod(fd, 0644) != 0) fail("setting the mode of");
     for (std::size_t done = 0; done < text.size();) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0) {
@@ -57,5 +61,17 @@ void DurableFile::Replace(const std::filesystem::path& file, const std::string& 
     if (rc != 0) ThrowIO(file, "syncing the folder", dir, err);
 }
 
+void DurableFile::RemoveLeftovers(const std::filesystem::path& file) {
+    const auto dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const std::string plain = file.filename().string() + ".tmp";  // the name older versions used
+    const std::string prefix = plain + "-";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name != plain && name.rfind(prefix, 0) != 0) continue;
+        std::error_code rec;
+        if (it->is_regular_file(rec)) std::filesystem::remove(it->path(), rec);
+    }
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/Errors.h"
 #include "platform/engine/FrameTicker.h"
@@ -203,8 +204,10 @@ void Engine::Resume(RoutineState& s, double now) {
     s.now = now;
     s.wait = RoutineState::Wait::None;
     s.running = true;
+    auto* outer = std::exchange(resuming_, &s);
     auto leaf = s.leaf;
-    leaf.resume();
+    leaf.resume();  // errors are kept in the promise, so this returns
+    resuming_ = outer;
     s.running = false;
     // An error escaping the routine ends it and reaches the frame loop's caller.
     for (auto& r : routines_) {

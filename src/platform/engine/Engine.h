@@ -54,6 +54,9 @@ public:
     // The frame loop.
     void RunFrame();
     double time() const { return time_; }
+    // The clock of the timed routine running now (the deadline it woke at), else time(): what
+    // a routine starts begins on the routine's beat, not a frame late.
+    double routineTime() const { return resuming_ ? resuming_->now : time_; }
     double deltaTime() const { return deltaTime_; }
     long long frameCount() const { return frame_; }
     int screenWidth() const { return backend_->ScreenWidth(); }
@@ -132,6 +135,7 @@ private:
     int buildDepth_ = 0;
     uint64_t nextOrder_ = 1;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    RoutineState* resuming_ = nullptr;
     uint64_t nextRoutine_ = 1;
     std::vector<PendingDestroy> destroyQueue_;
     std::string sceneName_;

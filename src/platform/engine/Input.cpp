@@ -7,7 +7,10 @@
 namespace engine {
 
 void Input::BeginFrame(const std::vector<InputEvent>& events) {
-    for (auto& p : pointers_) p.down = p.up = false;
+    for (auto& p : pointers_) {
+        p.down = p.up = false;
+        if (!p.pressed) p.claimed = false;
+    }
     pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(),
                                    [](const Pointer& p) { return !p.pressed && p.id != 0; }),
                     pointers_.end());
@@ -46,6 +49,14 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         }
         pending_.pop_front();
     }
+    if (modal())
+        for (auto& p : pointers_)
+            if (p.down) p.claimed = true;
+}
+
+void Input::Claim(int id) {
+    for (auto& p : pointers_)
+        if (p.id == id && p.pressed) p.claimed = true;
 }
 
 const Input::Pointer* Input::pointer(int id) const {
@@ -72,10 +83,12 @@ GameObject* Input::modal() const {
 }
 
 namespace {
-// The pointer as the game sees it: none while a modal object is open.
+// The pointer as the game sees it: none while a modal object is open, nor one the UI took.
 const Input::Pointer* GamePointer(int id) {
     const auto& input = Engine::Get().input();
-    return input.modal() ? nullptr : input.pointer(id);
+    if (input.modal()) return nullptr;
+    const auto* p = input.pointer(id);
+    return p && !p->claimed ? p : nullptr;
 }
 }  // namespace
 

@@ -19,6 +19,9 @@ public:
         bool pressed = false;  // held this frame
         bool down = false;     // went down this frame
         bool up = false;       // went up this frame
+        // Taken by the UI (pressed while a modal object was open, or on a surface that swallows
+        // touches): the game sees this touch nowhere until it is released.
+        bool claimed = false;
     };
 
     // The current engine's input, as the game sees it: while a modal object is open, no pointer
@@ -36,6 +39,7 @@ public:
     const Pointer* pointer(int id) const;
     bool keyDown(Key key) const;
     bool hasPending() const { return !pending_.empty(); }
+    void Claim(int id);
 
     // A modal object (a dialog, a full-screen advert) takes every touch and key while it is
     // active; the latest one opened is on top. It closes by being hidden or destroyed.

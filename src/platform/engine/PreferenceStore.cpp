@@ -13,8 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/DamagedFile.h"
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/DurableFile.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/PlatformLog.h"
 
@@ -30,6 +32,14 @@ struct State {
     // What the file holds as far as this process knows; a flush of the same text is skipped,
     // so callers that write unchanged values every frame cost no disk writes.
     std::optional<std::string> onDisk;
+    // Set when the file could not be read or moved aside: it is left as it is and never
+    // written over; changes live in memory for this run.
+    std::optional<std::string> blocked;
+    bool blockedLogged = false;
+    // The last save failed and was logged; the next failures stay quiet until one succeeds.
+    bool failing = false;
+    // Changes in memory that are not on disk yet.
+    bool pending = false;
 };
 
 std::mutex g_mutex;
@@ -71,10 +81,13 @@ std::int32_t IntFromJson(const Json& j) {
 }
 
 std::map<std::string, PreferenceStore::Value> Parse(const std::string& text) {
+    // The parser would stop at a NUL byte as if the text ended there.
+    if (auto at = text.find('\0'); at != std::string::npos)
+        throw Damaged("a NUL byte at offset " + std::to_string(at));
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // syntax, and numbers out of range
         throw Damaged(e.what());
     }
     if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_object())
@@ -114,17 +127,18 @@ std::string Serialize(const std::map<std::string, PreferenceStore::Value>& value
     return Json{{"version", 1}, {"entries", std::move(entries)}}.dump(1) + "\n";
 }
 
-void MoveAside(const std::filesystem::path& file, const std::string& reason) {
-    auto aside = DataFolders::FreeAsidePath(file);
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    if (ec) {
-        PlatformLog::Write("[PreferenceStore] The store file " + file.string() + " is damaged (" + reason +
-                           ") and could not be moved aside to " + aside.string() + " (" + ec.message() +
-                           "); it will be replaced at the next save. Starting with an empty store.");
-    } else {
-        PlatformLog::Write("[PreferenceStore] The store file " + file.string() + " is damaged (" + reason +
-                           "); moved it to " + aside.string() + ". Starting with an empty store.");
+void Log(const std::string& line) { PlatformLog::Write("[PreferenceStore] " + line); }
+
+// Moves a damaged file aside; when even that fails the file stays as it is and blocks saves.
+void MoveAside(State& state, const std::string& reason) {
+    try {
+        const auto aside = DamagedFile::MoveAside(state.file);
+        Log("The store file " + state.file.string() + " is damaged (" + reason + "); moved it to " + aside.string() +
+            ". Starting with an empty store.");
+    } catch (const IOError& e) {
+        state.blocked = e.what();
+        Log("The store file " + state.file.string() + " is damaged (" + reason + ") and " + e.what() +
+            ". Starting with an empty store; the file is left as it is and changes are kept for this run only.");
     }
 }
 
@@ -149,37 +163,94 @@ std::string ReadWhole(const std::filesystem::path& file) {
     return text;
 }
 
+// Every failure to read ends in a working store: defaults, and the file kept for an adult.
 void OpenLocked() {
     if (g_state.open) return;
     State fresh;
     fresh.file = DataFolders::Writable() / PreferenceStore::FILE_NAME;
+    DurableFile::RemoveLeftovers(fresh.file);
     std::error_code ec;
-    if (std::filesystem::exists(fresh.file, ec)) {
-        const std::string text = ReadWhole(fresh.file);
+    const bool exists = std::filesystem::symlink_status(fresh.file, ec).type() != std::filesystem::file_type::not_found;
+    if (exists) {
+        std::optional<std::string> text;
         try {
-            fresh.values = Parse(text);
-            fresh.onDisk = text;
-        } catch (const Damaged& e) {
-            MoveAside(fresh.file, e.what());
-            fresh.values.clear();
+            text = ReadWhole(fresh.file);
+        } catch (const IOError& e) {
+            fresh.blocked = e.what();
+            Log(std::string(e.what()) +
+                ". Starting with defaults; the file is left as it is and changes are kept for this run only.");
+            fresh.blockedLogged = true;
+        }
+        if (text) {
+            try {
+                fresh.values = Parse(*text);
+                fresh.onDisk = std::move(text);
+            } catch (const Damaged& e) {
+                fresh.values.clear();
+                MoveAside(fresh, e.what());
+                fresh.blockedLogged = fresh.blocked.has_value();
+            }
         }
     }
     fresh.open = true;
     g_state = std::move(fresh);
 }
 
-// The JSON writer refuses invalid UTF-8; refusing it here keeps the store saveable.
-void RequireUtf8(const std::string& text, const std::string& what) {
-    try {
-        (void)Json(text).dump();
-    } catch (const Json::type_error&) {
-        throw ArgumentError("the preference " + what + " is not valid UTF-8: '" + text + "'");
+// Writes the store when it differs from the file. A failure keeps everything in memory and is
+// logged once; the next save tries again.
+bool SaveLocked() {
+    OpenLocked();
+    if (g_state.blocked) {
+        if (!g_state.blockedLogged) Log("Changes are not saved: " + *g_state.blocked);
+        g_state.blockedLogged = true;
+        return false;
     }
+    std::string text = Serialize(g_state.values);
+    std::error_code ec;
+    if (g_state.onDisk == text && std::filesystem::exists(g_state.file, ec)) {
+        g_state.pending = false;
+        return true;
+    }
+    try {
+        DurableFile::Replace(g_state.file, text);
+    } catch (const IOError& e) {
+        g_state.pending = true;
+        if (!g_state.failing)
+            Log(std::string("Cannot save the preference store: ") + e.what() +
+                ". The change is kept in memory and saved at the next change.");
+        g_state.failing = true;
+        return false;
+    }
+    if (g_state.failing) Log("The preference store " + g_state.file.string() + " is saved again.");
+    g_state.failing = false;
+    g_state.pending = false;
+    g_state.onDisk = std::move(text);
+    return true;
+}
+
+bool IsUtf8(const std::string& text);
+
+// The bytes of a text, with those that are not printable ASCII written as \xNN.
+std::string Shown(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
 }
 
 void Set(const std::string& key, PreferenceStore::Value value) {
-    RequireUtf8(key, "key");
-    if (auto* s = std::get_if<std::string>(&value)) RequireUtf8(*s, "text of key '" + key + "'");
+    PreferenceStore::RequireValidKey(key);
+    if (auto* s = std::get_if<std::string>(&value))
+        if (!IsUtf8(*s))
+            throw ArgumentError("the preference text of key '" + Shown(key) + "' is not valid UTF-8: '" + Shown(*s) + "'");
     std::lock_guard lock(g_mutex);
     OpenLocked();
     g_state.values[key] = std::move(value);
@@ -195,7 +266,35 @@ T Get(const std::string& key, const T& defaultValue) {
     return defaultValue;
 }
 
+// The JSON writer refuses invalid UTF-8; refusing it before a change keeps the store saveable.
+bool IsUtf8(const std::string& text) {
+    try {
+        (void)Json(text).dump();
+        return true;
+    } catch (const Json::type_error&) {
+        return false;
+    }
+}
+
+// Retries a failed save now and then, so a change made while the disk was full lands once
+// there is room again, even if nothing else changes.
+void RegisterRetry() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Engine::AddFrameService([] {
+            static unsigned frames = 0;
+            if (++frames % 120 != 0) return;
+            std::lock_guard lock(g_mutex);
+            if (g_state.open && g_state.pending && !g_state.blocked) SaveLocked();
+        });
+    });
+}
+
 }  // namespace
+
+void PreferenceStore::RequireValidKey(const std::string& key) {
+    if (!IsUtf8(key)) throw ArgumentError("the preference key '" + Shown(key) + "' is not valid UTF-8");
+}
 
 std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t defaultValue) {
     return Get<std::int32_t>(key, defaultValue);
@@ -231,18 +330,15 @@ void PreferenceStore::DeleteAll() {
     g_state.values.clear();
 }
 
-void PreferenceStore::Save() {
+bool PreferenceStore::Save() {
+    RegisterRetry();
     std::lock_guard lock(g_mutex);
-    OpenLocked();
-    std::string text = Serialize(g_state.values);
-    std::error_code ec;
-    if (g_state.onDisk == text && std::filesystem::exists(g_state.file, ec)) return;
-    try {
-        DurableFile::Replace(g_state.file, text);
-    } catch (const IOError& e) {
-        throw IOError(std::string("cannot save the preference store: ") + e.what());
-    }
-    g_state.onDisk = std::move(text);
+    return SaveLocked();
+}
+
+bool PreferenceStore::SaveFailing() {
+    std::lock_guard lock(g_mutex);
+    return g_state.open && (g_state.pending || g_state.blocked);
 }
 
 std::vector<PreferenceStore::Entry> PreferenceStore::Entries() {

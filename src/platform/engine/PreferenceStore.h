@@ -14,6 +14,10 @@ namespace engine {
 //
 // Process-wide: opened lazily from the writable folder on first use and bound to that folder
 // until Reload. Reading a key with another kind than it holds gives the default.
+//
+// No failure of the file ends the program: a file that cannot be read is left as it is (and
+// never written over) and the store starts with defaults; a failed save keeps every change in
+// memory, is logged once, and is tried again at the next save and every two seconds or so.
 class PreferenceStore {
 public:
     static constexpr const char* FILE_NAME = "prefs.json";
@@ -30,8 +34,8 @@ public:
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
 
-    // Texts and keys must be valid UTF-8 (ArgumentError otherwise); writes stay in memory
-    // until Save.
+    // Texts and keys must be valid UTF-8 (ArgumentError naming the key otherwise, and nothing
+    // changes); writes stay in memory until Save.
     static void SetInt(const std::string& key, std::int32_t value);
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
@@ -40,8 +44,14 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
-    // Flushes the whole store to disk; IOError when the file cannot be written.
-    static void Save();
+    // ArgumentError naming the key when it is not valid UTF-8.
+    static void RequireValidKey(const std::string& key);
+
+    // Flushes the whole store to disk. False when it could not (logged once, kept in memory,
+    // tried again later); never throws for the file's sake.
+    static bool Save();
+    // Whether changes are waiting for a save that failed or cannot be made.
+    static bool SaveFailing();
 
     // Every entry, sorted by key.
     static std::vector<Entry> Entries();

@@ -438,17 +438,21 @@ void ArtBook::RegisterSizes(const std::set<std::string>& names) {
 }
 
 Canvas ArtBook::Paint(const std::string& name) {
+    const SDL_Point size = SizeOf(Classify(name).kind);
+    return Paint(name, size.x, size.y);
+}
+
+Canvas ArtBook::Paint(const std::string& name, int width, int height) {
     const Entry e = Classify(name);
-    const SDL_Point size = SizeOf(e.kind);
     if (e.kind != Kind::Crayon) {
-        Canvas c(size.x, size.y);
+        Canvas c(width, height);
         PaintKind(c, e);
         return c;
     }
     // Crayons are painted standing and turned a quarter clockwise.
-    Canvas up(size.y, size.x);
+    Canvas up(height, width);
     PaintKind(up, e);
-    Canvas c(size.x, size.y);
+    Canvas c(width, height);
     auto& out = c.rgba();
     const auto& in = up.rgba();
     for (int y = 0; y < up.height(); ++y)

@@ -42,6 +42,8 @@ public:
 
     // The painted picture and its pixel size, without a renderer.
     static Canvas Paint(const std::string& name);
+    // The same picture painted at another size (the app icon paints the board large).
+    static Canvas Paint(const std::string& name, int width, int height);
     static bool Knows(const std::string& name);
     static std::optional<SDL_Point> Size(const std::string& name);
     // Gives ui::SpriteAtlas the size of each listed name that it does not know yet.

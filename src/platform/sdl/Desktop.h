@@ -13,7 +13,8 @@ class Desktop {
 public:
     // The window backend, or null with `error` saying why (no display, no renderer).
     static std::unique_ptr<engine::Backend> OpenWindow(int width, int height, bool fullscreen, std::string& error);
-    // SDL's per-user folder for the app's writable data, or none.
+    // The per-user folder for the app's writable data, or none: on Linux the XDG data folder
+    // (engine::DataFolders::UserData), elsewhere SDL's.
     static std::optional<std::filesystem::path> PrefPath();
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/services/HouseAdsSdk.h"
+#include "platform/ui/BoxCollider.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 
@@ -26,6 +27,11 @@ HouseBannerView::HouseBannerView(std::string adUnitId, AdsSdk::AdSize size, AdsS
     text->width(static_cast<float>(size.width));
     text->height(static_cast<float>(size.height));
     text->depth(HouseAdsSdk::BANNER_DEPTH + 1);
+    // Touches on a shown advert are the advert's, never a stroke hidden under it.
+    auto* shield = o->AddComponent<ui::BoxCollider>();
+    shield->size({static_cast<float>(size.width), static_cast<float>(size.height)});
+    shield->swallowsTouches(true);
+    shield->enabled(false);
     object_ = o;
     sprite_ = s;
     Record("banner create");
@@ -36,6 +42,7 @@ void HouseBannerView::LoadAd(const AdRequest&) {
     if (auto* s = sprite_.get(); s && loaded_) {
         s->spriteName(SPRITE_NAME);
         s->alpha(1);
+        if (auto* shield = s->gameObject()->GetComponent<ui::BoxCollider>()) shield->enabled(true);
     }
     auto& e = engine::Engine::Get();
     e.Record("ads", {{"action", "banner load"}, {"adUnitId", adUnitId_}, {"loaded", loaded_}});

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/services/HouseAdsSdk.h"
+#include "platform/ui/BackHandler.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
@@ -48,7 +49,11 @@ void HouseInterstitialAd::Show() {
     page->width(width);
     page->height(height);
     page->depth(HouseAdsSdk::INTERSTITIAL_DEPTH);
-    o->AddComponent<ui::BoxCollider>()->size({width, height});
+    // It is the modal object while shown: no touch or key reaches the screen under it, and
+    // the back key closes it.
+    auto* shield = o->AddComponent<ui::BoxCollider>();
+    shield->size({width, height});
+    shield->swallowsTouches(true);
 
     auto* title = e.Create("Label", o);
     auto* label = title->AddComponent<ui::Label>();
@@ -75,8 +80,12 @@ void HouseInterstitialAd::Show() {
             if (auto ad = self.lock()) ad->Close();
         }, *after);
     }
+    o->AddComponent<ui::BackHandler>()->onBack.Add([self] {
+        if (auto ad = self.lock()) ad->Close();
+    });
     overlay_ = o;
     state_ = State::Showing;
+    e.input().OpenModal(o);
     Record("interstitial show");
 }
 

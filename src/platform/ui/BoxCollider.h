@@ -15,10 +15,15 @@ public:
     engine::Vec2 center() const { return center_; }
     void center(engine::Vec2 v) { center_ = v; }
     std::optional<ScreenRect> ScreenBounds() const { return Widget::BoundsOf(*this, center_, size_); }
+    // A touch that lands here first is the UI's alone: the game does not see it (a banner over
+    // the slate, a full-screen advert).
+    bool swallowsTouches() const { return swallowsTouches_; }
+    void swallowsTouches(bool v) { swallowsTouches_ = v; }
 
 private:
     engine::Vec2 size_{100, 100};
     engine::Vec2 center_{0, 0};
+    bool swallowsTouches_ = false;
 };
 
 }  // namespace ui

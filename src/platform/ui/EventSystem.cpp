@@ -66,6 +66,7 @@ void EventSystem::Process(engine::Engine& engine) {
         if (p.down) {
             Press press;
             if (auto* hit = HitTest(engine, p.position.x, p.position.y)) {
+                if (hit->swallowsTouches()) engine.input().Claim(p.id);
                 press.object = hit->gameObject();
                 if (auto* s = hit->gameObject()->GetComponent<Slider>()) press.slider = s;
             }

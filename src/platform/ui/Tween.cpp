@@ -6,17 +6,22 @@
 
 namespace ui {
 namespace {
+// A tween begun while the last one still runs goes on from where that one stands at the new
+// start: a routine's next leg starts from the exact end of the leg before.
 template <class T>
 T* Reuse(engine::GameObject* object) {
     if (!object) throw engine::ArgumentNullError("object");
-    if (auto* t = object->GetComponent<T>()) return t;
+    if (auto* t = object->GetComponent<T>()) {
+        if (t->enabled()) t->Tick(engine::Engine::Get().routineTime());
+        return t;
+    }
     return object->AddComponent<T>();
 }
 engine::Vec3 Lerp(engine::Vec3 a, engine::Vec3 b, float f) { return a + (b - a) * f; }
 }  // namespace
 
 void Tween::Restart(double duration, Curve curve) {
-    start_ = engine::Engine::Get().time();
+    start_ = engine::Engine::Get().routineTime();
     duration_ = duration;
     curve_ = curve;
     enabled(true);

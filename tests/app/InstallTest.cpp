@@ -1,0 +1,233 @@
+// The installed program: `cmake --install` into a fresh prefix, then the program run from
+// there, on the assets it was installed with.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "platform/services/ImageDecoder.h"
+#include "support/Program.h"
+
+namespace fs = std::filesystem;
+using testsupport::Quote;
+using testsupport::RunCommand;
+using testsupport::TempDir;
+
+namespace {
+const char* const kAppId = "org.tallyhop.Slate";
+
+ui::TextureRef LoadPng(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return services::ImageDecoder::Decode(bytes, file.string());
+}
+
+std::set<std::string> FilesBelow(const fs::path& root) {
+    std::set<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file()) files.insert(fs::relative(e.path(), root).string());
+    return files;
+}
+
+bool OnPath(const std::string& tool) { return RunCommand("command -v " + tool + " >/dev/null").exitCode == 0; }
+
+// One install for the whole suite: it copies the whole tree, and every test reads it.
+class Installed : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        prefix_ = new TempDir;
+        const auto r = RunCommand(Quote(SLATE_CMAKE) + " --install " + Quote(SLATE_BUILD_DIR) + " --prefix " +
+                                  Quote(prefix_->path().string()));
+        installOutput_ = new std::string(r.output);
+        installed_ = r.exitCode == 0;
+    }
+    static void TearDownTestSuite() {
+        delete prefix_;
+        delete installOutput_;
+    }
+    void SetUp() override { ASSERT_TRUE(installed_) << *installOutput_; }
+
+    static fs::path Root() { return prefix_->path(); }
+    static fs::path Data() { return Root() / "share/tallyhop-slate"; }
+    static testsupport::RunResult Run(const std::string& args, const std::string& env = "") {
+        return RunCommand(env + " " + Quote((Root() / "bin/tallyhop-slate").string()) + " " + args);
+    }
+
+    static inline TempDir* prefix_ = nullptr;
+    static inline std::string* installOutput_ = nullptr;
+    static inline bool installed_ = false;
+};
+}  // namespace
+
+TEST_F(Installed, LaysOutTheProgramItsAssetsMenuEntryIconsAndManual) {
+    EXPECT_EQ(fs::status(Root() / "bin/tallyhop-slate").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+    // Every asset of the source tree, and what the build made from them.
+    std::set<std::string> expected = FilesBelow(SLATE_SOURCE_ASSETS);
+    ASSERT_FALSE(expected.empty());
+    expected.insert("database");
+    EXPECT_EQ(FilesBelow(Data()), expected);
+    for (const char* file : {"share/applications/org.tallyhop.Slate.desktop", "share/metainfo/org.tallyhop.Slate.metainfo.xml",
+                             "share/man/man6/tallyhop-slate.6.gz", "share/doc/tallyhop-slate/copyright",
+                             "share/doc/tallyhop-slate/changelog.gz"})
+        EXPECT_TRUE(fs::is_regular_file(Root() / file)) << file;
+    for (int size : {48, 64, 128, 256, 512}) {
+        const std::string dim = std::to_string(size) + "x" + std::to_string(size);
+        const auto icon = Root() / "share/icons/hicolor" / dim / "apps/tallyhop-slate.png";
+        ASSERT_TRUE(fs::is_regular_file(icon)) << icon;
+        const auto tex = LoadPng(icon);
+        ASSERT_TRUE(tex) << icon;
+        EXPECT_EQ(tex->width, size);
+        EXPECT_EQ(tex->height, size);
+        // Square icons with a transparent corner and a solid middle: the board shows.
+        EXPECT_EQ(tex->rgba[3], 0) << dim;
+        const size_t mid = (static_cast<size_t>(size / 2) * static_cast<size_t>(size) + static_cast<size_t>(size / 2)) * 4;
+        EXPECT_EQ(tex->rgba[mid + 3], 255) << dim;
+    }
+}
+
+TEST_F(Installed, ProgramReportsItsVersionAndFolders) {
+    auto version = Run("--version");
+    EXPECT_EQ(version.exitCode, 0) << version.output;
+    EXPECT_EQ(version.output.rfind(std::string("tallyhop-slate ") + SLATE_VERSION, 0), 0u) << version.output;
+
+    TempDir home;
+    const auto help = Run("--help", "env -u TALLYHOP_DATA_DIR HOME=" + Quote(home.path().string()) +
+                                        " XDG_DATA_HOME= XDG_PICTURES_DIR= XDG_CONFIG_HOME=");
+    EXPECT_EQ(help.exitCode, 0) << help.output;
+    for (const auto& folder : {(home / ".local/share/tallyhop-slate").string(), (home / "Pictures").string(),
+                               Data().string() + " (read only)"})
+        EXPECT_NE(help.output.find(folder), std::string::npos) << folder << " not in:\n" << help.output;
+}
+
+TEST_F(Installed, ProgramRunsHeadlessOnTheInstalledAssets) {
+    TempDir work;
+    const auto script = work / "tap.script";
+    std::ofstream(script) << "frames 2\ntap RedColorButton\ndrag 300 400 900 400 20\nframes 2\n";
+    const auto shot = work / "out.png";
+    const auto r = Run("--headless --data-dir " + Quote((work / "data").string()) + " --script " +
+                       Quote(script.string()) + " --dump " + Quote((work / "dump.json").string()) +
+                       " --frames 5 --screenshot " + Quote(shot.string()));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // A missing sound, catalogue or database image says so on standard error.
+    EXPECT_EQ(r.output.find("missing"), std::string::npos) << r.output;
+    std::ifstream in(work / "dump.json");
+    const auto dump = nlohmann::json::parse(in);
+    bool tapSound = false;
+    for (const auto& e : dump["events"]) tapSound = tapSound || (e["kind"] == "sound" && e["clip"] == "Sounds/onec/ButtonTap");
+    EXPECT_TRUE(tapSound) << dump["events"].dump();
+    EXPECT_EQ(dump["canvas"]["recorded"].size(), 1u);
+
+    // The same picture as the program in the build tree draws.
+    const auto built = work / "built.png";
+    const auto b = testsupport::RunProgram("--headless --data-dir " + Quote((work / "data2").string()) + " --script " +
+                                           Quote(script.string()) + " --frames 5 --screenshot " + Quote(built.string()));
+    ASSERT_EQ(b.exitCode, 0) << b.output;
+    const auto a = LoadPng(shot), c = LoadPng(built);
+    ASSERT_TRUE(a && c);
+    EXPECT_EQ(a->width, 1280);
+    EXPECT_EQ(a->height, 720);
+    EXPECT_TRUE(a->rgba == c->rgba);
+}
+
+TEST_F(Installed, MenuEntryAndMetadataPassTheirValidators) {
+    for (const char* tool : {"desktop-file-validate", "appstreamcli"})
+        ASSERT_TRUE(OnPath(tool)) << tool << " is not installed (scripts/setup installs it)";
+    const auto desktop = RunCommand("desktop-file-validate " +
+                                    Quote((Root() / "share/applications" / (std::string(kAppId) + ".desktop")).string()));
+    EXPECT_EQ(desktop.exitCode, 0) << desktop.output;
+    // Hints may stay (education and games are two main menu categories); nothing worse.
+    EXPECT_EQ(desktop.output.find("error"), std::string::npos) << desktop.output;
+    EXPECT_EQ(desktop.output.find("warning"), std::string::npos) << desktop.output;
+    const auto meta = RunCommand("appstreamcli validate --no-net " +
+                                 Quote((Root() / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml")).string()));
+    EXPECT_EQ(meta.exitCode, 0) << meta.output;
+}
+
+namespace {
+// One Debian package for the whole suite, made by CPack from this build tree.
+class Package : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new TempDir;
+        const auto r = RunCommand("cd " + Quote(SLATE_BUILD_DIR) + " && " + Quote(SLATE_CPACK) + " -G DEB -B " +
+                                  Quote(dir_->path().string()));
+        output_ = new std::string(r.output);
+        for (const auto& e : fs::directory_iterator(dir_->path()))
+            if (e.path().extension() == ".deb") deb_ = new fs::path(e.path());
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        delete output_;
+        delete deb_;
+        deb_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(deb_) << "cpack made no .deb:\n" << *output_; }
+
+    static std::string Deb() { return Quote(deb_->string()); }
+
+    static inline TempDir* dir_ = nullptr;
+    static inline std::string* output_ = nullptr;
+    static inline fs::path* deb_ = nullptr;
+};
+
+std::set<std::string> Words(const std::string& text) {
+    std::set<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) words.insert(w);
+    return words;
+}
+}  // namespace
+
+TEST_F(Package, DependsOnThePackagesOfTheLibrariesItLinksAndTheFont) {
+    // The package of every library the program names as needed, in the folder the loader finds
+    // it in (a host may hold other architectures' copies too), looked up without the package.
+    const std::string program = Quote(SLATE_PROGRAM);
+    const auto linked = RunCommand("objdump -p " + program + " | awk '/NEEDED/ {print $2}' | while read -r lib; do"
+                                   " dir=$(ldd " + program + " | awk -v l=\"$lib\" '$1 == l {print $3}' | xargs dirname);"
+                                   " dpkg -S \"*/${dir##*/}/$lib\"; done | cut -d: -f1 | sort -u");
+    ASSERT_EQ(linked.exitCode, 0) << linked.output;
+    std::set<std::string> expected = Words(linked.output);
+    ASSERT_TRUE(expected.count("libsdl2-2.0-0")) << linked.output;
+    expected.insert("fonts-dejavu-core");
+
+    // "a (>= 1), b" to the names alone.
+    const auto depends = RunCommand("dpkg-deb -f " + Deb() + " Depends | tr ',' '\\n' | sed 's/(.*)//'");
+    ASSERT_EQ(depends.exitCode, 0) << depends.output;
+    EXPECT_EQ(Words(depends.output), expected) << depends.output;
+    for (const auto& name : Words(depends.output)) EXPECT_EQ(name.find("-dev"), std::string::npos) << name;
+}
+
+TEST_F(Package, LintianFindsNoErrors) {
+    ASSERT_TRUE(OnPath("lintian")) << "lintian is not installed (scripts/setup installs it)";
+    const auto r = RunCommand("lintian --fail-on error " + Deb());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("\nE: "), std::string::npos) << r.output;
+}
+
+TEST_F(Package, UnpackedProgramRunsFromUsrBinOnItsOwnFiles) {
+    TempDir root;
+    const auto unpack = RunCommand("dpkg-deb -x " + Deb() + " " + Quote(root.path().string()));
+    ASSERT_EQ(unpack.exitCode, 0) << unpack.output;
+    for (const char* file : {"usr/share/applications/org.tallyhop.Slate.desktop",
+                             "usr/share/metainfo/org.tallyhop.Slate.metainfo.xml",
+                             "usr/share/icons/hicolor/48x48/apps/tallyhop-slate.png", "usr/share/tallyhop-slate/database",
+                             "usr/share/doc/tallyhop-slate/copyright"})
+        EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
+
+    const std::string program = Quote((root / "usr/bin/tallyhop-slate").string());
+    const auto version = RunCommand(program + " --version");
+    EXPECT_EQ(version.exitCode, 0) << version.output;
+    EXPECT_EQ(version.output.rfind(std::string("tallyhop-slate ") + SLATE_VERSION, 0), 0u) << version.output;
+
+    TempDir work;
+    const auto r = RunCommand(program + " --headless --data-dir " + Quote((work / "data").string()) +
+                              " --frames 5 --screenshot " + Quote((work / "out.png").string()));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("missing"), std::string::npos) << r.output;
+    const auto shot = LoadPng(work / "out.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 1280);
+    EXPECT_EQ(shot->height, 720);
+}
