@@ -1,6 +1,7 @@
 #include "app/Script.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -34,17 +35,23 @@ const std::map<std::string, std::vector<Arg>>& Grammar() {
     return g;
 }
 
-bool ParseNumber(const std::string& w, double& out) {
+// Finite and within [min, max]: no NaN, infinity or out-of-range value reaches a conversion.
+bool ParseNumber(const std::string& w, double min, double max, double& out) {
     auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
-    return ec == std::errc() && end == w.data() + w.size();
+    return ec == std::errc() && end == w.data() + w.size() && std::isfinite(out) && out >= min && out <= max;
 }
 
+constexpr const char* kSpace = " \t\r\n\f\v";
+
 std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r");
+    const auto b = s.find_first_not_of(kSpace);
     if (b == std::string::npos) return "";
-    const auto e = s.find_last_not_of(" \t\r");
+    const auto e = s.find_last_not_of(kSpace);
     return s.substr(b, e - b + 1);
 }
+
+// The bounds are whole numbers.
+std::string Shown(double bound) { return std::to_string(static_cast<long long>(bound)); }
 }  // namespace
 
 std::vector<ScriptCommand> Script::Parse(std::istream& in) {
@@ -53,6 +60,8 @@ std::vector<ScriptCommand> Script::Parse(std::istream& in) {
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        // A byte order mark is no part of the first command.
+        if (lineNo == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
         const std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
         auto fail = [&](const std::string& why) {
@@ -89,15 +98,24 @@ std::vector<ScriptCommand> Script::Parse(std::istream& in) {
         for (size_t i = 0; i < args.size(); ++i) {
             double v = 0;
             switch (args[i]) {
-                case Arg::Number:
-                    if (!ParseNumber(c.words[i], v)) fail("'" + c.words[i] + "' is not a number");
+                case Arg::Number: {
+                    const bool isWait = c.verb == "wait" || c.verb == "hold";
+                    const double min = isWait ? 0 : -kMaxCoordinate, max = isWait ? kMaxWaitSeconds : kMaxCoordinate;
+                    if (!ParseNumber(c.words[i], -HUGE_VAL, HUGE_VAL, v))
+                        fail("'" + c.words[i] + "' is not a finite number");
+                    if (isWait && v < 0) fail("a wait cannot be negative");
+                    if (v < min || v > max)
+                        fail("'" + c.words[i] + "' is outside " + Shown(min) + " to " + Shown(max));
                     c.numbers.push_back(v);
                     break;
-                case Arg::Count:
-                    if (!ParseNumber(c.words[i], v) || v < 0 || v != static_cast<double>(static_cast<long long>(v)))
-                        fail("'" + c.words[i] + "' is not a whole number");
+                }
+                case Arg::Count: {
+                    const double max = c.verb == "frames" ? kMaxFrames : kMaxDragSteps;
+                    if (!ParseNumber(c.words[i], 0, max, v) || v != std::floor(v))
+                        fail("'" + c.words[i] + "' is not a whole number from 0 to " + Shown(max));
                     c.numbers.push_back(v);
                     break;
+                }
                 case Arg::Bool:
                     if (c.words[i] != "true" && c.words[i] != "false") fail("'" + c.words[i] + "' is not true or false");
                     break;
@@ -106,7 +124,6 @@ std::vector<ScriptCommand> Script::Parse(std::istream& in) {
                     break;
             }
         }
-        if ((c.verb == "wait" || c.verb == "hold") && c.numbers[0] < 0) fail("a wait cannot be negative");
         if (c.verb == "open-drawing" && c.numbers[0] < 1) fail("drawings are counted from 1");
         if (c.verb == "key" && c.words[0] != "back" && c.words[0] != "enter")
             fail("unknown key '" + c.words[0] + "' (back or enter)");

@@ -57,7 +57,12 @@ TEST(KeepDrawingsProgram, ThreeStrokesComeBackAfterANormalEndAndAfterAKillInTheF
     // the program is killed.
     TempDir killed;
     const auto script = killed / "script.txt";
-    std::ofstream(script) << kThreeStrokes << "down 300 600\nmove 320 610\nmove 340 620\nframes 100000000\n";
+    {
+        std::ofstream out(script);
+        out << kThreeStrokes << "down 300 600\nmove 320 610\nmove 340 620\n";
+        // Frames to outlast the wait below many times over.
+        for (int i = 0; i < 20; ++i) out << "frames 1000000\n";
+    }
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
