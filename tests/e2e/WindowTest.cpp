@@ -254,10 +254,14 @@ TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyAsksInTheAppsOwnD
         return xdo({"mouseup", "1"});
     };
     ASSERT_TRUE(drag(360, 400, 900));
-    std::this_thread::sleep_for(400ms);
 
-    // The window sits at the top left of a screen as large as itself: window pixels are screen pixels.
-    const auto screen = Screen::Read(fb / "Xvfb_screen0");
+    // The window sits at the top left of a screen as large as itself: window pixels are screen
+    // pixels. A busy machine may take a while to show the stroke's end.
+    auto screen = Screen::Read(fb / "Xvfb_screen0");
+    for (const auto end = Clock::now() + 10s; Clock::now() < end && !(screen && Yellow(screen->At(880, 360)));) {
+        std::this_thread::sleep_for(50ms);
+        screen = Screen::Read(fb / "Xvfb_screen0");
+    }
     ASSERT_TRUE(screen) << "cannot read Xvfb's frame buffer";
     ASSERT_EQ(screen->width, 1280);
     for (int x : {450, 600, 750, 880}) EXPECT_TRUE(Yellow(screen->At(x, 360))) << x << ": " << Text(screen->At(x, 360));
@@ -266,24 +270,30 @@ TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyAsksInTheAppsOwnD
     // The back key asks whether to quit in the app's own dialog, which needs nothing of the X
     // server: this one has only its built-in fonts, as on a machine without the X core fonts.
     const auto slateAt = screen->At(200, 650);  // beside the dialog's box
+    // Waits (on a busy machine, a while) until the slate beside the box is dimmed or not.
+    const auto dimmedWithin = [&](bool wanted, std::chrono::milliseconds limit) {
+        for (const auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(50ms)) {
+            const auto now = Screen::Read(fb / "Xvfb_screen0");
+            if (!now) continue;
+            const auto c = now->At(200, 650);
+            const bool dim = c[0] <= slateAt[0] / 2 + 8 && c[1] <= slateAt[1] / 2 + 8 && c[2] <= slateAt[2] / 2 + 8;
+            if (dim == wanted) return true;
+        }
+        return false;
+    };
     ASSERT_TRUE(xdo({"key", "--clearmodifiers", "Escape"}));
-    std::this_thread::sleep_for(400ms);
-    const auto asking = Screen::Read(fb / "Xvfb_screen0");
-    ASSERT_TRUE(asking);
-    const auto dimmed = asking->At(200, 650);
-    for (int c = 0; c < 3; ++c)
-        EXPECT_LE(dimmed[c], slateAt[c] / 2 + 8) << "the slate is dimmed behind the question: " << Text(dimmed);
+    ASSERT_TRUE(dimmedWithin(true, 10s)) << "no dimmed slate behind a question within 10 s of the back key";
 
     // "No" (the right-hand button, below the middle) goes back to drawing.
     ASSERT_TRUE(xdo({"mousemove", "--window", window, "780", "455"}));
     ASSERT_TRUE(xdo({"click", "1"}));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(dimmedWithin(false, 10s)) << "the question did not close on \"No\"";
     ASSERT_TRUE(drag(500, 400, 700));
     std::this_thread::sleep_for(300ms);
 
     // Asked again, "Yes" (the left-hand button) quits.
     ASSERT_TRUE(xdo({"key", "--clearmodifiers", "Escape"}));
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(dimmedWithin(true, 10s));
     ASSERT_TRUE(xdo({"mousemove", "--window", window, "500", "455"}));
     ASSERT_TRUE(xdo({"click", "1"}));
     const auto rc = app.Wait(10s);
