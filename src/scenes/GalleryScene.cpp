@@ -146,8 +146,8 @@ void GalleryScene::Build(engine::Engine& e) {
     const float left = -width / 2 + kBand / 2, right = width / 2 - kBand / 2;
     script->m_CloseButton = BandButton(e, viewer, "CloseButton", "Home_Button", left, 250, "Back");
     script->m_DrawOnButton = BandButton(e, viewer, "DrawOnButton", "Edit_Button", left, 70, "Draw");
-    script->m_SavePictureButton = BandButton(e, viewer, "SavePictureButton", "Share_Button", right, 250, "Picture");
-    script->m_SaveReplayButton = BandButton(e, viewer, "SaveReplayButton", "Loop_Button", right, 70, "Replay");
+    script->m_SavePictureButton = BandButton(e, viewer, "SavePictureButton", "Share_Button", right, 250, "Save picture");
+    script->m_SaveReplayButton = BandButton(e, viewer, "SaveReplayButton", "Loop_Button", right, 70, "Save replay");
     script->m_DeleteButton = BandButton(e, viewer, "DeleteButton", "Duster_Button", right, -230, "Hold to delete");
 }
 
