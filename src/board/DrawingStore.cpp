@@ -69,15 +69,18 @@ bool IsTransient(int code) {
            code == SQLITE_CANTOPEN || code == SQLITE_READONLY || code == SQLITE_NOMEM;
 }
 
+// A command shares its connection; the store owns this one and outlives every command on it.
+std::shared_ptr<DbConnection> Borrowed(DbConnection& db) { return {&db, [](DbConnection*) {}}; }
+
 void Exec(DbConnection& db, const std::string& sql, std::vector<DbValue> params = {}) {
-    DbCommand c(std::shared_ptr<DbConnection>(&db, [](DbConnection*) {}), sql);
+    DbCommand c(Borrowed(db), sql);
     for (auto& p : params) c.AddParameter(std::move(p));
     c.ExecuteNonQuery();
 }
 
 // Each row's values, integers in full.
 std::vector<std::vector<DbValue>> Query(DbConnection& db, const std::string& sql, std::vector<DbValue> params = {}) {
-    DbCommand c(std::shared_ptr<DbConnection>(&db, [](DbConnection*) {}), sql);
+    DbCommand c(Borrowed(db), sql);
     for (auto& p : params) c.AddParameter(std::move(p));
     std::vector<std::vector<DbValue>> rows;
     while (c.Step()) rows.push_back(c.RowValues());
