@@ -29,6 +29,11 @@ const std::map<std::string, std::vector<Arg>>& Grammar() {
         {"together", {}},
         {"end", {}},
         {"resize", {Arg::Count, Arg::Count}},
+        {"export", {Arg::Word, Arg::Text}},
+        {"hold", {Arg::Word, Arg::Number}},
+        {"gallery", {}},
+        {"open-drawing", {Arg::Count}},
+        {"draw-on", {}},
     };
     return g;
 }
@@ -83,10 +88,19 @@ std::vector<ScriptCommand> Script::Parse(std::istream& in) {
         if (c.verb == "together") together = lineNo;
         if (c.verb == "end") together = 0;
         const auto& args = it->second;
-        if (!args.empty() && args.back() == Arg::Text && args.size() == 1) {
-            c.text = Trim(line.substr(c.verb.size()));
-            if (c.text.empty()) fail("'" + c.verb + "' needs an argument");
+        if (!args.empty() && args.back() == Arg::Text) {
+            // Leading words, then the rest of the line as text.
+            std::string w;
+            while (c.words.size() + 1 < args.size() && words >> w) c.words.push_back(w);
+            std::string rest;
+            std::getline(words, rest);
+            c.text = Trim(rest);
+            if (c.words.size() + 1 != args.size() || c.text.empty())
+                fail(args.size() == 1 ? "'" + c.verb + "' needs an argument"
+                                      : "'" + c.verb + "' takes " + std::to_string(args.size()) + " arguments");
             c.words.push_back(c.text);
+            if (c.verb == "export" && c.words[0] != "png" && c.words[0] != "replay")
+                fail("unknown export '" + c.words[0] + "' (png or replay)");
             out.push_back(std::move(c));
             continue;
         }
@@ -99,7 +113,7 @@ std::vector<ScriptCommand> Script::Parse(std::istream& in) {
             double v = 0;
             switch (args[i]) {
                 case Arg::Number: {
-                    const bool isWait = c.verb == "wait";
+                    const bool isWait = c.verb == "wait" || c.verb == "hold";
                     const double min = isWait ? 0 : -kMaxCoordinate, max = isWait ? kMaxWaitSeconds : kMaxCoordinate;
                     if (!ParseNumber(c.words[i], -HUGE_VAL, HUGE_VAL, v))
                         fail("'" + c.words[i] + "' is not a finite number");
@@ -124,6 +138,7 @@ std::vector<ScriptCommand> Script::Parse(std::istream& in) {
                     break;
             }
         }
+        if (c.verb == "open-drawing" && c.numbers[0] < 1) fail("drawings are counted from 1");
         if (c.verb == "key" && c.words[0] != "back" && c.words[0] != "enter")
             fail("unknown key '" + c.words[0] + "' (back or enter)");
         if (c.verb == "ads" && c.words[0] != "ready") fail("unknown ads setting '" + c.words[0] + "'");

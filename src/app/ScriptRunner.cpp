@@ -114,6 +114,12 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
         Pointer(0, kUp, f(2), f(3));
     } else if (c.verb == "tap" || c.verb == "tap2") {
         TapAt(c.verb == "tap" ? 0 : 1, CentreOf(c.text));
+    } else if (c.verb == "hold") {
+        // Pressed on the object's centre for the time, then released there.
+        last_ = CentreOf(c.words[0]);
+        Pointer(0, kDown, last_.x, last_.y);
+        Wait(n[0]);
+        Pointer(0, kUp, last_.x, last_.y);
     } else if (c.verb == "key") {
         const auto key = c.words[0] == "enter" ? engine::Key::Enter : engine::Key::Escape;
         Send({InputEvent::Type::KeyDown, 0, 0, 0, key});

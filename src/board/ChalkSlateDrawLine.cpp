@@ -1,14 +1,17 @@
 #include "board/ChalkSlateDrawLine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
+#include "board/DrawingStore.h"
 #include "board/LineRendererSortLayerScript.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Input.h"
+#include "platform/services/Dialogs.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapListener.h"
 #include "platform/ui/Tween.h"
@@ -58,6 +61,7 @@ void ChalkSlateDrawLine::Start() {
     wire(m_Size6_Button, "m_Size6_Button", &ChalkSlateDrawLine::Size6x_ButtonOnTap);
 
     InitDrawLine();
+    if (bKeepDrawings) RestoreDrawing();
     TintCustomCrayon();
     if (auto* picker = chooseColorScript.get())
         picker->_CallBack = [self](bool b) {
@@ -111,6 +115,23 @@ engine::LineRenderer* ChalkSlateDrawLine::CreateStrokeObject(float width, engine
     line = renderer;
     lineRendererList.emplace_back(stroke);
     return renderer;
+}
+
+void ChalkSlateDrawLine::RestoreDrawing() {
+    auto& store = DrawingStore::Shared();
+    if (store.heldElsewhere())
+        services::Dialogs::Ask("The slate is open elsewhere",
+                               "Tallyhop Slate is already open with these drawings. What is drawn here is not kept.",
+                               {"OK"}, [](int) {}, gameObject()->layer());
+    for (auto& stroke : store.SlateStrokes()) {
+        auto* renderer = CreateStrokeObject(stroke.width, stroke.color);
+        const int count = static_cast<int>(stroke.points.size());
+        renderer->positionCount(count);
+        for (int i = 0; i < count; ++i) renderer->SetPosition(i, stroke.points[static_cast<size_t>(i)]);
+        arrOfPosList.push_back(std::move(stroke.points));
+        arrOfColor.push_back(stroke.color);
+        arrOfSize.push_back(stroke.width);
+    }
 }
 
 bool ChalkSlateDrawLine::PickerShown() const {
@@ -178,6 +199,11 @@ void ChalkSlateDrawLine::AddPoint(Vec3 point) {
 }
 
 void ChalkSlateDrawLine::EndStroke() {
+    if (bKeepDrawings) {
+        using namespace std::chrono;
+        const auto now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+        DrawingStore::Shared().AddStroke({pointsList, ColorSelected, SizeSelected, now});
+    }
     arrOfPosList.push_back(std::move(pointsList));
     pointsList = {};
     pointSet_.Clear();
@@ -266,6 +292,7 @@ void ChalkSlateDrawLine::ReplayButtonOnTap(GameObject* /*go*/) {
     ShowSideButtons(false);
     // A stroke under another finger is wiped with the rest, not recorded after its object is gone.
     if (isMousePressed) EndStroke();
+    if (bKeepDrawings) DrawingStore::Shared().Keep();
     arrOfPosList.clear();
     arrOfColor.clear();
     arrOfSize.clear();
@@ -324,6 +351,7 @@ engine::Routine ChalkSlateDrawLine::PlayDusterAnim() {
 void ChalkSlateDrawLine::UndoButtonOnTap(GameObject* /*go*/) {
     PlaySoundClipFromResource(kTapSound);
     if (isRecordingPlayBack) return;
+    if (bKeepDrawings && !arrOfPosList.empty()) DrawingStore::Shared().Undo();
     if (!arrOfPosList.empty()) arrOfPosList.pop_back();
     if (!arrOfColor.empty()) arrOfColor.pop_back();
     if (!arrOfSize.empty()) arrOfSize.pop_back();

@@ -6,6 +6,7 @@
 #include "board/ChalkSlateDrawLine.h"
 #include "board/ChalkSlateScript.h"
 #include "board/ChooseColorScript.h"
+#include "board/GalleryCardScript.h"
 #include "db/Database_Sample.h"
 #include "menu/GameModeScript.h"
 #include "scenes/SlateLayout.h"
@@ -25,6 +26,7 @@
 #include "shell/GameManager.h"
 #include "shell/Loop_BG_Sound_Manager.h"
 #include "shell/ShellRegistration.h"
+#include "shell/ShellScenes.h"
 
 namespace scenes {
 namespace {
@@ -196,18 +198,24 @@ GameModeScript* BuildMenu(engine::Engine& e, GameObject* parent, float width) {
     auto* tab = Button(e, bg, "OpenButton", "Menu_Tab", {kTabOffset, tabY, 0}, {76, 60}, kDepthMenu + 2);
     auto entry = [&](const char* name, const char* sprite, const char* text, float y) {
         auto* o = Button(e, bg, name, sprite, {0, y, 0}, {240, 96}, kDepthMenu + 1);
-        AddLabel(e, o, text, {0, 0, 0}, 28, kDepthMenu + 2)->width(220);
+        auto* label = AddLabel(e, o, text, {0, 0, 0}, 28, kDepthMenu + 2);
+        label->width(220);
+        // Dark brown on the light entry: white there reads at under 2:1.
+        label->color({0.32f, 0.16f, 0.02f, 1});
         return o;
     };
     script->m_Bg = bg;
     script->m_OverLayBg = overlay;
     script->m_OpenButton = tab;
-    script->m_ChalkslateButton = entry("ChalkslateButton", "Menu_Slate", "Slate", 250);
-    script->m_EnglishButton = entry("EnglishButton", "Menu_English", "English", 130);
-    script->m_HindiButton = entry("HindiButton", "Menu_Hindi", "Hindi", 10);
-    script->m_MathButton = entry("MathButton", "Menu_Maths", "Maths", -110);
-    script->m_ShareButton = Button(e, bg, "ShareButton", "Share_Button", {-64, -250, 0}, {104, 104}, kDepthMenu + 1);
-    script->m_RateUsButton = Button(e, bg, "RateUsButton", "Rate_Button", {64, -250, 0}, {104, 104}, kDepthMenu + 1);
+    script->m_ChalkslateButton = entry("ChalkslateButton", "Menu_Slate", "Slate", 272);
+    script->m_EnglishButton = entry("EnglishButton", "Menu_English", "English", 166);
+    script->m_HindiButton = entry("HindiButton", "Menu_Hindi", "Hindi", 60);
+    script->m_MathButton = entry("MathButton", "Menu_Maths", "Maths", -46);
+    // The kept drawings, in a scene of their own.
+    auto* gallery = entry("GalleryButton", "Menu_Slate", "My drawings", -152);
+    gallery->AddComponent<GalleryCardScript>()->m_GalleryScene = ShellScenes::GALLERY_SCENE;
+    script->m_ShareButton = Button(e, bg, "ShareButton", "Share_Button", {-64, -264, 0}, {104, 104}, kDepthMenu + 1);
+    script->m_RateUsButton = Button(e, bg, "RateUsButton", "Rate_Button", {64, -264, 0}, {104, 104}, kDepthMenu + 1);
     return script;
 }
 
@@ -447,6 +455,7 @@ void SlateScene::Build(engine::Engine& e) {
     layout->menuPanel = menu->m_Bg->GetComponent<ui::Sprite>();
     layout->preview = preview;
     layout->Apply();
+    canvas->bKeepDrawings = true;
 }
 
 void RegisterSlateScene() {

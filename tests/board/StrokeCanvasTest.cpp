@@ -237,6 +237,7 @@ TEST_F(StrokeCanvas, EventsOfOneFrameAllCountInOrder) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
+        ForgetDrawings();
         Launch();
         auto& c = Canvas();
         for (const auto& e : k.frame) backend->Push({e.type, 0, Screen(e.x, e.y).x, Screen(e.x, e.y).y});
