@@ -15,6 +15,7 @@
 #include "platform/sdl/Desktop.h"
 #include "platform/services/Dialogs.h"
 #include "platform/services/HouseAdsSdk.h"
+#include "scenes/LettersScene.h"
 #include "scenes/SlateScene.h"
 #include "scenes/TracingScene.h"
 #include "shell/ShellRegistration.h"
@@ -63,6 +64,7 @@ void AppSetup::Prepare(const Options& options) {
     DumpSections::Register();
     scenes::RegisterSlateScene();
     scenes::RegisterTracingScene();
+    scenes::RegisterLettersScene();
     shell::RegisterTemplates();
     shell::RegisterScenes();
 }
