@@ -79,3 +79,71 @@ TEST(LettersProgram, AWholeLetterLightsThreeStarsOpensTheNextAndIsRememberedAfte
     EXPECT_LT(FindObject(grid, "Cell_C")->at("alpha").get<double>(), 1.0) << "C is still locked";
     EXPECT_EQ(FindObject(grid, "LetterLabel")->at("label"), "B") << "the screen opens on the letter of last time";
 }
+
+namespace {
+std::pair<float, float> Centre(const json& o) {
+    const auto& r = o["rect"];
+    return {r[0].get<float>() + r[2].get<float>() / 2, r[1].get<float>() + r[3].get<float>() / 2};
+}
+std::vector<std::string> Sounds(const json& dump) {
+    std::vector<std::string> out;
+    for (const auto& e : dump["events"])
+        if (e["kind"] == "sound" && e["clip"] != "Sounds/onec/ButtonTap") out.push_back(e["clip"]);
+    return out;
+}
+}  // namespace
+
+// A finger dragged down A's first stroke collects its dots in order and leaves a trail; a dot
+// further on is not collected out of turn; caps, dots and the say buttons do what they show.
+TEST(LettersProgram, DraggingCollectsInOrderAndTheButtonsSwitchCapsDotsAndSay) {
+    TempDir data;
+    testsupport::RunResult r;
+    const json start = RunScript(data, kToLetters, &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto [x1, y1] = Centre(*FindPath(start, kSet + "A/Dot_1"));
+    const auto [x5, y5] = Centre(*FindPath(start, kSet + "A/Dot_5"));
+    const auto [xl, yl] = Centre(*FindPath(start, kSet + "A/Dot_20"));
+    const auto dragged = data / "dragged.json";
+    const auto said = data / "said.json";
+    const json after = RunScript(data,
+                                 kToLetters + "drag " + std::to_string(x1) + " " + std::to_string(y1) + " " +
+                                     std::to_string(x5) + " " + std::to_string(y5) + " 6\n" +
+                                     "down " + std::to_string(xl) + " " + std::to_string(yl) + "\nup\n" +
+                                     "dump " + dragged.string() + "\n"
+                                     "tap LetterButton\ntap WordButton\ndump " + said.string() + "\n"
+                                     "tap CapsButton\ntap DotsButton\n",
+                                 &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json d = json::parse(std::ifstream(dragged));
+    EXPECT_EQ(d["settings"]["iCollectPointCountInAlph"], 5) << "dots 1 to 5, and not dot 20 out of turn";
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(FindPath(d, kSet + "A/Dot_" + std::to_string(i))->at("sprite")["name"],
+                  i <= 5 ? "trace_dot_done" : "trace_dot")
+            << i;
+    const json* trail = FindObject(d, "Trail");
+    ASSERT_NE(trail, nullptr);
+    int vertices = 0;
+    for (const auto& o : d["objects"])
+        if (o["path"].get<std::string>().rfind("UIRoot/TracingView/Trail/", 0) == 0) vertices += o["line"]["vertices"].get<int>();
+    EXPECT_GE(vertices, 6) << "the crayon trail follows the finger";
+
+    EXPECT_EQ(Sounds(json::parse(std::ifstream(said))),
+              (std::vector<std::string>{"Sounds/Letters/A", "Sounds/Words/Apple"}));
+
+    EXPECT_EQ(after["settings"]["isCapLockOn"], false);
+    EXPECT_EQ(FindObject(after, "LetterLabel")->at("label"), "a");
+    EXPECT_EQ(FindPath(after, "UIRoot/TracingView/SmallDots/Alph_a")->at("active"), true);
+    EXPECT_EQ(FindPath(after, kSet + "A")->at("active"), false);
+    EXPECT_EQ(after["settings"]["isShowDotsLine"], false);
+    EXPECT_EQ(FindPath(after, "UIRoot/TracingView/SmallDots/Alph_a/Dot_1")->at("sprite")["color"][3], 0.0)
+        << "dots still there, unseen";
+
+    // With the sound turned off on the home screen, the letter says nothing.
+    const json quiet = RunScript(data,
+                                 "wait 0.5\ntap HomeButton\nframes 2\ntap YesExitButton\nwait 1\ntap SoundButton\n"
+                                 "tap OpenLettersButton\nwait 1\ntap LetterButton\ntap WordButton\n",
+                                 &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(quiet["settings"]["isGameSoundActive"], false);
+    EXPECT_TRUE(Sounds(quiet).empty());
+}
