@@ -16,6 +16,7 @@
 #include "platform/ui/TapListener.h"
 #include "prefs/Settings.h"
 #include "shell/SceneManager.h"
+#include "shell/ShellScenes.h"
 
 namespace {
 constexpr const char* kTapSound = "Sounds/onec/ButtonTap";
@@ -290,7 +291,7 @@ void LetterTracingScript::PlayClip(const std::string& clip, bool governed) {
 
 void LetterTracingScript::HomeButtonOnTap(engine::GameObject*) {
     PlayClip(kTapSound, false);
-    SceneManager::ChangeScene(HOME_SCENE, true);
+    SceneManager::ChangeScene(ShellScenes::MODE_SCENE, true);
 }
 
 void LetterTracingScript::PreviousButtonOnTap(engine::GameObject*) {

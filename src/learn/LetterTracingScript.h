@@ -21,7 +21,6 @@ public:
     static constexpr float TRAIL_WIDTH = 16;
     static constexpr const char* DOT_SPRITE = "trace_dot";
     static constexpr const char* DOT_DONE_SPRITE = "trace_dot_done";
-    static constexpr const char* HOME_SCENE = "ModeScene";
 
     // Set in the scene.
     engine::Handle<PlayHandler> m_PlayHandler;  // holds the dot sets and the stars

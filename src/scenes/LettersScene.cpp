@@ -177,6 +177,12 @@ void LettersScene::Build(engine::Engine& e) {
     script->writingArea = LetterLayout::ForScreen(width);
 
     auto* stars = e.Create("Stars", view);
+    // Where the stars will light: dim shapes that are no part of the handler.
+    for (const float x : {-120.0f, 0.0f, 120.0f}) {
+        auto* slot = e.Create("StarSlot", root);
+        slot->localPosition({x, 250, 0});
+        AddSprite(slot, "star_on", {96, 92}, kDepthStar - 1)->alpha(0.3f);
+    }
     handler->m_Start_1_On = Star(e, stars, "Start_1_On", "star_on", -120);
     handler->m_Start_1_On_Free = Star(e, stars, "Start_1_On_Free", "star_on_free", -120);
     handler->m_Start_2_On = Star(e, stars, "Start_2_On", "star_on", 0);
