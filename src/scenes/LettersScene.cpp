@@ -112,23 +112,33 @@ void LetterGrid(engine::Engine& e, GameObject* parent, float width, LetterTracin
     shade->color({0.05f, 0.1f, 0.08f, 1});
     shade->alpha(1.0f);
     shade->gameObject()->AddComponent<ui::BoxCollider>()->size({width, kUiHeight});  // holds taps off the board
+    // Four or five rows, whichever gives the bigger cells between the close button and the edges.
     const int count = script.LetterCount();
-    const int columns = std::clamp(static_cast<int>((width - 220) / LettersScene::GRID_CELL), 4, 9);
+    int columns = 1;
+    float cell = 0;
+    for (const int rows : {4, 5}) {
+        const int c = (count + rows - 1) / rows;
+        const float size = std::min({LettersScene::GRID_CELL, 660.0f / static_cast<float>(rows),
+                                     (width - 200) / static_cast<float>(c)});
+        if (size > cell) cell = size, columns = c;
+    }
     const int rows = (count + columns - 1) / columns;
+    const float k = cell / LettersScene::GRID_CELL;
     for (int i = 0; i < count; ++i) {
         const int row = i / columns, column = i % columns;
         const int inRow = std::min(columns, count - row * columns);
         // Left of centre, clear of the close button.
-        const float x = (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2) * LettersScene::GRID_CELL - 60;
-        const float y = (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * LettersScene::GRID_CELL - 20;
+        const float x = (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2) * cell - 60;
+        const float y = (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * cell - 20;
         const std::string& id = script.arrLetterIds[static_cast<size_t>(i)];
-        auto* cell = Button(e, grid, "Cell_" + id, "Letter_Button_BG_" + std::to_string(i % 6 + 1), {x, y, 0},
-                            LettersScene::GRID_CELL - 10, kDepthGrid + 1);
-        script.arrGridCells.emplace_back(cell);
-        script.arrGridLetters.emplace_back(
-            AddLabel(e, cell, "CellLetter_" + id, id, 64, {120, 76}, kInk, kDepthGrid + 2, {0, 18, 0}));
-        script.arrGridStars.emplace_back(AddLabel(e, cell, "CellStars_" + id, LetterTracingScript::StarText(0), 30,
-                                                  {130, 36}, kInk, kDepthGrid + 2, {0, -42, 0}));
+        auto* cellObject = Button(e, grid, "Cell_" + id, "Letter_Button_BG_" + std::to_string(i % 6 + 1), {x, y, 0},
+                                  cell - 10, kDepthGrid + 1);
+        script.arrGridCells.emplace_back(cellObject);
+        script.arrGridLetters.emplace_back(AddLabel(e, cellObject, "CellLetter_" + id, id, static_cast<int>(64 * k),
+                                                    {120 * k, 76 * k}, kInk, kDepthGrid + 2, {0, 18 * k, 0}));
+        script.arrGridStars.emplace_back(AddLabel(e, cellObject, "CellStars_" + id, LetterTracingScript::StarText(0),
+                                                  static_cast<int>(30 * k), {130 * k, 36 * k}, kInk, kDepthGrid + 2,
+                                                  {0, -42 * k, 0}));
     }
     script.m_GridCloseButton =
         Button(e, grid, "GridCloseButton", "Close_Button", {width / 2 - 85, kUiHeight / 2 - 85, 0},
@@ -209,31 +219,31 @@ void LettersScene::Build(engine::Engine& e) {
     AddSprite(marker, "Start_Ring", {kDotSize * 1.9f, kDotSize * 1.9f}, kDepthMarker)->color({1.0f, 0.85f, 0.2f, 1});
     script->m_StartMarker = marker;
 
-    // Side columns: home, previous and caps on the left; grid, next and dots on the right.
-    const float left = -width / 2 + 130, right = width / 2 - 130;
+    // Side columns, top to bottom: home, the letter, previous, caps on the left; grid, the word,
+    // next, dots on the right. The letter and its word say themselves when tapped.
+    const float left = -width / 2 + LetterLayout::SIDE_COLUMN / 2, right = width / 2 - LetterLayout::SIDE_COLUMN / 2;
     script->m_HomeButton = Button(e, root, "HomeButton", "Home_Button", {left, 265, 0}, SMALL_BUTTON);
-    script->m_PreviousButton = Button(e, root, "PreviousButton", "Previous_Button", {left, 30, 0}, BUTTON);
-    auto* caps = Button(e, root, "CapsButton", "Letter_Button_BG_5", {left, -220, 0}, BUTTON * 0.85f);
-    script->lbl_Caps = AddLabel(e, caps, "CapsLabel", "abc", 64, {150, 80}, kInk, kDepthButton + 1);
+    auto* say = Button(e, root, "LetterButton", "Letter_Button_BG_2", {left, 105, 0}, SAY_BUTTON);
+    script->lbl_Letter = AddLabel(e, say, "LetterLabel", "", 90, {130, 110}, kInk, kDepthButton + 1);
+    script->m_LetterButton = say;
+    script->m_PreviousButton = Button(e, root, "PreviousButton", "Previous_Button", {left, -75, 0}, BUTTON);
+    auto* caps = Button(e, root, "CapsButton", "Letter_Button_BG_5", {left, -255, 0}, SMALL_BUTTON);
+    script->lbl_Caps = AddLabel(e, caps, "CapsLabel", "abc", 56, {140, 70}, kInk, kDepthButton + 1);
     script->m_CapsButton = caps;
+
     auto* gridButton = Button(e, root, "GridButton", "Letter_Button_BG_3", {right, 265, 0}, SMALL_BUTTON);
     AddLabel(e, gridButton, "GridLabel", "\u2605", 72, {110, 90}, kInk, kDepthButton + 1);
     script->m_GridButton = gridButton;
-    script->m_NextButton = Button(e, root, "NextButton", "Next_Button", {right, 30, 0}, BUTTON);
-    auto* dots = Button(e, root, "DotsButton", "Letter_Button_BG_4", {right, -220, 0}, BUTTON * 0.85f);
-    AddLabel(e, dots, "DotsLabel", "\u2022 \u2022 \u2022", 48, {150, 70}, kInk, kDepthButton + 1);
-    script->m_DotsButton = dots;
-
-    // Top row beside the stars: the letter and its word, each says itself when tapped.
-    auto* say = Button(e, root, "LetterButton", "Letter_Button_BG_2", {-330, 265, 0}, SMALL_BUTTON);
-    script->lbl_Letter = AddLabel(e, say, "LetterLabel", "", 96, {140, 110}, kInk, kDepthButton + 1);
-    script->m_LetterButton = say;
     auto* word = e.Create("WordButton", root);
-    word->localPosition({270, 265, 0});
-    AddSprite(word, "Letter_Button_BG_6", {260, SMALL_BUTTON}, kDepthButton);
-    word->AddComponent<ui::BoxCollider>()->size({260, SMALL_BUTTON});
-    script->lbl_Word = AddLabel(e, word, "WordLabel", "", 44, {240, 60}, kInk, kDepthButton + 1);
+    word->localPosition({right, 105, 0});
+    AddSprite(word, "Letter_Button_BG_6", {WORD_BUTTON, SAY_BUTTON}, kDepthButton);
+    word->AddComponent<ui::BoxCollider>()->size({WORD_BUTTON, SAY_BUTTON});
+    script->lbl_Word = AddLabel(e, word, "WordLabel", "", 36, {WORD_BUTTON - 16, 50}, kInk, kDepthButton + 1);
     script->m_WordButton = word;
+    script->m_NextButton = Button(e, root, "NextButton", "Next_Button", {right, -75, 0}, BUTTON);
+    auto* dots = Button(e, root, "DotsButton", "Letter_Button_BG_4", {right, -255, 0}, SMALL_BUTTON);
+    AddLabel(e, dots, "DotsLabel", "\u2022 \u2022 \u2022", 44, {140, 60}, kInk, kDepthButton + 1);
+    script->m_DotsButton = dots;
 
     LetterGrid(e, root, width, *script);
 

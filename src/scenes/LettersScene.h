@@ -14,8 +14,11 @@ class LettersScene {
 public:
     static constexpr const char* NAME = "LettersScene";
     static constexpr int UI_LAYER = 5;
-    static constexpr float BUTTON = 200;       // the big buttons, in UI units (pixels at 720 high)
-    static constexpr float SMALL_BUTTON = 150; // home and grid
+    // In UI units, pixels at 720 high.
+    static constexpr float BUTTON = 190;        // previous and next
+    static constexpr float SMALL_BUTTON = 150;  // home, grid, caps, dots
+    static constexpr float SAY_BUTTON = 140;    // the letter and its word, as high
+    static constexpr float WORD_BUTTON = 236;
     static constexpr float GRID_CELL = 150;
 
     static void Build(engine::Engine& engine);
