@@ -1,6 +1,7 @@
 #include "learn/LetterTracingScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "catalogue/ReadAlphabetManager.h"
@@ -35,11 +36,6 @@ engine::Vec2 Flat(engine::Vec3 v) { return {v.x, v.y}; }
 void Dim(const engine::ObjectHandle& button, bool dimmed) {
     if (auto* o = button.get())
         for (auto* s : o->GetComponentsInChildren<ui::Widget>()) s->alpha(dimmed ? kDimmed : 1.0f);
-}
-
-std::string Lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 }  // namespace
 
@@ -100,7 +96,7 @@ void LetterTracingScript::ShowLetter(int index) {
         if (auto* s = dot->GetComponent<ui::Sprite>()) s->spriteName(DOT_SPRITE);
     const bool caps = Settings::get().isCapLockOn;
     const std::string& id = arrLetterIds[static_cast<size_t>(index)];
-    if (auto* l = lbl_Letter.get()) l->text(caps ? id : Lower(id));
+    if (auto* l = lbl_Letter.get()) l->text(caps ? id : SmallLetter(id));
     if (auto* l = lbl_Word.get()) {
         const auto letter = ReadAlphabetManager::GetReadAlphabetById(id);
         const bool has = letter && !letter->Words().empty();
@@ -213,6 +209,11 @@ int LetterTracingScript::StarsLit() const {
     return 0;
 }
 
+std::string LetterTracingScript::SmallLetter(std::string id) {
+    for (auto& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return id;
+}
+
 std::string LetterTracingScript::StarText(int stars) {
     std::string out;
     for (int i = 0; i < 3; ++i) out += i < stars ? "\u2605" : "\u2606";
@@ -251,7 +252,7 @@ void LetterTracingScript::RefreshGrid() {
         const size_t at = static_cast<size_t>(i);
         const bool open = IsOpen(i);
         if (at < arrGridLetters.size())
-            if (auto* l = arrGridLetters[at].get()) l->text(caps ? arrLetterIds[at] : Lower(arrLetterIds[at]));
+            if (auto* l = arrGridLetters[at].get()) l->text(caps ? arrLetterIds[at] : SmallLetter(arrLetterIds[at]));
         if (at < arrGridStars.size())
             if (auto* l = arrGridStars[at].get()) l->text(StarText(StoredStars(i)));
         if (at < arrGridCells.size()) Dim(arrGridCells[at], !open);

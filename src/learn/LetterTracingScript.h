@@ -53,6 +53,8 @@ public:
     int StarsLit() const;
     // Stars shown by a grid cell: filled for earned, hollow for the rest.
     static std::string StarText(int stars);
+    // The small form of a letter's id ("A" -> "a").
+    static std::string SmallLetter(std::string id);
 
     void HomeButtonOnTap(engine::GameObject* go);
     void PreviousButtonOnTap(engine::GameObject* go);

@@ -205,8 +205,7 @@ void LettersScene::Build(engine::Engine& e) {
     if (const auto letters = WriteAlphabetManager::AllItems())
         for (const auto& letter : *letters) {
             const std::string id = letter->Id().value_or("?");
-            std::string small = id;
-            for (auto& c : small) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const std::string small = LetterTracingScript::SmallLetter(id);
             handler->arrAlphPoints.emplace_back(LetterDots(e, capitals, "Alph_" + id, letter->Strokes(), script->writingArea));
             handler->arrSmallAlphPoints.emplace_back(
                 LetterDots(e, smalls, "Alph_" + small, letter->SmallStrokes(), script->writingArea));
