@@ -17,6 +17,7 @@
 #include "platform/services/Dialogs.h"
 #include "platform/services/HouseAdsSdk.h"
 #include "scenes/GalleryScene.h"
+#include "scenes/LettersScene.h"
 #include "scenes/SlateScene.h"
 #include "scenes/TracingScene.h"
 #include "shell/ShellRegistration.h"
@@ -66,6 +67,7 @@ void AppSetup::Prepare(const Options& options) {
     scenes::RegisterSlateScene();
     scenes::RegisterTracingScene();
     scenes::RegisterGalleryScene();
+    scenes::RegisterLettersScene();
     shell::RegisterTemplates();
     shell::RegisterScenes();
 }
