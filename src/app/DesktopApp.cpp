@@ -5,6 +5,7 @@
 #include "app/AppSetup.h"
 #include "app/StartupReport.h"
 #include "app/StateDump.h"
+#include "board/DrawingStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameLoop.h"
 
@@ -26,6 +27,7 @@ int DesktopApp::Run(const Options& options, std::unique_ptr<engine::Backend> win
         [engine, options] {
             AppSetup::Finish(*engine, options);
             if (options.dump) StateDump::WriteFile(*engine, *options.dump);
+            DrawingStore::CloseShared();
         });
     return 0;
 }

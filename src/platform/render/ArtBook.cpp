@@ -18,7 +18,7 @@ enum class Kind {
     Unknown, Crayon, WidthCrayon, Recording, Play, Loop, Undo, Edit, Home, SoundOn, SoundOff,
     ZoomIn, ZoomOut, Share, Rate, Close, Yes, Wipe, DusterOverlay, Duster, Slate, English, Hindi,
     Maths, Page, MenuTab, Menu, Picker, Exit, Banner, LetterTile, Outline, Dot, Swatch, White,
-    Track, Thumb, Button
+    Track, Thumb, Button, Next, Previous
 };
 
 struct Entry {
@@ -104,6 +104,8 @@ Entry Classify(const std::string& name) {
         return is(Kind::Crayon);
     if (has({"recording", "record"})) return is(Kind::Recording);
     if (has({"play"})) return is(Kind::Play);
+    if (has({"next", "forward"})) return is(Kind::Next);
+    if (has({"previous", "prev", "backward"})) return is(Kind::Previous);
     if (has({"loop", "repeat"})) return is(Kind::Loop);
     if (has({"undo"})) return is(Kind::Undo);
     if (has({"edit", "pencil"})) return is(Kind::Edit);
@@ -144,7 +146,7 @@ SDL_Point SizeOf(Kind k) {
         case Kind::Recording: case Kind::Play: case Kind::Loop: case Kind::Undo: case Kind::Edit:
         case Kind::Home: case Kind::SoundOn: case Kind::SoundOff: case Kind::ZoomIn:
         case Kind::ZoomOut: case Kind::Share: case Kind::Rate: case Kind::Close: case Kind::Yes:
-        case Kind::Wipe: case Kind::Button: return {112, 112};
+        case Kind::Wipe: case Kind::Button: case Kind::Next: case Kind::Previous: return {112, 112};
         case Kind::DusterOverlay: return {64, 64};
         case Kind::Duster: return {280, 150};
         case Kind::Slate: return {1280, 720};
@@ -260,6 +262,15 @@ void PaintKind(Canvas& c, const Entry& e) {
             ButtonBase(c, Rgb(50, 190, 80));
             c.FillTriangle({s * 0.38f, s * 0.28f}, {s * 0.38f, s * 0.72f}, {s * 0.74f, s * 0.5f}, kWhite);
             break;
+        case Kind::Next:
+        case Kind::Previous: {
+            ButtonBase(c, Rgb(255, 140, 30));
+            const float dir = e.kind == Kind::Next ? 1.0f : -1.0f;  // an arrow with a shaft
+            c.Line(s * (0.5f - 0.2f * dir), s * 0.5f, s * (0.5f + 0.08f * dir), s * 0.5f, s * 0.12f, kWhite);
+            c.FillTriangle({s * (0.5f + 0.26f * dir), s * 0.5f}, {s * (0.5f + 0.02f * dir), s * 0.27f},
+                           {s * (0.5f + 0.02f * dir), s * 0.73f}, kWhite);
+            break;
+        }
         case Kind::Loop:
             ButtonBase(c, Rgb(40, 160, 230));
             Arc(c, s / 2, s / 2, s * 0.22f, -kPi * 0.1f, kPi * 1.45f, s * 0.07f, kWhite);

@@ -18,8 +18,9 @@ namespace render {
 //   outline/select -> the selection ring; line/stripe -> a white bar for tinting;
 //   duster or wipe + button -> the wipe button;
 //   size/width + digit 1..6 -> a width crayon with a dot of that width (no digit: no dot);
-//   recording, play, loop, undo, edit/pencil, home, sound on / sound off (mute), zoom in/plus,
-//   zoom out/minus, share, rate/star, close/no, yes/ok -> round buttons with that symbol;
+//   recording, play, next/forward, previous/prev, loop, undo, edit/pencil, home, sound on /
+//   sound off (mute), zoom in/plus, zoom out/minus, share, rate/star, close/no, yes/ok -> round
+//   buttons with that symbol;
 //   wipe -> the wipe button, duster overlay/dark/shade -> the overlay (solid black: the scene
 //   fades it with its alpha), duster -> the duster;
 //   slate/board -> the green board in its wooden frame; english, hindi, math/squared -> the
