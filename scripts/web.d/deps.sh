@@ -12,7 +12,7 @@ export PKG_CONFIG_PATH=$P/lib/pkgconfig PKG_CONFIG_LIBDIR=$P/lib/pkgconfig CFLAG
 CM=(-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$P"
     -DCMAKE_FIND_ROOT_PATH="$P" -DCMAKE_PREFIX_PATH="$P" -DBUILD_SHARED_LIBS=OFF)
 PKGS=(libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer freetype harfbuzz libpng1.6 zlib libjpeg-turbo
-      libogg libvorbis sqlite3 tinyxml2 openssl)
+      libogg libvorbis libwebp sqlite3 tinyxml2 openssl)
 
 log() { echo "web: $*"; }
 # Runs a step with its output in a log; on failure shows the log's end and stops.
@@ -25,12 +25,13 @@ stamp() { [ -e "$P/.built-$1" ]; }
 done_() { touch "$P/.built-$1"; }
 
 fetch_sources() {
-  [ -e "$SRC/.fetched" ] && return 0
-  log "fetching Debian source packages into $SRC"
-  (cd "$SRC" && for p in "${PKGS[@]}"; do
+  local p missing=()
+  for p in "${PKGS[@]}"; do compgen -G "$SRC/${p}_*.dsc" >/dev/null || missing+=("$p"); done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  log "fetching Debian source packages into $SRC: ${missing[*]}"
+  (cd "$SRC" && for p in "${missing[@]}"; do
     apt-get source -qq --download-only "$p" 2>&1 >/dev/null | { grep -v 'unsandboxed as root' || true; } >&2
   done)
-  touch "$SRC/.fetched"
 }
 
 # The source tree of package $1, extracted with Debian's patches; prints its path.
@@ -107,6 +108,9 @@ others() {
   cmake_lib harfbuzz harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF
   cmake_lib libogg libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
   cmake_lib libvorbis libvorbis -DBUILD_TESTING=OFF
+  cmake_lib libwebp libwebp -DWEBP_USE_THREAD=OFF -DWEBP_ENABLE_SIMD=OFF -DWEBP_BUILD_ANIM_UTILS=OFF \
+    -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF \
+    -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF
   cmake_lib tinyxml2 tinyxml2 -Dtinyxml2_BUILD_TESTING=OFF -DBUILD_TESTING=OFF
   sqlite_lib
   openssl_lib

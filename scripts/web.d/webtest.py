@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The web build in headless chromium: it loads, a mouse stroke and a touch stroke show in a
-screenshot, the canvas follows the page's size and pixel ratio, and what the program stored
-survives a reload with the same browser profile. Prints the load times and download sizes."""
+screenshot, the canvas follows the page's size and pixel ratio, fetch works, Escape asks, and
+the drawing and a preference survive a reload with the same browser profile. Prints the load times and download sizes."""
 import argparse
 import gzip
 import os
@@ -140,7 +140,7 @@ def wait_saved(b):
     check(not err, f'the data folder is saved to IndexedDB ({err or "no error"})')
 
 
-def run(folder, expect_drawing):
+def run(folder):
     server = serve.make_server(folder, handler=EchoHandler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = f'http://127.0.0.1:{server.server_address[1]}/index.html'
@@ -217,11 +217,7 @@ def run(folder, expect_drawing):
             check(same < fresh, f'the sound preference survives the reload (difference {same:.0f} to the '
                                 f'toggled button, {fresh:.0f} to the untouched one)')
             share = changed_share(blank, again, mouse[2:-2])
-            if expect_drawing:
-                check(share >= 0.8, f'the stroke is back after the reload ({share:.0%} of its points)')
-            else:
-                print(f'web test: note the stroke is {"back" if share >= 0.8 else "not back"} after the reload '
-                      f'({share:.0%} of its points); drawings are checked with --expect-drawing', flush=True)
+            check(share >= 0.8, f'the strokes are back after the reload ({share:.0%} of the mouse stroke\'s points)')
             # Escape is the back key: on the slate it asks whether to leave, in the app's own dialog.
             before = b.screenshot()
             for kind in ('keyDown', 'keyUp'):
@@ -256,11 +252,10 @@ def run(folder, expect_drawing):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('folder')
-    ap.add_argument('--expect-drawing', action='store_true', help='the stroke itself must survive the reload')
     a = ap.parse_args()
     t0 = time.monotonic()
     try:
-        run(a.folder, a.expect_drawing)
+        run(a.folder)
     except (Failure, TimeoutError, RuntimeError) as e:
         print(f'web test: FAIL {e}', file=sys.stderr)
         return 1

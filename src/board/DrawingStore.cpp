@@ -147,7 +147,9 @@ void DrawingStore::CloseShared() {
 
 DrawingStore::DrawingStore(fs::path folder) : folder_(std::move(folder)), file_(folder_ / FILE_NAME) {
     Open();
+#ifndef __EMSCRIPTEN__
     if (available()) worker_ = std::thread([this] { Work(); });
+#endif
 }
 
 DrawingStore::~DrawingStore() {
@@ -239,6 +241,9 @@ void DrawingStore::Queue(Job change) {
         changes_.push_back(std::move(change));
     }
     wake_.notify_all();
+#ifdef __EMSCRIPTEN__
+    Work();  // no thread in the page: the change is written now, on the main loop
+#endif
 }
 
 void DrawingStore::RunRead(Job read) {
@@ -257,6 +262,9 @@ void DrawingStore::RunRead(Job read) {
         });
     }
     wake_.notify_all();
+#ifdef __EMSCRIPTEN__
+    Work();
+#endif
     result.get();
 }
 
@@ -318,6 +326,9 @@ void DrawingStore::Work() {
         }
         idle_.notify_all();
         if (stop_) return;
+#ifdef __EMSCRIPTEN__
+        return;  // called, not a thread: done when nothing more can be done now
+#endif
         if (backOff) {
             // Retried after a while, or at once when something new arrives.
             const size_t queued = changes_.size();
@@ -333,6 +344,10 @@ void DrawingStore::Work() {
 
 void DrawingStore::Flush() {
     if (!available()) return;
+#ifdef __EMSCRIPTEN__
+    Work();  // whatever it could not write stays queued: nothing else would write it meanwhile
+    return;
+#endif
     std::unique_lock lock(mutex_);
     const int64_t failuresBefore = failures_;
     idle_.wait(lock, [&] { return !busy_ && reads_.empty() && (changes_.empty() || failures_ != failuresBefore); });

@@ -78,9 +78,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;  // the destructor closes SDL again
     }
+#ifndef __EMSCRIPTEN__
+    // (In a browser the page's size is the device's, a phone's 640x360 among them.)
     SDL_SetWindowMinimumSize(b->window_, options.minWidth, options.minHeight);
     b->minWidth_ = options.minWidth;
     b->minHeight_ = options.minHeight;
+#endif
     if (DrawInSoftware()) {
         // The window's pixels then go to the display as they are, not through an OpenGL texture.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -52,10 +52,32 @@ public:
     }
 
 private:
+#ifdef __EMSCRIPTEN__
+    // No threads in the page: the frame service decodes one queued image a frame, on the
+    // main loop, and drops what was discarded.
+    DecodeThread() {
+        engine::Engine::AddFrameService([this] {
+            DecodeOne();
+            ImageDecodeJob::PublishFinished();
+        });
+    }
+    void DecodeOne() {
+        discarded_.clear();
+        while (!queue_.empty()) {
+            auto work = std::move(queue_.front());
+            queue_.pop_front();
+            if (work->job.expired()) continue;
+            work->texture = ImageDecoder::Decode(work->bytes, work->name, &work->error);
+            if (!work->job.expired()) finished_.push_back(std::move(work));
+            return;
+        }
+    }
+#else
     DecodeThread() {
         engine::Engine::AddFrameService([] { ImageDecodeJob::PublishFinished(); });
         std::thread([this] { Loop(); }).detach();
     }
+#endif
     void Loop() {
         engine::ThreadPriority::Background();
         for (;;) {

@@ -1,84 +1,122 @@
 // The browser's web requests (emscripten's fetch API) behind the desktop's WebRequest: the
-// page has no curl, and no threads to wait in. Transfers run in the browser and finish in its
-// callbacks, between frames; PumpAll has nothing to advance.
+// page has no curl and no network thread. Transfers run in the browser, finish in its
+// callbacks between frames, and are handed over by PumpAll as on the desktop.
 #include "platform/services/WebRequest.h"
 
 #include <emscripten/fetch.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
-#include "platform/services/WebSettings.h"
 
 namespace services {
+
+struct WebRequest::Transfer {
+    emscripten_fetch_t* fetch = nullptr;
+    std::vector<uint8_t> requestBody;  // the fetch reads it in place
+    std::vector<std::string> headerText;
+    std::vector<const char*> headerPointers;
+    long maxBytes = 0;
+    long status = 0;
+    bool failed = false;  // no response at all
+    std::vector<uint8_t> body;
+    WebRequest* owner = nullptr;  // null once disposed
+};
+
 namespace {
-std::set<WebRequest*>& Active() {
-    static std::set<WebRequest*> active;
-    return active;
-}
+using Transfer = WebRequest::Transfer;
+
+struct Network {
+    std::set<WebRequest*> active;
+    std::vector<std::shared_ptr<Transfer>> finished;
+    std::set<std::shared_ptr<Transfer>> running;  // kept alive while the browser holds them
+
+    static Network& Get() {
+        static Network* network = [] {
+            engine::Engine::AddFrameService([] { WebRequest::PumpAll(); });
+            return new Network();  // lives as long as the page
+        }();
+        return *network;
+    }
+};
 
 void CheckHeaderText(const std::string& text) {
     if (text.find_first_of("\r\n") != std::string::npos || text.find('\0') != std::string::npos)
         throw engine::ArgumentError("a request header holds a line break: '" + text + "'");
 }
+
+void OnDone(emscripten_fetch_t* f) {
+    auto* t = static_cast<Transfer*>(f->userData);
+    t->status = f->status;
+    t->failed = f->status == 0;
+    if (f->numBytes > 0) {
+        const auto* data = reinterpret_cast<const uint8_t*>(f->data);
+        t->body.assign(data, data + f->numBytes);
+    }
+    t->fetch = nullptr;
+    emscripten_fetch_close(f);
+    Network& network = Network::Get();
+    for (auto it = network.running.begin(); it != network.running.end(); ++it) {
+        if (it->get() != t) continue;
+        network.finished.push_back(*it);
+        network.running.erase(it);
+        break;
+    }
+}
 }  // namespace
 
-struct WebRequest::Impl {
-    emscripten_fetch_t* fetch = nullptr;
-    std::vector<uint8_t> requestBody;  // the fetch reads it in place
-    std::vector<std::string> headerText;
-    std::vector<const char*> headerPointers;
-
-    static void OnDone(emscripten_fetch_t* f) {
-        auto* request = static_cast<WebRequest*>(f->userData);
-        request->status_ = f->status;
-        if (f->numBytes > 0)
-            request->body_.assign(reinterpret_cast<const uint8_t*>(f->data),
-                                  reinterpret_cast<const uint8_t*>(f->data) + f->numBytes);
-        request->impl_->fetch = nullptr;
-        emscripten_fetch_close(f);
-        Active().erase(request);
-        request->Finish(0);
-    }
-};
-
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) {
-    return std::shared_ptr<WebRequest>(new WebRequest(url, {}, {}, false));
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, long maxBytes) {
+    return std::shared_ptr<WebRequest>(new WebRequest(url, {}, {}, false, maxBytes));
 }
 
 std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, std::vector<uint8_t> body,
-                                             const Headers& headers) {
-    return std::shared_ptr<WebRequest>(new WebRequest(url, std::move(body), headers, true));
+                                             const Headers& headers, long maxBytes) {
+    return std::shared_ptr<WebRequest>(new WebRequest(url, std::move(body), headers, true, maxBytes));
 }
 
-WebRequest::WebRequest(std::string url, std::vector<uint8_t> body, const Headers& headers, bool post)
-    : url_(std::move(url)), impl_(std::make_unique<Impl>()) {
+WebRequest::WebRequest(std::string url, std::vector<uint8_t> body, const Headers& headers, bool post, long maxBytes)
+    : url_(std::move(url)), transfer_(std::make_shared<Transfer>()) {
     for (const auto& [name, value] : headers) {
         CheckHeaderText(name);
         CheckHeaderText(value);
-        impl_->headerText.push_back(name);
-        impl_->headerText.push_back(value);
     }
-    for (const auto& text : impl_->headerText) impl_->headerPointers.push_back(text.c_str());
-    impl_->headerPointers.push_back(nullptr);
-    impl_->requestBody = std::move(body);
+    if (maxBytes <= 0)
+        throw engine::ArgumentError("the response cap of '" + Redacted(url_) + "' must be positive, not " +
+                                    std::to_string(maxBytes));
+    Transfer& t = *transfer_;
+    for (const auto& [name, value] : headers) {
+        t.headerText.push_back(name);
+        t.headerText.push_back(value);
+    }
+    for (const auto& text : t.headerText) t.headerPointers.push_back(text.c_str());
+    t.headerPointers.push_back(nullptr);
+    t.requestBody = std::move(body);
+    t.maxBytes = maxBytes;
+    t.owner = this;
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::snprintf(attr.requestMethod, sizeof attr.requestMethod, "%s", post ? "POST" : "GET");
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
     attr.timeoutMSecs = static_cast<unsigned>(WebSettings::TOTAL_TIMEOUT_MS);
-    attr.userData = this;
-    attr.onsuccess = &Impl::OnDone;
-    attr.onerror = &Impl::OnDone;
+    attr.userData = &t;
+    attr.onsuccess = &OnDone;
+    attr.onerror = &OnDone;
     if (post) {
-        attr.requestData = reinterpret_cast<const char*>(impl_->requestBody.data());
-        attr.requestDataSize = impl_->requestBody.size();
-        attr.requestHeaders = impl_->headerPointers.data();
+        attr.requestData = reinterpret_cast<const char*>(t.requestBody.data());
+        attr.requestDataSize = t.requestBody.size();
+        attr.requestHeaders = t.headerPointers.data();
     }
-    impl_->fetch = emscripten_fetch(&attr, url_.c_str());
-    if (!impl_->fetch) throw engine::InvalidOperationError("cannot start the web request for '" + url_ + "'");
-    Active().insert(this);
+    Network& network = Network::Get();
+    network.running.insert(transfer_);
+    t.fetch = emscripten_fetch(&attr, url_.c_str());
+    if (!t.fetch) {
+        network.running.erase(transfer_);
+        throw engine::InvalidOperationError("cannot start the web request for '" + Redacted(url_) + "'");
+    }
+    network.active.insert(this);
 }
 
 WebRequest::~WebRequest() { Dispose(); }
@@ -86,23 +124,47 @@ WebRequest::~WebRequest() { Dispose(); }
 void WebRequest::Dispose() {
     if (disposed_) return;
     disposed_ = true;
-    Active().erase(this);
-    // Closing a running fetch aborts it; its callbacks do not run.
-    if (impl_->fetch) emscripten_fetch_close(impl_->fetch);
-    impl_->fetch = nullptr;
+    Network& network = Network::Get();
+    network.active.erase(this);
+    transfer_->owner = nullptr;
+    // A running transfer finishes in the browser and is dropped when handed over.
 }
 
-// The browser reports no transport detail: status 0 is a network failure (or a refused origin).
-void WebRequest::Finish(int) {
-    if (status_ == 0)
-        error_ = "the request to '" + url_ + "' failed (network error or not allowed by the browser)";
+// The browser reports no transport detail: no response is a network failure or a refused origin.
+void WebRequest::Finish(Transfer& t) {
+    status_ = t.status;
+    if (t.failed)
+        error_ = "the request to '" + Redacted(url_) + "' got no response (network error or not allowed by the browser)";
+    else if (static_cast<long>(t.body.size()) > t.maxBytes)
+        error_ = "the response is larger than the cap of " + std::to_string(t.maxBytes) + " bytes";
     else if (status_ < 200 || status_ > 299)
         error_ = "HTTP " + std::to_string(status_);
+    if (!t.failed && static_cast<long>(t.body.size()) <= t.maxBytes) body_ = std::move(t.body);
     done_ = true;
 }
 
-void WebRequest::PumpAll() {}
+void WebRequest::PumpAll() {
+    Network& network = Network::Get();
+    auto finished = std::move(network.finished);
+    network.finished.clear();
+    for (auto& t : finished) {
+        WebRequest* request = t->owner;
+        if (!request) continue;
+        t->owner = nullptr;
+        network.active.erase(request);
+        request->Finish(*t);
+    }
+}
 
-int WebRequest::ActiveCount() { return static_cast<int>(Active().size()); }
+int WebRequest::ActiveCount() { return static_cast<int>(Network::Get().active.size()); }
+
+std::string WebRequest::Redacted(const std::string& url) {
+    const auto scheme = url.find("://");
+    const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    const size_t end = std::min(url.find_first_of("/?#", start), url.size());
+    const auto at = url.rfind('@', end == 0 ? 0 : end - 1);
+    if (at == std::string::npos || at < start || at >= end) return url;
+    return url.substr(0, start) + "***@" + url.substr(at + 1);
+}
 
 }  // namespace services
