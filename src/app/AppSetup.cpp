@@ -15,6 +15,7 @@
 #include "platform/sdl/Desktop.h"
 #include "platform/services/Dialogs.h"
 #include "platform/services/HouseAdsSdk.h"
+#include "prefs/Settings.h"
 #include "scenes/SlateScene.h"
 #include "scenes/TracingScene.h"
 #include "shell/ShellRegistration.h"
@@ -60,6 +61,7 @@ void AppSetup::Prepare(const Options& options) {
     }
     LockDataFolder();
     if (options.nativeDialogs) services::Dialogs::UseNative(true);
+    if (options.childLock) Settings::get().isChildLock(*options.childLock);
     DumpSections::Register();
     scenes::RegisterSlateScene();
     scenes::RegisterTracingScene();

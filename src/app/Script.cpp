@@ -24,6 +24,7 @@ const std::map<std::string, std::vector<Arg>>& Grammar() {
         {"dump", {Arg::Text}},
         {"screenshot", {Arg::Text}},
         {"dialog", {Arg::Text}},
+        {"gate", {Arg::Word}},
         {"ads", {Arg::Word, Arg::Bool}},
     };
     return g;
@@ -96,6 +97,8 @@ std::vector<ScriptCommand> Script::Parse(std::istream& in) {
         if (c.verb == "key" && c.words[0] != "back" && c.words[0] != "enter")
             fail("unknown key '" + c.words[0] + "' (back or enter)");
         if (c.verb == "ads" && c.words[0] != "ready") fail("unknown ads setting '" + c.words[0] + "'");
+        if (c.verb == "gate" && c.words[0] != "pass" && c.words[0] != "fail")
+            fail("unknown gate answer '" + c.words[0] + "' (pass or fail)");
         out.push_back(std::move(c));
     }
     return out;
