@@ -59,6 +59,8 @@ constexpr float kMenuWidth = 296.0f;
 // The tab hangs off the panel's left side; closed it sits in the top slot of the right band.
 constexpr float kTabOffset = -GameModeScript::CLOSED_X - kBand / 2;
 constexpr float kPreviewSize = 160.0f;
+// Words on the light panels, pages and entries: dark ink, well over 4.5:1 on each of them.
+constexpr engine::Color kInk{0.16f, 0.12f, 0.22f, 1};
 
 struct SpriteSize {
     const char* name;
@@ -81,6 +83,7 @@ constexpr SpriteSize kSprites[] = {
     {"Menu_English", 240, 96}, {"Menu_Hindi", 240, 96},      {"Menu_Maths", 240, 96},
     {"Share_Button", 96, 96},  {"Rate_Button", 96, 96},      {"ZoomIn_Button", 40, 40},
     {"ZoomOut_Button", 40, 40}, {"White_Page", 4, 4},        {"Page_English", 640, 400},
+    {"Label_Plate", 88, 19},
     {"Page_Hindi", 640, 400},  {"Page_Maths", 640, 400},
 };
 
@@ -125,6 +128,17 @@ ui::Label* AddLabel(engine::Engine& e, GameObject* parent, const std::string& te
     return l;
 }
 
+// A button's word on a dark plate of its own at the button's foot, so it reads the same over
+// the slate, a page or the button's colour.
+ui::Label* PlateLabel(engine::Engine& e, GameObject* button, const std::string& text) {
+    auto* plate = e.Create("LabelPlate", button);
+    plate->localPosition({0, -23, 0});
+    AddSprite(plate, "Label_Plate", kDepthButtonDetail);
+    auto* l = AddLabel(e, plate, text, {0, 0, 0}, 14, kDepthButtonDetail + 1);
+    l->width(84);
+    return l;
+}
+
 ui::Slider* ChannelSlider(engine::Engine& e, GameObject* panel, const std::string& name, const std::string& track,
                           float y) {
     constexpr float kWidth = 360;
@@ -153,6 +167,7 @@ ui::Label* ChannelLabel(engine::Engine& e, GameObject* panel, const std::string&
     l->width(80);
     l->height(40);
     l->fontSize(28);
+    l->color(kInk);
     l->depth(kDepthPicker + 2);
     return l;
 }
@@ -194,9 +209,12 @@ GameModeScript* BuildMenu(engine::Engine& e, GameObject* parent, float width) {
 
     const float tabY = kUiHeight / 2 - kRightSlot / 2;
     auto* tab = Button(e, bg, "OpenButton", "Menu_Tab", {kTabOffset, tabY, 0}, {76, 60}, kDepthMenu + 2);
+    // Each entry shows a small picture of its page at the left, the word beside it.
     auto entry = [&](const char* name, const char* sprite, const char* text, float y) {
         auto* o = Button(e, bg, name, sprite, {0, y, 0}, {240, 96}, kDepthMenu + 1);
-        AddLabel(e, o, text, {0, 0, 0}, 28, kDepthMenu + 2)->width(220);
+        auto* label = AddLabel(e, o, text, {44, 0, 0}, 28, kDepthMenu + 2);
+        label->width(140);
+        label->color(kInk);
         return o;
     };
     script->m_Bg = bg;
@@ -219,12 +237,24 @@ void BuildExitPanel(engine::Engine& e, GameObject* parent, float width, ChalkSla
     exitPanel->AddComponent<ui::BoxCollider>()->size({width, kUiHeight});
     auto* box = e.Create("ExitBox", exitPanel);
     AddSprite(box, "Exit_Panel", kDepthExitPanel + 1);
-    AddLabel(e, box, "Go back to the home screen?", {0, 60, 0}, 32, kDepthExitPanel + 2)->width(480);
-    screen.m_YesExitButton =
-        Button(e, box, "YesExitButton", "Yes_Button", {-110, -70, 0}, {150, 72}, kDepthExitPanel + 2);
-    AddLabel(e, screen.m_YesExitButton.get(), "Yes", {0, 0, 0}, 30, kDepthExitPanel + 3);
-    screen.m_NoExitButton = Button(e, box, "NoExitButton", "No_Button", {110, -70, 0}, {150, 72}, kDepthExitPanel + 2);
-    AddLabel(e, screen.m_NoExitButton.get(), "No", {0, 0, 0}, 30, kDepthExitPanel + 3);
+    auto* question = AddLabel(e, box, "Go back to the home screen?", {0, 80, 0}, 32, kDepthExitPanel + 2);
+    question->width(480);
+    question->color(kInk);
+    // A tick and a cross a child tells apart, each with its word under it on the panel; the
+    // button takes touches on both.
+    auto answer = [&](const char* name, const char* sprite, const char* text, float x) {
+        auto* o = e.Create(name, box);
+        o->localPosition({x, -40, 0});
+        o->AddComponent<ui::BoxCollider>()->size({150, 170});
+        auto* icon = AddSprite(o, sprite, kDepthExitPanel + 2);
+        icon->width(100);
+        icon->height(100);
+        auto* word = AddLabel(e, box, text, {x, -113, 0}, 30, kDepthExitPanel + 2);
+        word->color(kInk);
+        return o;
+    };
+    screen.m_YesExitButton = answer("YesExitButton", "Yes_Button", "Yes", -110);
+    screen.m_NoExitButton = answer("NoExitButton", "No_Button", "No", 110);
     exitPanel->SetActive(false);
     screen.m_Exit_Panel_p3 = exitPanel;
 }
@@ -335,11 +365,11 @@ void SlateScene::Build(engine::Engine& e) {
     const float right = width / 2 - kBand / 2;
     auto rightY = [](int i) { return kUiHeight / 2 - kRightSlot / 2 - kRightSlot * static_cast<float>(i); };
     auto* play = Button(e, slate, "PlayButton", "Play_Button", {right, rightY(1), 0}, round);
-    AddLabel(e, play, "Play", {0, -22, 0}, 16, kDepthButtonDetail);
+    PlateLabel(e, play, "Play");
     canvas->m_PlayButton = play;
     canvas->m_PlayButtonImage = play->GetComponent<ui::Sprite>();
     auto* loop = Button(e, slate, "PlayInLoopButton", "Loop_Button", {right, rightY(2), 0}, round);
-    AddLabel(e, loop, "Loop OFF", {0, -22, 0}, 16, kDepthButtonDetail);
+    PlateLabel(e, loop, "Loop OFF");
     canvas->m_PlayInLoopButton = loop;
     canvas->m_ReplayButton = Button(e, slate, "ReplayButton", "Duster_Button", {right, rightY(3), 0}, round);
     canvas->m_UndoButton = Button(e, slate, "UndoButton", "Undo_Button", {right, rightY(4), 0}, round);

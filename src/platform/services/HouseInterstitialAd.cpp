@@ -59,6 +59,7 @@ void HouseInterstitialAd::Show() {
     auto* label = title->AddComponent<ui::Label>();
     label->text("Tallyhop Slate");
     label->fontSize(64);
+    label->color({0.30f, 0.12f, 0.02f, 1});  // dark brown on the cream page
     label->width(600);
     label->height(80);
     label->depth(HouseAdsSdk::INTERSTITIAL_DEPTH + 1);
