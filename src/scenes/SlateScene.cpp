@@ -81,8 +81,8 @@ constexpr SpriteSize kSprites[] = {
     {"Yes_Button", 150, 72},   {"No_Button", 150, 72},       {"Menu_Overlay", 4, 4},
     {"Menu_Panel", 296, 720},  {"Menu_Tab", 56, 64},         {"Menu_Slate", 240, 96},
     {"Menu_English", 240, 96}, {"Menu_Hindi", 240, 96},      {"Menu_Maths", 240, 96},
-    {"Share_Button", 96, 96},  {"Rate_Button", 96, 96},      {"ZoomIn_Button", 40, 40},
-    {"ZoomOut_Button", 40, 40}, {"White_Page", 4, 4},        {"Page_English", 640, 400},
+    {"Share_Button", 96, 96},  {"Rate_Button", 96, 96},      {"ZoomIn_Button", 46, 46},
+    {"ZoomOut_Button", 46, 46}, {"White_Page", 4, 4},        {"Page_English", 640, 400},
     {"Label_Plate", 88, 19},
     {"Page_Hindi", 640, 400},  {"Page_Maths", 640, 400},
 };
@@ -357,8 +357,9 @@ void SlateScene::Build(engine::Engine& e) {
     canvas->m_GreenColorButton = Button(e, slate, "GreenColorButton", "Crayon_Green", {left, leftY(9), 0}, crayon);
     auto* zoom = e.Create("ZoomWidget", slate);
     zoom->localPosition({left, leftY(10), 0});
-    auto* zoomIn = Button(e, zoom, "ZoomInButton", "ZoomIn_Button", {-22, 0, 0}, {44, 56});
-    auto* zoomOut = Button(e, zoom, "ZoomOutButton", "ZoomOut_Button", {22, 0, 0}, {44, 56});
+    // The two share the band's width and the slot's height: each over 48 dp on a tablet.
+    auto* zoomIn = Button(e, zoom, "ZoomInButton", "ZoomIn_Button", {-23.5f, 0, 0}, {kBand / 2, kLeftSlot});
+    auto* zoomOut = Button(e, zoom, "ZoomOutButton", "ZoomOut_Button", {23.5f, 0, 0}, {kBand / 2, kLeftSlot});
 
     // Right band, top to bottom: the menu tab (built with the menu), play, loop, wipe, undo,
     // the six width crayons.

@@ -18,7 +18,7 @@ using engine::GameObject;
 
 // Above the adverts and the app's dialog.
 constexpr int kDepth = 3000;
-constexpr float kBoxWidth = 720, kBoxHeight = 620;
+constexpr float kBoxWidth = 720, kBoxHeight = 500;
 constexpr float kKey = 112;  // number buttons toward 2 cm on a 10-inch tablet
 constexpr engine::Color kInk{0.20f, 0.12f, 0.06f, 1};
 bool linksNeedGate = BuildSettings::PARENTAL_GATE;
@@ -98,11 +98,11 @@ ParentalGate* ParentalGate::Ask(int layer, std::function<void()> onPassed) {
         AddSprite(box, "Quit_Panel", kBoxWidth, kBoxHeight, kDepth + 1);
         gate = root->AddComponent<ParentalGate>();
         gate->onPassed_ = std::move(onPassed);
-        AddText(Part(e, box, "Title", {0, 250, 0}, layer), "For grown-ups: type the answer", 34, kBoxWidth - 180,
+        AddText(Part(e, box, "Title", {0, 195, 0}, layer), "For grown-ups: type the answer", 30, kBoxWidth - 180,
                 kDepth + 2);
-        gate->questionLabel_ = Part(e, box, "Question", {-90, 170, 0}, layer);
+        gate->questionLabel_ = Part(e, box, "Question", {-90, 115, 0}, layer);
         AddText(gate->questionLabel_.get(), "", 60, 300, kDepth + 2);
-        gate->typedLabel_ = Part(e, box, "Typed", {170, 170, 0}, layer);
+        gate->typedLabel_ = Part(e, box, "Typed", {170, 115, 0}, layer);
         AddSprite(gate->typedLabel_.get(), "white", 150, 90, kDepth + 2)->color({1, 1, 1, 1});
         AddText(Part(e, gate->typedLabel_.get(), "Digits", {0, 0, 0}, layer), "", 60, 140, kDepth + 3);
 
@@ -111,7 +111,7 @@ ParentalGate* ParentalGate::Ask(int layer, std::function<void()> onPassed) {
             // 1 to 5 on the top row, 6 to 9 and 0 below, as on a phone's number row.
             const int slot = d == 0 ? 9 : d - 1;
             const float x = (static_cast<float>(slot % 5) - 2) * (kKey + 14);
-            const float y = slot < 5 ? 35 : -35 - kKey;
+            const float y = slot < 5 ? -15 : -29 - kKey;
             auto* key = Part(e, box, "GateDigit" + std::to_string(d), {x, y, 0}, layer);
             key->AddComponent<ui::BoxCollider>()->size({kKey, kKey});
             AddSprite(key, "Quit_Panel", kKey, kKey, kDepth + 2)->color({0.93f, 0.88f, 0.80f, 1});
@@ -121,7 +121,7 @@ ParentalGate* ParentalGate::Ask(int layer, std::function<void()> onPassed) {
             });
             gate->digits_.emplace_back(key);
         }
-        auto* close = Part(e, box, "GateClose", {kBoxWidth / 2 - 60, kBoxHeight / 2 - 60, 0}, layer);
+        auto* close = Part(e, box, "GateClose", {kBoxWidth / 2 - 58, kBoxHeight / 2 - 58, 0}, layer);
         close->AddComponent<ui::BoxCollider>()->size({100, 100});
         AddSprite(close, "Close_Button", 84, 84, kDepth + 3);
         ui::TapListener::Get(close)->onTap.Add([self](GameObject*) {

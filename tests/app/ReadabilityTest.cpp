@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <sstream>
 
 #include "../board/BoardFixture.h"
@@ -13,6 +14,7 @@
 #include "platform/services/HouseAdsSdk.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/TouchSize.h"
 #include "shell/AdsController.h"
 #include "shell/ParentalGate.h"
 
@@ -63,7 +65,8 @@ protected:
         services::HouseAdsSdk::ResetSettings();
     }
 
-    // Every shown label of the current frame: drawn, then the same frame drawn without labels.
+    // Every shown label of the current frame: the frame drawn, then drawn once more without that
+    // label; the pixels that differ are its text.
     // Words under a sheet over the whole screen (a dialog's shade, the open menu's overlay, a
     // full-screen advert) are out of use and not measured.
     std::vector<Measured> Measure() {
@@ -91,16 +94,12 @@ protected:
                 labels.push_back(l);
         });
         const render::Image with = offscreen.Capture(*engine);
-        std::vector<float> alphas;
-        for (auto* l : labels) {
-            alphas.push_back(l->alpha());
-            l->alpha(0);
-        }
-        const render::Image without = offscreen.Capture(*engine);
-        for (size_t i = 0; i < labels.size(); ++i) labels[i]->alpha(alphas[i]);
-
         std::vector<Measured> out;
         for (auto* l : labels) {
+            const float alpha = l->alpha();
+            l->alpha(0);
+            const render::Image without = offscreen.Capture(*engine);
+            l->alpha(alpha);
             const auto box = *l->ScreenBounds();
             Measured m;
             m.label = l->gameObject()->name() + ": " + l->text();
@@ -223,4 +222,64 @@ TEST_F(Readability, TheInterstitialAdvertAndTheHomeScene) {
     BackKey();
     Frames(1);
     ExpectReadable("home scene, quit question", 4);
+}
+
+// Every control a finger can reach now: its collider's size in UI units (720 per screen height).
+std::vector<std::pair<std::string, engine::Vec2>> Targets(engine::Engine& e) {
+    const float unitsPerPixel = 720.0f / static_cast<float>(e.screenHeight());
+    std::vector<std::pair<std::string, engine::Vec2>> out;
+    e.ForEachObject([&](engine::GameObject* o) {
+        if (o->IsDestroyRequested() || !o->activeInHierarchy()) return;
+        auto* c = o->GetComponent<ui::BoxCollider>();
+        const auto box = c && c->enabled() ? c->ScreenBounds() : std::nullopt;
+        if (box) out.push_back({o->name(), {box->width * unitsPerPixel, box->height * unitsPerPixel}});
+    });
+    return out;
+}
+
+TEST_F(Readability, EveryTouchTargetReaches48dpAndTheAdvertsCloseButton2cm) {
+    EXPECT_NEAR(ui::TouchSize::MIN, 40.6f, 0.1f);
+    EXPECT_NEAR(ui::TouchSize::LARGE, 106.7f, 0.1f);
+    std::set<std::string> seen;
+    auto check = [&](const std::string& view) {
+        for (const auto& [name, size] : Targets(*engine)) {
+            seen.insert(name);
+            EXPECT_GE(std::min(size.x, size.y), ui::TouchSize::MIN) << view << ": " << name << " " << size.x << " x " << size.y;
+        }
+    };
+    Stroke(10);
+    check("slate");
+    OpenMenu();
+    check("menu");
+    Tap("MathButton");
+    RunTo(engine->time() + 0.35);
+    check("page");
+    Tap("EditButton");
+    RunTo(engine->time() + 0.1);
+    check("picker");
+    Tap("Close");
+    Tap("HomeButton");
+    check("exit panel");
+    Tap("NoExitButton");
+    OpenMenu();
+    Tap("RateUsButton");
+    check("gate");
+    for (const char* control : {"ZoomInButton", "ZoomOutButton", "Close", "YesExitButton", "GateDigit0", "GateClose"})
+        EXPECT_TRUE(seen.count(control)) << control << " was measured";
+
+    ParentalGate::Open()->Cancel();
+    Frames(1);
+    auto* ads = AdsController::Instance();
+    ASSERT_TRUE(ads->IsInterstitialAdLoad());
+    ads->ShowInterstitialAd();
+    check("interstitial");
+    const auto close = Part<ui::BoxCollider>(Object("Interstitial_Close")).ScreenBounds();
+    ASSERT_TRUE(close);
+    EXPECT_GE(std::min(close->width, close->height) * 720.0f / static_cast<float>(engine->screenHeight()),
+              ui::TouchSize::LARGE);
+    // It sits wholly on screen, in the top right corner.
+    EXPECT_GE(close->left, static_cast<float>(engine->screenWidth()) / 2);
+    EXPECT_LE(close->left + close->width, static_cast<float>(engine->screenWidth()));
+    EXPECT_GE(close->top, 0);
+    EXPECT_LE(close->top + close->height, static_cast<float>(engine->screenHeight()) / 2);
 }
