@@ -358,8 +358,9 @@ void SlateScene::Build(engine::Engine& e) {
     auto* zoom = e.Create("ZoomWidget", slate);
     zoom->localPosition({left, leftY(10), 0});
     // The two share the band's width and the slot's height: each over 48 dp on a tablet.
-    auto* zoomIn = Button(e, zoom, "ZoomInButton", "ZoomIn_Button", {-23.5f, 0, 0}, {kBand / 2, kLeftSlot});
-    auto* zoomOut = Button(e, zoom, "ZoomOutButton", "ZoomOut_Button", {23.5f, 0, 0}, {kBand / 2, kLeftSlot});
+    const Vec2 zoomBox{kBand / 2 - 1, kLeftSlot - 1};
+    auto* zoomIn = Button(e, zoom, "ZoomInButton", "ZoomIn_Button", {-kBand / 4, 0, 0}, zoomBox);
+    auto* zoomOut = Button(e, zoom, "ZoomOutButton", "ZoomOut_Button", {kBand / 4, 0, 0}, zoomBox);
 
     // Right band, top to bottom: the menu tab (built with the menu), play, loop, wipe, undo,
     // the six width crayons.
