@@ -18,6 +18,7 @@
 #include "prefs/Settings.h"
 #include "scenes/SlateScene.h"
 #include "scenes/TracingScene.h"
+#include "shell/ParentalGate.h"
 #include "shell/ShellRegistration.h"
 
 namespace app {
@@ -73,6 +74,7 @@ void AppSetup::Headless(engine::Engine& engine, headless::HeadlessBackend&, Scri
     runner.On("screenshot", [&engine](const ScriptCommand& c) { Screenshot(engine, c.text); });
     // Reproducible adverts: start-up lands in a fixed frame, a shown advert closes after 1 s.
     services::HouseAdsSdk::UseHeadlessSettings();
+    ParentalGate::Seed(5489u);
     runner.On("ads", [](const ScriptCommand& c) { services::HouseAdsSdk::LoadsSucceed(c.words[1] == "true"); });
 }
 

@@ -1,12 +1,13 @@
 #include "shell/ParentalGate.h"
 
 #include <algorithm>
+#include <mutex>
+#include <random>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/Random.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
@@ -22,6 +23,16 @@ constexpr float kBoxWidth = 720, kBoxHeight = 500;
 constexpr float kKey = 112;  // number buttons toward 2 cm on a 10-inch tablet
 constexpr engine::Color kInk{0.20f, 0.12f, 0.06f, 1};
 bool linksNeedGate = BuildSettings::PARENTAL_GATE;
+
+std::mutex g_sumsMutex;
+std::mt19937& Sums() {
+    static std::mt19937 gen(std::random_device{}());
+    return gen;
+}
+int Digit(int from, int to) {
+    std::lock_guard lock(g_sumsMutex);
+    return std::uniform_int_distribution<int>(from, to)(Sums());
+}
 
 GameObject* Part(engine::Engine& e, GameObject* parent, const std::string& name, engine::Vec3 at, int layer) {
     auto* o = e.Create(name, parent);
@@ -53,6 +64,11 @@ ui::Label* AddText(GameObject* o, const std::string& text, int fontSize, float w
 
 bool ParentalGate::LinksNeedGate() { return linksNeedGate; }
 void ParentalGate::LinksNeedGate(bool value) { linksNeedGate = value; }
+
+void ParentalGate::Seed(uint32_t seed) {
+    std::lock_guard lock(g_sumsMutex);
+    Sums().seed(seed);
+}
 
 ParentalGate* ParentalGate::Open() {
     auto* e = engine::Engine::Current();
@@ -143,8 +159,8 @@ GameObject* ParentalGate::DigitButton(int digit) const {
 }
 
 void ParentalGate::NewQuestion() {
-    a_ = engine::Random::Range(3, 10);
-    b_ = engine::Random::Range(10 - a_, 10);  // the sum always has two digits
+    a_ = Digit(3, 9);
+    b_ = Digit(10 - a_, 9);  // the sum always has two digits
     typed_.clear();
     if (auto* o = questionLabel_.get())
         if (auto* l = o->GetComponent<ui::Label>()) l->text(question());

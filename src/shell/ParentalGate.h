@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ public:
     // Whether share and rate need the gate: the build setting, changeable for tests.
     static bool LinksNeedGate();
     static void LinksNeedGate(bool value);
+    // The sums come from a generator of their own, seeded from the system at start so no two
+    // runs ask alike; the headless program seeds it for repeatable runs.
+    static void Seed(uint32_t seed);
 
     int answer() const { return a_ + b_; }
     std::string question() const;

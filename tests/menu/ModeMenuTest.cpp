@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 #include <vector>
 
@@ -257,4 +258,19 @@ TEST_F(ModeMenu, WithoutTheGateTheLinksOpenAtOnce) {
     ParentalGate::LinksNeedGate(BuildSettings::PARENTAL_GATE);
     EXPECT_EQ(ParentalGate::Open(), nullptr);
     EXPECT_EQ(Urls(), (std::vector<std::string>{kShareUrl, kRateUrl}));
+}
+
+TEST_F(ModeMenu, TheGatesSumsVaryAndAlwaysTakeTwoDigits) {
+    std::set<std::string> questions;
+    for (int i = 0; i < 40; ++i) {
+        auto* gate = ParentalGate::Ask(Menu().gameObject()->layer(), [] {});
+        ASSERT_NE(gate, nullptr);
+        EXPECT_EQ(ParentalGate::Ask(Menu().gameObject()->layer(), [] {}), nullptr) << "one gate at a time";
+        EXPECT_GE(gate->answer(), 10) << gate->question();
+        EXPECT_LE(gate->answer(), 18) << gate->question();
+        questions.insert(gate->question());
+        gate->Cancel();
+        Frames(1);
+    }
+    EXPECT_GE(questions.size(), 5u);
 }
