@@ -1,5 +1,6 @@
 #include "menu/GameModeScript.h"
 
+#include "menu/ShareLinks.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Errors.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/TapListener.h"
 #include "platform/ui/Tween.h"
 #include "prefs/Settings.h"
-#include "menu/ShareLinks.h"
 #include "shell/ParentalGate.h"
 
 using engine::GameObject;

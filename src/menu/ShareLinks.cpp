@@ -4,7 +4,8 @@
 #include "shell/BuildSettings.h"
 
 std::string ShareLinks::StorePageUrl() {
-    return std::string(BuildSettings::STORE_PAGE_URL) + services::UrlOpener::EncodeComponent(std::string(BuildSettings::PACKAGE_ID));
+    return std::string(BuildSettings::STORE_PAGE_URL) +
+           services::UrlOpener::EncodeComponent(std::string(BuildSettings::PACKAGE_ID));
 }
 
 std::string ShareLinks::ShareUrl() {
@@ -13,5 +14,6 @@ std::string ShareLinks::ShareUrl() {
 }
 
 std::string ShareLinks::RateUrl() {
-    return std::string(BuildSettings::RATE_URL) + services::UrlOpener::EncodeComponent(std::string(BuildSettings::PACKAGE_ID));
+    return std::string(BuildSettings::RATE_URL) +
+           services::UrlOpener::EncodeComponent(std::string(BuildSettings::PACKAGE_ID));
 }

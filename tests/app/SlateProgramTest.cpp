@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "menu/ShareLinks.h"
 #include "support/Program.h"
 
 using nlohmann::json;
@@ -235,5 +236,5 @@ TEST(SlateProgram, ShareShowsTheGateAndOpensItsLinkOnlyOnceItIsPassed) {
     };
     EXPECT_TRUE(urls(json::parse(std::ifstream(asking))).empty());
     ASSERT_EQ(urls(dump).size(), 1u);
-    EXPECT_EQ(urls(dump)[0].rfind("whatsapp://send?text=Tallyhop%20Slate%20", 0), 0u) << urls(dump)[0];
+    EXPECT_EQ(urls(dump)[0], ShareLinks::ShareUrl());
 }
