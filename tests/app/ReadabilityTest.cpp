@@ -244,7 +244,8 @@ TEST_F(Readability, EveryTouchTargetReaches48dpAndTheAdvertsCloseButton2cm) {
     auto check = [&](const std::string& view) {
         for (const auto& [name, size] : Targets(*engine)) {
             seen.insert(name);
-            EXPECT_GE(std::min(size.x, size.y), ui::TouchSize::MIN) << view << ": " << name << " " << size.x << " x " << size.y;
+            EXPECT_GE(std::min(size.x, size.y), ui::TouchSize::MIN)
+                << view << ": " << name << " " << size.x << " x " << size.y;
         }
     };
     Stroke(10);

@@ -70,7 +70,8 @@ double RingShare(const std::string& name) {
                     for (int x = 0; x < c.width(); ++x) {
                         if (!IsWhite(c, x, y)) continue;
                         ++all;
-                        on += std::abs(std::hypot(static_cast<float>(x) - cx, static_cast<float>(y) - cy) - r) < 0.035f * s;
+                        const float d = std::hypot(static_cast<float>(x) - cx, static_cast<float>(y) - cy);
+                        on += std::abs(d - r) < 0.035f * s;
                     }
                 if (all) best = std::max(best, static_cast<double>(on) / all);
             }
