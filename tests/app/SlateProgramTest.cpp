@@ -208,14 +208,22 @@ TEST(SlateProgram, UnderTheChildLockQuittingAndGoingHomeWaitForTheGrownUpsSum) {
                                                             "gate failed", "dialog", "gate open"}));
     EXPECT_EQ(GateTrail(dump).back(), "quit") << "the program quit once the sum was typed";
 
-    // The lock is stored: the next run asks too, until it is switched off.
-    dump = RunScript(data, "wait 0.5\ntap HomeButton\nframes 2\n", &r);
+    // The lock is stored: the next run asks too, until it is switched off. The sound toggle
+    // stays free.
+    dump = RunScript(data,
+                     "wait 0.5\ntap ExitButton\nframes 2\ndrag 300 400 600 400 10\nframes 2\n"
+                     "tap HomeButton\nframes 2\n",
+                     &r);
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(GateTrail(dump), (std::vector<std::string>{"gate open"}));
+    EXPECT_EQ(GateTrail(dump), (std::vector<std::string>{"gate open"})) << "only the home button asked";
+    EXPECT_EQ(dump["settings"]["isChildLock"], true);
+    EXPECT_EQ(dump["settings"]["isGameSoundActive"], false) << "the sound toggle flipped without a gate";
+    EXPECT_EQ(dump["canvas"]["recorded"].size(), 1u) << "drawing is free";
     dump = RunScript(data, "wait 0.5\ntap HomeButton\nframes 2\ntap YesExitButton\nwait 1\n", &r, "--child-lock off");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(GateTrail(dump).empty());
     EXPECT_EQ(dump["scene"], "ModeScene");
+    EXPECT_EQ(dump["settings"]["isChildLock"], false);
 }
 
 TEST(SlateProgram, ShareShowsTheGateAndOpensItsLinkOnlyOnceItIsPassed) {
