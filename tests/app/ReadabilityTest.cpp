@@ -284,3 +284,20 @@ TEST_F(Readability, EveryTouchTargetReaches48dpAndTheAdvertsCloseButton2cm) {
     EXPECT_GE(close->top, 0);
     EXPECT_LE(close->top + close->height, static_cast<float>(engine->screenHeight()) / 2);
 }
+
+TEST_F(Readability, OnASmallAndAFourByThreeScreen) {
+    for (const auto& [w, h] : {std::pair{800, 480}, std::pair{1024, 768}}) {
+        Launch(w, h);
+        RunTo(engine->time() + 1.2);
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        Stroke(10);
+        ExpectReadable(size + " slate", 3);
+        OpenMenu();
+        ExpectReadable(size + " menu", 4);
+        Tap("HindiButton");
+        RunTo(engine->time() + 0.35);
+        Tap("EditButton");
+        RunTo(engine->time() + 0.1);
+        ExpectReadable(size + " picker over a page", 3);
+    }
+}
