@@ -188,7 +188,7 @@ ChooseColorScript* BuildPicker(engine::Engine& e, GameObject* parent) {
     picker->RedValue = ChannelLabel(e, panel, "RedValue", 20);
     picker->GreenValue = ChannelLabel(e, panel, "GreenValue", -60);
     picker->BlueValue = ChannelLabel(e, panel, "BlueValue", -140);
-    picker->m_Close = Button(e, panel, "Close", "Close_Button", {240, 150, 0}, {72, 72}, kDepthPicker + 3);
+    picker->m_Close = Button(e, panel, "Close", "Close_Button", {236, 146, 0}, {96, 96}, kDepthPicker + 3);
     panel->SetActive(false);
     return picker;
 }
