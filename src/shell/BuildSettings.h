@@ -16,7 +16,8 @@ struct BuildSettings {
     static constexpr std::string_view RATE_URL = "market://details?id=";
     // The messaging service's "send" endpoint; its text parameter carries the invitation, a
     // CR LF and the store page.
-    static constexpr std::string_view SHARE_URL = "whatsapp://send?text=";
+    // A placeholder of our own until a distribution names its messaging service.
+    static constexpr std::string_view SHARE_URL = "https://tallyhop.org/send?text=";
     static constexpr std::string_view SHARE_INVITATION =
         "Tallyhop Slate \xE2\x80\x93 draw & learn! A chalk slate, 4-line and 5-line notebook pages and a "
         "squared math page for little hands. Ready to draw? #TallyhopSlate";

@@ -195,7 +195,7 @@ TEST_F(ModeMenu, TheBareSlateKeepsTheZoomForTheNextPage) {
 // Letters, digits and - _ . ~ stay; spaces, CR LF, & ? # / : = and the en dash's UTF-8 bytes
 // are escaped.
 const std::string kShareUrl =
-    "whatsapp://send?text=Tallyhop%20Slate%20%E2%80%93%20draw%20%26%20learn%21%20A%20chalk%20slate%2C%204-line%20and"
+    "https://tallyhop.org/send?text=Tallyhop%20Slate%20%E2%80%93%20draw%20%26%20learn%21%20A%20chalk%20slate%2C%204-line%20and"
     "%205-line%20notebook%20pages%20and%20a%20squared%20math%20page%20for%20little%20hands.%20Ready%20to%20draw%3F%20"
     "%23TallyhopSlate%0D%0Ahttps%3A%2F%2Fplay.google.com%2Fstore%2Fapps%2Fdetails%3Fid%3Dcom.tallyhop.slate";
 const std::string kRateUrl = "market://details?id=com.tallyhop.slate";
