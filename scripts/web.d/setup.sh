@@ -2,7 +2,10 @@
 # Installs what the web build needs from Debian, and a source entry for the host's own archive
 # so that the libraries' source packages can be fetched. Quiet when all is there.
 set -euo pipefail
-packages=(emscripten node-acorn nodejs chromium dpkg-dev tcl8.6 nlohmann-json3-dev python3 make cmake)
+# sqlite3 makes the database image on the host, tclsh generates SQLite's amalgamation, the font is
+# packed into the page from its Debian path.
+packages=(emscripten node-acorn nodejs chromium dpkg-dev tcl nlohmann-json3-dev python3 make cmake sqlite3
+          fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -29,7 +32,8 @@ if [ $need_src -eq 1 ]; then
       "${SUDO[@]}" tee /etc/apt/sources.list.d/tallyhop-web-src.list >/dev/null
   fi
 fi
-echo "web: installing ${missing[*]}"
 "${SUDO[@]}" apt-get update -qq
-[ ${#missing[@]} -eq 0 ] || DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq \
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "web: installing ${missing[*]}"
+DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq \
   -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}" >/dev/null
