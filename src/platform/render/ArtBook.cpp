@@ -416,6 +416,12 @@ ArtBook::ArtBook(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 ArtBook::~ArtBook() { Forget(); }
 
+std::optional<SDL_Color> ArtBook::Solid(const std::string& name) {
+    if (!solid_.count(name)) Get(name);
+    const auto it = solid_.find(name);
+    return it == solid_.end() ? std::nullopt : it->second;
+}
+
 void ArtBook::Forget() {
     for (auto& [name, tex] : textures_)
         if (tex) SDL_DestroyTexture(tex);
@@ -470,6 +476,10 @@ SDL_Texture* ArtBook::Get(const std::string& name) {
     if (!Knows(name) && reported_.insert(name).second)
         engine::PlatformLog::Write("sprite '" + name + "' is not in the art book; drawing a plain stand-in");
     const Canvas c = Paint(name);
+    const auto& px = c.rgba();
+    bool one = !px.empty();
+    for (size_t i = 4; one && i < px.size(); i += 4) one = std::equal(px.begin(), px.begin() + 4, px.begin() + static_cast<std::ptrdiff_t>(i));
+    solid_[name] = one ? std::optional<SDL_Color>(SDL_Color{px[0], px[1], px[2], px[3]}) : std::nullopt;
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                          c.width(), c.height());
     if (tex) {
