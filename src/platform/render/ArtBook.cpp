@@ -422,6 +422,11 @@ std::optional<SDL_Color> ArtBook::Solid(const std::string& name) {
     return it == solid_.end() ? std::nullopt : it->second;
 }
 
+bool ArtBook::Opaque(const std::string& name) {
+    if (!solid_.count(name)) Get(name);
+    return opaque_.count(name) > 0;
+}
+
 void ArtBook::Forget() {
     for (auto& [name, tex] : textures_)
         if (tex) SDL_DestroyTexture(tex);
@@ -480,6 +485,9 @@ SDL_Texture* ArtBook::Get(const std::string& name) {
     bool one = !px.empty();
     for (size_t i = 4; one && i < px.size(); i += 4) one = std::equal(px.begin(), px.begin() + 4, px.begin() + static_cast<std::ptrdiff_t>(i));
     solid_[name] = one ? std::optional<SDL_Color>(SDL_Color{px[0], px[1], px[2], px[3]}) : std::nullopt;
+    bool opaque = !px.empty();
+    for (size_t i = 3; opaque && i < px.size(); i += 4) opaque = px[i] == 255;
+    if (opaque) opaque_.insert(name);
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                          c.width(), c.height());
     if (tex) {

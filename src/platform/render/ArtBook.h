@@ -41,6 +41,7 @@ public:
     void Forget();  // drops every texture (the renderer lost them)
     // The one colour of a sprite's every pixel, painted on first use; none for a picture.
     std::optional<SDL_Color> Solid(const std::string& name);
+    bool Opaque(const std::string& name);  // no pixel lets anything through
 
     // The painted picture and its pixel size, without a renderer.
     static Canvas Paint(const std::string& name);
@@ -55,6 +56,7 @@ private:
     SDL_Renderer* renderer_;
     std::map<std::string, SDL_Texture*> textures_;
     std::map<std::string, std::optional<SDL_Color>> solid_;
+    std::set<std::string> opaque_;
     std::set<std::string> reported_;
 };
 

@@ -51,7 +51,14 @@ struct SceneRenderer::Target {
     }
 };
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), art_(renderer), text_(renderer) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), art_(renderer), text_(renderer) {
+    // Stroke layers in the picture's own byte order, so showing one is SDL's plain blend and
+    // not a conversion; a renderer without a window paints a surface of RGBA bytes.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    const Uint32 out = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_RGBA32};
+    const bool redLow = out == SDL_PIXELFORMAT_ABGR8888 || out == SDL_PIXELFORMAT_XBGR8888;
+    layerFormat_ = redLow ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+}
 
 SceneRenderer::~SceneRenderer() { Forget(); }
 
@@ -390,12 +397,12 @@ void SceneRenderer::UpdateRun(size_t runIndex, const std::vector<LineCache*>& li
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (!r.texture || r.layer.width() != w || r.layer.height() != h) {
         if (r.texture) SDL_DestroyTexture(r.texture);
-        r.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        r.texture = SDL_CreateTexture(renderer_, layerFormat_, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!r.texture)
             throw engine::IOError("cannot make a " + std::to_string(w) + "x" + std::to_string(h) +
                                   " stroke layer texture: " + SDL_GetError());
         SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
-        r.layer.Resize(w, h);
+        r.layer.Resize(w, h, layerFormat_ == SDL_PIXELFORMAT_ABGR8888);
         r.serials.clear();
         r.checkpoints.clear();
     }
@@ -457,11 +464,13 @@ void SceneRenderer::DrawRun(size_t runIndex) {
         SDL_RenderCopy(renderer_, runs_[runIndex].texture, nullptr, nullptr);
 }
 
-void SceneRenderer::DrawTexture(SDL_Texture* tex, const SDL_FRect& dst, engine::Color tint) {
+void SceneRenderer::DrawTexture(SDL_Texture* tex, const SDL_FRect& dst, engine::Color tint, bool opaque) {
     if (!tex || tint.a <= 0) return;
     const SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
+    // An opaque picture is copied, not blended (the board: a full-screen blend every frame).
+    SDL_SetTextureBlendMode(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
 
@@ -529,14 +538,14 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
             SDL_RenderFillRectF(renderer_, &box);
             return;
         }
-        DrawTexture(art_.Get(s->spriteName()), box, tint);
+        DrawTexture(art_.Get(s->spriteName()), box, tint, art_.Opaque(s->spriteName()));
         return;
     }
     if (auto* t = dynamic_cast<const ui::TextureWidget*>(&w)) {
         const auto& tex = t->mainTexture();
         if (view_.painting && tex.get() == view_.painting) return;
         if (tex && tex->rgba.empty() && !tex->name.empty())
-            DrawTexture(art_.Get(tex->name), box, tint);  // a named picture of the art book
+            DrawTexture(art_.Get(tex->name), box, tint, art_.Opaque(tex->name));  // a named picture of the art book
         else
             DrawTexture(UploadTexture(tex), box, tint);
         return;
@@ -593,12 +602,14 @@ void SceneRenderer::DrawBorrowed(const engine::LineRenderer& line) {
     if (magnified_.size() <= run) magnified_.resize(run + 1, nullptr);
     SDL_Texture*& tex = magnified_[run];
     int tw = 0, th = 0;
-    if (tex && (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h)) {
+    Uint32 tf = 0;
+    const Uint32 want = layer.redLow() ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+    if (tex && (SDL_QueryTexture(tex, &tf, nullptr, &tw, &th) != 0 || tw != w || th != h || tf != want)) {
         SDL_DestroyTexture(tex);
         tex = nullptr;
     }
     if (!tex) {
-        tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        tex = SDL_CreateTexture(renderer_, want, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!tex)
             throw engine::IOError("cannot make a " + std::to_string(w) + "x" + std::to_string(h) +
                                   " magnified stroke texture: " + SDL_GetError());

@@ -189,10 +189,11 @@ private:
     void FillNew(RunCache& r, const std::vector<LineCache*>& lines, size_t from, size_t pointsBefore);
     void DrawRun(size_t runIndex);
     void DrawWidget(const ui::Widget& w, const engine::Camera& camera);
-    void DrawTexture(SDL_Texture* tex, const SDL_FRect& dst, engine::Color tint);
+    void DrawTexture(SDL_Texture* tex, const SDL_FRect& dst, engine::Color tint, bool opaque = false);
     SDL_Texture* UploadTexture(const std::shared_ptr<ui::Texture>& texture);
 
     SDL_Renderer* renderer_;
+    Uint32 layerFormat_ = SDL_PIXELFORMAT_ARGB8888;
     ArtBook art_;
     TextCache text_;
     uint64_t nextSerial_ = 1;

@@ -6,13 +6,16 @@
 
 namespace render {
 namespace {
-uint32_t Word(SDL_Color c) {
-    return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
-}
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 }  // namespace
 
-void StrokeLayer::Resize(int width, int height) {
+uint32_t StrokeLayer::Word(SDL_Color c) const {
+    const uint32_t r = redLow_ ? uint32_t{c.r} : uint32_t{c.r} << 16, b = redLow_ ? uint32_t{c.b} << 16 : uint32_t{c.b};
+    return (uint32_t{c.a} << 24) | r | (uint32_t{c.g} << 8) | b;
+}
+
+void StrokeLayer::Resize(int width, int height, bool redLow) {
+    redLow_ = redLow;
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
@@ -36,6 +39,16 @@ StrokeLayer::Rect StrokeLayer::TakeDirty() {
     return d;
 }
 
+void StrokeLayer::TouchBox(const StrokeMesh::Point& a, const StrokeMesh::Point& b, float r) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - r)));
+    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + r)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - r)));
+    const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + r)));
+    if (x0 > x1 || y0 > y1) return;
+    Touch(y0, x0, x1);
+    Touch(y1, x0, x1);
+}
+
 void StrokeLayer::Touch(int y, int x0, int x1) {
     if (dirty_.empty()) {
         dirty_ = {x0, y, x1 + 1, y + 1};
@@ -48,9 +61,10 @@ void StrokeLayer::Touch(int y, int x0, int x1) {
 }
 
 // The row spans of pixel centres within r of the segment a-b: per row, the union of the
-// chords of both end discs and of the band along the segment (all convex, so one interval).
+// chords of the start disc, of the band along the segment and, with `endDisc`, of the end
+// disc (convex either way, so one interval). A polyline's next segment brings the end disc.
 template <typename Emit>
-void StrokeLayer::Capsule(const StrokeMesh::Point& a, const StrokeMesh::Point& b, float r, Emit&& emit) const {
+void StrokeLayer::Capsule(const StrokeMesh::Point& a, const StrokeMesh::Point& b, float r, bool endDisc, Emit&& emit) const {
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float len = std::sqrt(dx * dx + dy * dy);
     const bool band = len > 1e-4f;
@@ -72,7 +86,7 @@ void StrokeLayer::Capsule(const StrokeMesh::Point& a, const StrokeMesh::Point& b
             hi = std::max(hi, c.x + s);
         };
         disc(a);
-        disc(b);
+        if (endDisc) disc(b);
         if (band) {
             // 0 <= (p - a).u <= len and |(p - a).n| <= r, with n = (-uy, ux), for p = (x, cy).
             float bl = -kInf, bh = kInf;
@@ -106,16 +120,61 @@ void StrokeLayer::Capsule(const StrokeMesh::Point& a, const StrokeMesh::Point& b
     }
 }
 
+namespace {
+// Points within this many pixels of a straight run are merged into it: the filled outline
+// moves by at most this much, and a scribble needs a fraction of the segments.
+constexpr float kMergeTolerance = 0.25f;
+constexpr size_t kMaxMerged = 48;
+
+bool SameLook(const StrokeMesh::Point& a, const StrokeMesh::Point& b) {
+    return SameColor(a.color, b.color) && a.halfWidth == b.halfWidth;
+}
+
+float DistanceToSegment(const StrokeMesh::Point& p, const StrokeMesh::Point& a, const StrokeMesh::Point& b) {
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float l2 = dx * dx + dy * dy;
+    float t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+    return std::sqrt(ex * ex + ey * ey);
+}
+}  // namespace
+
 void StrokeLayer::Fill(const std::vector<StrokeMesh::Point>& points, size_t first, size_t count) {
     const size_t n = std::min(count, points.size());
     if (first >= n || width_ <= 0 || height_ <= 0) return;
-    const size_t segments = n == 1 ? 1 : n - 1;
     const auto& pts = points;
-    auto ends = [&](size_t i) -> std::pair<const StrokeMesh::Point&, const StrokeMesh::Point&> {
-        return {pts[i], n == 1 ? pts[i] : pts[i + 1]};
+    // The longest run from `i` whose inner points all lie near its chord, in one look.
+    auto reach = [&](size_t i) {
+        size_t j = i + 1;
+        while (j + 1 < n && j + 1 - i <= kMaxMerged && SameLook(pts[i], pts[j + 1])) {
+            bool near = true;
+            for (size_t k = i + 1; k <= j && near; ++k) near = DistanceToSegment(pts[k], pts[i], pts[j + 1]) <= kMergeTolerance;
+            if (!near) break;
+            ++j;
+        }
+        return j;
     };
+    auto radius = [](const StrokeMesh::Point& a, const StrokeMesh::Point& b) { return (a.halfWidth + b.halfWidth) / 2; };
+    if (n == 1) {
+        const SDL_Color c = pts[0].color;
+        if (c.a == 0) return;
+        spans_.clear();
+        Capsule(pts[0], pts[0], pts[0].halfWidth, false, [&](int y, int x0, int x1) { spans_.push_back({y, x0, x1}); });
+        if (c.a == 255) {
+            const uint32_t word = Word(c);
+            for (const auto& sp : spans_) {
+                uint32_t* row = pixels_.data() + static_cast<size_t>(sp.y) * static_cast<size_t>(width_);
+                std::fill(row + sp.x0, row + sp.x1 + 1, word);
+                Touch(sp.y, sp.x0, sp.x1);
+            }
+        } else {
+            Blend(spans_, c);
+        }
+        return;
+    }
     size_t i = first;
-    while (i < segments) {
+    while (i + 1 < n) {
         const SDL_Color c = pts[i].color;
         if (c.a == 0) {
             ++i;
@@ -123,21 +182,25 @@ void StrokeLayer::Fill(const std::vector<StrokeMesh::Point>& points, size_t firs
         }
         if (c.a == 255) {  // opaque: written straight, overlaps paint the same colour again
             const uint32_t word = Word(c);
-            for (; i < segments && SameColor(pts[i].color, c); ++i) {
-                auto [a, b] = ends(i);
-                Capsule(a, b, (a.halfWidth + b.halfWidth) / 2, [&](int y, int x0, int x1) {
+            while (i + 1 < n && SameColor(pts[i].color, c)) {
+                const size_t j = reach(i);
+                const bool end = j + 1 == n || !SameColor(pts[j].color, c);
+                TouchBox(pts[i], pts[j], radius(pts[i], pts[j]));
+                Capsule(pts[i], pts[j], radius(pts[i], pts[j]), end, [&](int y, int x0, int x1) {
                     uint32_t* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
                     std::fill(row + x0, row + x1 + 1, word);
-                    Touch(y, x0, x1);
                 });
+                i = j;
             }
             continue;
         }
         // Translucent: the union of this colour's segments, blended once.
         spans_.clear();
-        for (; i < segments && SameColor(pts[i].color, c); ++i) {
-            auto [a, b] = ends(i);
-            Capsule(a, b, (a.halfWidth + b.halfWidth) / 2, [&](int y, int x0, int x1) { spans_.push_back({y, x0, x1}); });
+        while (i + 1 < n && SameColor(pts[i].color, c)) {
+            const size_t j = reach(i);
+            const bool end = j + 1 == n || !SameColor(pts[j].color, c);
+            Capsule(pts[i], pts[j], radius(pts[i], pts[j]), end, [&](int y, int x0, int x1) { spans_.push_back({y, x0, x1}); });
+            i = j;
         }
         Blend(spans_, c);
     }
@@ -159,7 +222,8 @@ void StrokeLayer::Blend(const std::vector<Span>& spans, SDL_Color c) {
                 const float v = (static_cast<float>(s) * sa + dc * da * (1 - sa)) / oa;
                 return static_cast<uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)) << shift;
             };
-            row[x] = (static_cast<uint32_t>(oa * 255.0f + 0.5f) << 24) | ch(16, c.r) | ch(8, c.g) | ch(0, c.b);
+            row[x] = (static_cast<uint32_t>(oa * 255.0f + 0.5f) << 24) | ch(redLow_ ? 0 : 16, c.r) | ch(8, c.g) |
+                     ch(redLow_ ? 16 : 0, c.b);
         }
         Touch(y, x0, x1);
     };

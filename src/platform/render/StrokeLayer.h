@@ -7,8 +7,8 @@
 
 namespace render {
 
-// The pixels strokes are painted into, in memory: ARGB8888 words (0xAARRGGBB), straight
-// alpha, rows top to bottom, transparent where nothing is drawn. A polyline is filled as the
+// The pixels strokes are painted into, in memory: 32-bit words 0xAARRGGBB (SDL's ARGB8888)
+// or, with red in the low byte, 0xAABBGGRR (ABGR8888, bytes R G B A), straight alpha, rows top to bottom, transparent where nothing is drawn. A polyline is filled as the
 // union of round-capped segments (every pixel whose centre lies within half the width of the
 // line), one span a row at a time, so a stroke of one colour is one even colour with round
 // joins and caps, and a translucent stroke is blended once wherever it covers. `dirty` grows
@@ -20,7 +20,8 @@ public:
         bool empty() const { return x1 <= x0 || y1 <= y0; }
     };
 
-    void Resize(int width, int height);  // clears
+    void Resize(int width, int height, bool redLow);  // clears
+    bool redLow() const { return redLow_; }
     void Clear();
     // Fills points[first..count) (all by default): the segments between them and a disc at
     // each; a single point is a dot.
@@ -38,11 +39,15 @@ private:
         int y, x0, x1;  // x1 inclusive
     };
     template <typename Emit>
-    void Capsule(const StrokeMesh::Point& a, const StrokeMesh::Point& b, float r, Emit&& emit) const;
+    void Capsule(const StrokeMesh::Point& a, const StrokeMesh::Point& b, float r, bool endDisc, Emit&& emit) const;
     void Touch(int y, int x0, int x1);
+    void TouchBox(const StrokeMesh::Point& a, const StrokeMesh::Point& b, float r);
     void Blend(const std::vector<Span>& spans, SDL_Color c);
 
+    uint32_t Word(SDL_Color c) const;
+
     int width_ = 0, height_ = 0;
+    bool redLow_ = false;
     std::vector<uint32_t> pixels_;
     Rect dirty_;
     std::vector<Span> spans_;
