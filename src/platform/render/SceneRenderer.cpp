@@ -69,6 +69,8 @@ void SceneRenderer::Forget() {
     for (auto* t : magnified_)
         if (t) SDL_DestroyTexture(t);
     magnified_.clear();
+    if (solid_.texture) SDL_DestroyTexture(solid_.texture);
+    solid_ = {};
     for (auto& [key, t] : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     textures_.clear();
@@ -464,6 +466,81 @@ void SceneRenderer::DrawRun(size_t runIndex) {
         SDL_RenderCopy(renderer_, runs_[runIndex].texture, nullptr, nullptr);
 }
 
+void SceneRenderer::FillSolid(const SDL_FRect& box, SDL_Color c) {
+    if (c.a == 0) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const int x0 = std::max(0, static_cast<int>(std::lround(box.x))), y0 = std::max(0, static_cast<int>(std::lround(box.y)));
+    const int x1 = std::min(w, static_cast<int>(std::lround(box.x + box.w)));
+    const int y1 = std::min(h, static_cast<int>(std::lround(box.y + box.h)));
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    if (c.a == 255) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_RenderFillRect(renderer_, &rect);
+        return;
+    }
+    // SDL's software blend of a filled rectangle goes pixel by pixel through the format; a
+    // picture without alpha in the output's byte order, faded by its alpha, is its fast path.
+    int tw = 0, th = 0;
+    if (solid_.texture && (SDL_QueryTexture(solid_.texture, nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h)) {
+        SDL_DestroyTexture(solid_.texture);
+        solid_.texture = nullptr;
+    }
+    const bool redLow = layerFormat_ == SDL_PIXELFORMAT_ABGR8888;
+    if (!solid_.texture) {
+        solid_.texture = SDL_CreateTexture(renderer_, redLow ? SDL_PIXELFORMAT_XBGR8888 : SDL_PIXELFORMAT_XRGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!solid_.texture)
+            throw engine::IOError("cannot make a " + std::to_string(w) + "x" + std::to_string(h) +
+                                  " texture for filled rectangles: " + SDL_GetError());
+        SDL_SetTextureBlendMode(solid_.texture, SDL_BLENDMODE_BLEND);
+        solid_.filled = false;
+    }
+    if (!solid_.filled || solid_.color.r != c.r || solid_.color.g != c.g || solid_.color.b != c.b) {
+        const uint32_t word = 0xff000000u | (redLow ? (uint32_t{c.b} << 16 | uint32_t{c.g} << 8 | c.r)
+                                                    : (uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b));
+        const std::vector<uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h), word);
+        if (SDL_UpdateTexture(solid_.texture, nullptr, px.data(), w * 4) != 0)
+            throw engine::IOError(std::string("cannot fill the texture for filled rectangles: ") + SDL_GetError());
+        solid_.color = c;
+        solid_.filled = true;
+    }
+    SDL_SetTextureAlphaMod(solid_.texture, c.a);
+    SDL_RenderCopy(renderer_, solid_.texture, &rect, &rect);
+}
+
+void SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& box, engine::Color tint) {
+    SDL_Texture* tex = art_.Get(name);
+    const int inset = art_.OpaqueInset(name);
+    int tw = 0, th = 0;
+    const bool native = tex && SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 &&
+                        box.w == static_cast<float>(tw) && box.h == static_cast<float>(th) &&
+                        box.x == std::floor(box.x) && box.y == std::floor(box.y);
+    if (inset <= 0 || tint.a < 1 || !native) {
+        DrawTexture(tex, box, tint, inset == 0);
+        return;
+    }
+    // A frame with soft corners: the opaque inside is copied, only the edges are blended.
+    const float d = static_cast<float>(inset);
+    const SDL_FRect inner{box.x + d, box.y + d, box.w - 2 * d, box.h - 2 * d};
+    const SDL_Rect innerSrc{inset, inset, tw - 2 * inset, th - 2 * inset};
+    const SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyF(renderer_, tex, &innerSrc, &inner);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const SDL_Rect strips[] = {{0, 0, tw, inset}, {0, th - inset, tw, inset}, {0, inset, inset, th - 2 * inset},
+                               {tw - inset, inset, inset, th - 2 * inset}};
+    for (const auto& src : strips) {
+        const SDL_FRect dst{box.x + static_cast<float>(src.x), box.y + static_cast<float>(src.y),
+                            static_cast<float>(src.w), static_cast<float>(src.h)};
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    }
+}
+
 void SceneRenderer::DrawTexture(SDL_Texture* tex, const SDL_FRect& dst, engine::Color tint, bool opaque) {
     if (!tex || tint.a <= 0) return;
     const SDL_Color c = ToSdl(tint);
@@ -532,20 +609,17 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
             // One colour (the overlays): a blended rectangle, not a stretched, filtered picture.
             const SDL_Color c = ToSdl(Times(tint, {static_cast<float>(solid->r) / 255.0f, static_cast<float>(solid->g) / 255.0f,
                                                    static_cast<float>(solid->b) / 255.0f, static_cast<float>(solid->a) / 255.0f}));
-            if (c.a == 0) return;
-            SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(renderer_, &box);
+            FillSolid(box, c);
             return;
         }
-        DrawTexture(art_.Get(s->spriteName()), box, tint, art_.Opaque(s->spriteName()));
+        DrawArt(s->spriteName(), box, tint);
         return;
     }
     if (auto* t = dynamic_cast<const ui::TextureWidget*>(&w)) {
         const auto& tex = t->mainTexture();
         if (view_.painting && tex.get() == view_.painting) return;
         if (tex && tex->rgba.empty() && !tex->name.empty())
-            DrawTexture(art_.Get(tex->name), box, tint, art_.Opaque(tex->name));  // a named picture of the art book
+            DrawArt(tex->name, box, tint);  // a named picture of the art book
         else
             DrawTexture(UploadTexture(tex), box, tint);
         return;

@@ -189,6 +189,8 @@ private:
     void FillNew(RunCache& r, const std::vector<LineCache*>& lines, size_t from, size_t pointsBefore);
     void DrawRun(size_t runIndex);
     void DrawWidget(const ui::Widget& w, const engine::Camera& camera);
+    void FillSolid(const SDL_FRect& box, SDL_Color c);
+    void DrawArt(const std::string& name, const SDL_FRect& box, engine::Color tint);
     void DrawTexture(SDL_Texture* tex, const SDL_FRect& dst, engine::Color tint, bool opaque = false);
     SDL_Texture* UploadTexture(const std::shared_ptr<ui::Texture>& texture);
 
@@ -209,7 +211,11 @@ private:
     SceneRenderer* source_ = nullptr;
     std::vector<SDL_Texture*> magnified_;  // one per source run, the picture's size
     size_t borrowedRun_ = SIZE_MAX;
-    std::map<std::string, std::optional<SDL_Color>> solid_;
+    struct SolidFill {
+        SDL_Texture* texture = nullptr;  // the output's size, one colour
+        SDL_Color color{};
+        bool filled = false;
+    } solid_;
     std::map<int, const engine::Camera*> cameraOfLayer_;
     Stats stats_;
 };
