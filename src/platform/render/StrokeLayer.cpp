@@ -6,6 +6,7 @@
 
 namespace render {
 namespace {
+constexpr float kRowCentre = 0.5f;
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 }  // namespace
 
@@ -72,11 +73,11 @@ void StrokeLayer::Capsule(const StrokeMesh::Point& a, const StrokeMesh::Point& b
     const bool alongX = std::abs(ux) > 1e-6f, alongY = std::abs(uy) > 1e-6f;
     const float iux = alongX ? 1.0f / ux : 0, iuy = alongY ? 1.0f / uy : 0;
     const float r2 = r * r;
-    const int yStart = std::max(0, static_cast<int>(std::ceil(std::min(a.y, b.y) - r - 0.5f)));
-    const int yEnd = std::min(height_ - 1, static_cast<int>(std::floor(std::max(a.y, b.y) + r - 0.5f)));
+    const int yStart = std::max(0, static_cast<int>(std::ceil(std::min(a.y, b.y) - r - kRowCentre)));
+    const int yEnd = std::min(height_ - 1, static_cast<int>(std::floor(std::max(a.y, b.y) + r - kRowCentre)));
     constexpr float kInf = std::numeric_limits<float>::infinity();
     for (int y = yStart; y <= yEnd; ++y) {
-        const float cy = static_cast<float>(y) + 0.5f;
+        const float cy = static_cast<float>(y) + kRowCentre;
         float lo = kInf, hi = -kInf;
         auto disc = [&](const StrokeMesh::Point& c) {
             const float d = cy - c.y;
@@ -114,8 +115,8 @@ void StrokeLayer::Capsule(const StrokeMesh::Point& a, const StrokeMesh::Point& b
             }
         }
         if (lo > hi) continue;
-        const int x0 = std::max(0, static_cast<int>(std::ceil(lo - 0.5f)));
-        const int x1 = std::min(width_ - 1, static_cast<int>(std::floor(hi - 0.5f)));
+        const int x0 = std::max(0, static_cast<int>(std::ceil(lo - kRowCentre)));
+        const int x1 = std::min(width_ - 1, static_cast<int>(std::floor(hi - kRowCentre)));
         if (x0 <= x1) emit(y, x0, x1);
     }
 }
@@ -143,6 +144,10 @@ float DistanceToSegment(const StrokeMesh::Point& p, const StrokeMesh::Point& a, 
 void StrokeLayer::Fill(const std::vector<StrokeMesh::Point>& points, size_t first, size_t count) {
     const size_t n = std::min(count, points.size());
     if (first >= n || width_ <= 0 || height_ <= 0) return;
+    if (first == 0 && coveredAny_) {  // a new line: nothing of it is in the layer yet
+        std::fill(covered_.begin(), covered_.end(), uint8_t{0});
+        coveredAny_ = false;
+    }
     const auto& pts = points;
     // The longest run from `i` whose inner points all lie near its chord, in one look.
     auto reach = [&](size_t i) {
@@ -207,13 +212,17 @@ void StrokeLayer::Fill(const std::vector<StrokeMesh::Point>& points, size_t firs
 }
 
 void StrokeLayer::Blend(const std::vector<Span>& spans, SDL_Color c) {
+    if (covered_.size() != pixels_.size()) covered_.assign(pixels_.size(), 0);
     std::vector<Span> sorted = spans;
     std::sort(sorted.begin(), sorted.end(),
               [](const Span& p, const Span& q) { return p.y != q.y ? p.y < q.y : p.x0 < q.x0; });
     const float sa = static_cast<float>(c.a) / 255.0f;
     auto blendRun = [&](int y, int x0, int x1) {
         uint32_t* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+        uint8_t* mine = covered_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
         for (int x = x0; x <= x1; ++x) {
+            if (mine[x]) continue;  // this line's own earlier part (a grown tail's join)
+            mine[x] = 1;
             const uint32_t d = row[x];
             const float da = static_cast<float>(d >> 24) / 255.0f;
             const float oa = sa + da * (1 - sa);
@@ -227,6 +236,7 @@ void StrokeLayer::Blend(const std::vector<Span>& spans, SDL_Color c) {
         }
         Touch(y, x0, x1);
     };
+    coveredAny_ = coveredAny_ || !sorted.empty();
     for (size_t k = 0; k < sorted.size();) {
         Span run = sorted[k++];
         while (k < sorted.size() && sorted[k].y == run.y && sorted[k].x0 <= run.x1 + 1)

@@ -24,7 +24,7 @@ public:
     bool redLow() const { return redLow_; }
     void Clear();
     // Fills points[first..count) (all by default): the segments between them and a disc at
-    // each; a single point is a dot.
+    // each; a single point is a dot. `first` > 0 continues the line filled last (its growth).
     void Fill(const std::vector<StrokeMesh::Point>& points, size_t first = 0, size_t count = SIZE_MAX);
 
     int width() const { return width_; }
@@ -51,6 +51,10 @@ private:
     std::vector<uint32_t> pixels_;
     Rect dirty_;
     std::vector<Span> spans_;
+    // Pixels the last filled line has blended (translucent lines only), so its grown tail does
+    // not blend its join twice.
+    std::vector<uint8_t> covered_;
+    bool coveredAny_ = false;
 };
 
 }  // namespace render
