@@ -194,6 +194,7 @@ void stroke_grows(benchmark::State& state) {
     }
 }
 BENCHMARK(stroke_grows)->Arg(100000)->Apply([](auto* b) { Repeat(b, 5); });
+BENCHMARK(stroke_grows)->Arg(1000000)->Apply([](auto* b) { Repeat(b, 3); });
 
 // Drawing with the finger preview shown, its camera following the finger.
 void drawing_preview(benchmark::State& state) {

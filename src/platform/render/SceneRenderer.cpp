@@ -548,7 +548,26 @@ void SceneRenderer::DrawTexture(SDL_Texture* tex, const SDL_FRect& dst, engine::
     SDL_SetTextureAlphaMod(tex, c.a);
     // An opaque picture is copied, not blended (the board: a full-screen blend every frame).
     SDL_SetTextureBlendMode(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    int w = 0, h = 0, tw = 0, th = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    if ((dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= fw && dst.y + dst.h <= fh) ||
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) {
+        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        return;
+    }
+    // Only the texels that show: SDL's software renderer scales the whole rectangle into a
+    // scratch picture when it reaches past the screen (the preview's magnified board).
+    const float kx = static_cast<float>(tw) / dst.w, ky = static_cast<float>(th) / dst.h;
+    const int u0 = std::clamp(static_cast<int>(std::floor((std::max(dst.x, 0.0f) - dst.x) * kx)), 0, tw);
+    const int v0 = std::clamp(static_cast<int>(std::floor((std::max(dst.y, 0.0f) - dst.y) * ky)), 0, th);
+    const int u1 = std::clamp(static_cast<int>(std::ceil((std::min(dst.x + dst.w, fw) - dst.x) * kx)), 0, tw);
+    const int v1 = std::clamp(static_cast<int>(std::ceil((std::min(dst.y + dst.h, fh) - dst.y) * ky)), 0, th);
+    if (u1 <= u0 || v1 <= v0) return;
+    const SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
+    const SDL_FRect part{dst.x + static_cast<float>(u0) / kx, dst.y + static_cast<float>(v0) / ky,
+                         static_cast<float>(src.w) / kx, static_cast<float>(src.h) / ky};
+    SDL_RenderCopyF(renderer_, tex, &src, &part);
 }
 
 SDL_Texture* SceneRenderer::UploadTexture(const std::shared_ptr<ui::Texture>& texture) {
