@@ -438,11 +438,18 @@ void SceneRenderer::UpdateRun(size_t runIndex, const std::vector<LineCache*>& li
         std::erase_if(r.checkpoints, [&](const Checkpoint& c) { return c.lines > common; });
         size_t from = 0;
         if (!r.checkpoints.empty()) {
-            const Checkpoint& cp = r.checkpoints.back();
-            r.layer.Assign(cp.pixels);
+            Checkpoint& cp = r.checkpoints.back();
             from = cp.lines;
             pointsBefore = cp.points;
             ++stats_.checkpointsRestored;
+            if (!cp.spaced && cp.lines == lines.size()) {
+                // The last line's start, and nothing comes after it (undo): its pixels become
+                // the layer's, no copy. The next line to begin takes a copy of its own.
+                r.layer.Swap(cp.pixels);
+                r.checkpoints.pop_back();
+            } else {
+                r.layer.Assign(cp.pixels);
+            }
         } else {
             r.layer.Clear();
         }

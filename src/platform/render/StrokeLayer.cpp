@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+
+#include "platform/engine/Errors.h"
 
 namespace render {
 namespace {
@@ -31,6 +34,14 @@ void StrokeLayer::Clear() {
 void StrokeLayer::Assign(const std::vector<uint32_t>& from) {
     std::copy(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(std::min(from.size(), pixels_.size())),
               pixels_.begin());
+    dirty_ = {0, 0, width_, height_};
+}
+
+void StrokeLayer::Swap(std::vector<uint32_t>& other) {
+    if (other.size() != pixels_.size())
+        throw engine::ArgumentError("a " + std::to_string(other.size()) + "-pixel picture cannot be a " +
+                                    std::to_string(width_) + "x" + std::to_string(height_) + " stroke layer");
+    pixels_.swap(other);
     dirty_ = {0, 0, width_, height_};
 }
 

@@ -32,6 +32,8 @@ public:
     const std::vector<uint32_t>& pixels() const { return pixels_; }
     // Replaces every pixel (a checkpoint restored); `from` must be width x height.
     void Assign(const std::vector<uint32_t>& from);
+    // Trades pixels with `other` (same size, else engine::ArgumentError).
+    void Swap(std::vector<uint32_t>& other);
     Rect TakeDirty();
 
 private:
