@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/DrawingCommands.h"
 #include "app/DumpSections.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
@@ -15,6 +16,7 @@
 #include "platform/sdl/Desktop.h"
 #include "platform/services/Dialogs.h"
 #include "platform/services/HouseAdsSdk.h"
+#include "scenes/GalleryScene.h"
 #include "scenes/SlateScene.h"
 #include "scenes/TracingScene.h"
 #include "shell/ShellRegistration.h"
@@ -63,6 +65,7 @@ void AppSetup::Prepare(const Options& options) {
     DumpSections::Register();
     scenes::RegisterSlateScene();
     scenes::RegisterTracingScene();
+    scenes::RegisterGalleryScene();
     shell::RegisterTemplates();
     shell::RegisterScenes();
 }
@@ -72,6 +75,7 @@ void AppSetup::Headless(engine::Engine& engine, headless::HeadlessBackend&, Scri
     // Reproducible adverts: start-up lands in a fixed frame, a shown advert closes after 1 s.
     services::HouseAdsSdk::UseHeadlessSettings();
     runner.On("ads", [](const ScriptCommand& c) { services::HouseAdsSdk::LoadsSucceed(c.words[1] == "true"); });
+    DrawingCommands::Register(engine, runner);
 }
 
 void AppSetup::Start(engine::Engine& engine) {

@@ -12,19 +12,21 @@ namespace app {
 namespace {
 using engine::ArgumentError;
 
-long long WholeNumber(const std::string& flag, const std::string& text, long long min) {
+long long WholeNumber(const std::string& flag, const std::string& text, long long min, long long max) {
     long long v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < min)
-        throw ArgumentError(flag + ": '" + text + "' is not a whole number of at least " + std::to_string(min));
+    if (ec != std::errc() || end != text.data() + text.size() || v < min || v > max)
+        throw ArgumentError(flag + ": '" + text + "' is not a whole number from " + std::to_string(min) + " to " +
+                            std::to_string(max));
     return v;
 }
 
-double Number(const std::string& flag, const std::string& text) {
+double FrameRate(const std::string& flag, const std::string& text) {
     double v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !(v > 0) || v > 1000)
-        throw ArgumentError(flag + ": '" + text + "' is not a frame rate between 0 and 1000");
+    // From 1: a smaller rate makes a frame step of days, or an infinite one.
+    if (ec != std::errc() || end != text.data() + text.size() || !(v >= 1 && v <= 1000))
+        throw ArgumentError(flag + ": '" + text + "' is not a frame rate from 1 to 1000");
     return v;
 }
 }  // namespace
@@ -94,15 +96,14 @@ Options Options::Parse(const std::vector<std::string>& args) {
         else if (a == "--script") o.script = value();
         else if (a == "--dump") o.dump = value();
         else if (a == "--screenshot") o.screenshot = value();
-        else if (a == "--fps") o.fps = Number(a, value());
-        else if (a == "--frames") o.frames = WholeNumber(a, value(), 0);
+        else if (a == "--fps") o.fps = FrameRate(a, value());
+        else if (a == "--frames") o.frames = WholeNumber(a, value(), 0, kMaxFrames);
         else if (a == "--size") {
             const std::string& v = value();
             const auto x = v.find('x');
             if (x == std::string::npos) throw ArgumentError("--size: '" + v + "' is not WIDTHxHEIGHT");
-            o.width = static_cast<int>(WholeNumber(a, v.substr(0, x), 16));
-            o.height = static_cast<int>(WholeNumber(a, v.substr(x + 1), 16));
-            if (o.width > 16384 || o.height > 16384) throw ArgumentError("--size: '" + v + "' is too large");
+            o.width = static_cast<int>(WholeNumber(a, v.substr(0, x), 16, 16384));
+            o.height = static_cast<int>(WholeNumber(a, v.substr(x + 1), 16, 16384));
         } else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else throw ArgumentError("unknown flag '" + a + "'");

@@ -14,6 +14,7 @@ constexpr int kExitStore = 4;        // a store of the program (files, database)
 
 // The program's command line.
 struct Options {
+    static constexpr long long kMaxFrames = 1000000;
     bool headless = false;
     bool fullscreen = false;
     bool nativeDialogs = false;  // ask questions in the platform's own dialog, where it has one

@@ -126,12 +126,7 @@ void ChalkSlateScript::ExitButtonOnTap(GameObject* /*go*/) {
     const bool on = !settings.isGameSoundActive();
     settings.isGameSoundActive(on);
     PlaySoundClipFromResource(kTapSound);
-    auto* player = loop_BG_Sound_Manager.get();
-    if (!player) return;
-    if (on)
-        player->PlayAudio(Loop_BG_Sound_Manager::PLAY_LIST::color_bg);
-    else
-        player->StopAudio();
+    if (auto* player = loop_BG_Sound_Manager.get()) player->Follow(on);
 }
 
 void ChalkSlateScript::YesButtonOnTap(GameObject* /*go*/) {

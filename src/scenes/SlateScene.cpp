@@ -6,8 +6,10 @@
 #include "board/ChalkSlateDrawLine.h"
 #include "board/ChalkSlateScript.h"
 #include "board/ChooseColorScript.h"
+#include "board/GalleryCardScript.h"
 #include "db/Database_Sample.h"
 #include "menu/GameModeScript.h"
+#include "scenes/SlateLayout.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneRegistry.h"
@@ -24,6 +26,7 @@
 #include "shell/GameManager.h"
 #include "shell/Loop_BG_Sound_Manager.h"
 #include "shell/ShellRegistration.h"
+#include "shell/ShellScenes.h"
 
 namespace scenes {
 namespace {
@@ -31,11 +34,10 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr float kUiHeight = 720.0f;  // UI units from the bottom to the top of the screen
-constexpr float kBand = 95.0f;       // side bands that hold the palette and the buttons
-// 11 items down each band.
-constexpr float kLeftSlot = kUiHeight / 11;
-constexpr float kRightSlot = kUiHeight / 11;
+constexpr float kUiHeight = SlateLayout::HEIGHT;  // UI units from the bottom to the top of a landscape screen
+constexpr float kBand = SlateLayout::BAND;
+constexpr float kLeftSlot = SlateLayout::SLOT;
+constexpr float kRightSlot = SlateLayout::SLOT;
 
 // Drawing order, bottom to top. Strokes ("foreground" sorting layer) fall between the pages
 // and the dot.
@@ -58,7 +60,7 @@ constexpr int kDepthExitPanel = 90;
 constexpr float kMenuWidth = 296.0f;
 // The tab hangs off the panel's left side; closed it sits in the top slot of the right band.
 constexpr float kTabOffset = -GameModeScript::CLOSED_X - kBand / 2;
-constexpr float kPreviewSize = 160.0f;
+constexpr float kPreviewSize = SlateLayout::PREVIEW;
 
 struct SpriteSize {
     const char* name;
@@ -196,18 +198,24 @@ GameModeScript* BuildMenu(engine::Engine& e, GameObject* parent, float width) {
     auto* tab = Button(e, bg, "OpenButton", "Menu_Tab", {kTabOffset, tabY, 0}, {76, 60}, kDepthMenu + 2);
     auto entry = [&](const char* name, const char* sprite, const char* text, float y) {
         auto* o = Button(e, bg, name, sprite, {0, y, 0}, {240, 96}, kDepthMenu + 1);
-        AddLabel(e, o, text, {0, 0, 0}, 28, kDepthMenu + 2)->width(220);
+        auto* label = AddLabel(e, o, text, {0, 0, 0}, 28, kDepthMenu + 2);
+        label->width(220);
+        // Dark brown on the light entry: white there reads at under 2:1.
+        label->color({0.32f, 0.16f, 0.02f, 1});
         return o;
     };
     script->m_Bg = bg;
     script->m_OverLayBg = overlay;
     script->m_OpenButton = tab;
-    script->m_ChalkslateButton = entry("ChalkslateButton", "Menu_Slate", "Slate", 250);
-    script->m_EnglishButton = entry("EnglishButton", "Menu_English", "English", 130);
-    script->m_HindiButton = entry("HindiButton", "Menu_Hindi", "Hindi", 10);
-    script->m_MathButton = entry("MathButton", "Menu_Maths", "Maths", -110);
-    script->m_ShareButton = Button(e, bg, "ShareButton", "Share_Button", {-64, -250, 0}, {104, 104}, kDepthMenu + 1);
-    script->m_RateUsButton = Button(e, bg, "RateUsButton", "Rate_Button", {64, -250, 0}, {104, 104}, kDepthMenu + 1);
+    script->m_ChalkslateButton = entry("ChalkslateButton", "Menu_Slate", "Slate", 272);
+    script->m_EnglishButton = entry("EnglishButton", "Menu_English", "English", 166);
+    script->m_HindiButton = entry("HindiButton", "Menu_Hindi", "Hindi", 60);
+    script->m_MathButton = entry("MathButton", "Menu_Maths", "Maths", -46);
+    // The kept drawings, in a scene of their own.
+    auto* gallery = entry("GalleryButton", "Menu_Slate", "My drawings", -152);
+    gallery->AddComponent<GalleryCardScript>()->m_GalleryScene = ShellScenes::GALLERY_SCENE;
+    script->m_ShareButton = Button(e, bg, "ShareButton", "Share_Button", {-64, -264, 0}, {104, 104}, kDepthMenu + 1);
+    script->m_RateUsButton = Button(e, bg, "RateUsButton", "Rate_Button", {64, -264, 0}, {104, 104}, kDepthMenu + 1);
     return script;
 }
 
@@ -215,11 +223,14 @@ GameModeScript* BuildMenu(engine::Engine& e, GameObject* parent, float width) {
 void BuildExitPanel(engine::Engine& e, GameObject* parent, float width, ChalkSlateScript& screen) {
     // The backdrop dims beside the box, not under it: the box and its text stay opaque.
     auto* exitPanel = e.Create("Exit_Panel_p3", parent);
-    Shade(e, exitPanel, "Exit_Backdrop", "Exit_Backdrop", kDepthExitPanel, width, 0.6f);
-    exitPanel->AddComponent<ui::BoxCollider>()->size({width, kUiHeight});
+    auto* backdrop = Shade(e, exitPanel, "Exit_Backdrop", "Exit_Backdrop", kDepthExitPanel, width, 0.6f);
+    backdrop->gameObject()->AddComponent<ui::BoxCollider>()->size({width, kUiHeight});
     auto* box = e.Create("ExitBox", exitPanel);
     AddSprite(box, "Exit_Panel", kDepthExitPanel + 1);
-    AddLabel(e, box, "Go back to the home screen?", {0, 60, 0}, 32, kDepthExitPanel + 2)->width(480);
+    // Dark brown on the cream box: the question must read now that the box is opaque.
+    auto* question = AddLabel(e, box, "Go back to the home screen?", {0, 60, 0}, 32, kDepthExitPanel + 2);
+    question->width(480);
+    question->color({0.20f, 0.12f, 0.06f, 1});
     screen.m_YesExitButton =
         Button(e, box, "YesExitButton", "Yes_Button", {-110, -70, 0}, {150, 72}, kDepthExitPanel + 2);
     AddLabel(e, screen.m_YesExitButton.get(), "Yes", {0, 0, 0}, 30, kDepthExitPanel + 3);
@@ -235,7 +246,8 @@ void SlateScene::RegisterSprites() {
 }
 
 void SlateScene::Build(engine::Engine& e) {
-    const float width = static_cast<float>(e.screenWidth()) * kUiHeight / static_cast<float>(e.screenHeight());
+    // Sizes that follow the screen are set by the layout, here and whenever the screen changes.
+    const float width = SlateLayout::ViewFor(e.screenWidth(), e.screenHeight()).width;
 
     // First, so the application-lifetime objects exist before anything else wakes.
     auto* initializer = e.Create("GameInitializer")->AddComponent<GameInitializer>();
@@ -243,6 +255,8 @@ void SlateScene::Build(engine::Engine& e) {
     initializer->m_AdsManager = GameInitializer::ADS_MANAGER_NAME;
     // Brings the database in the writable folder to the latest schema when the slate starts.
     e.Create("Database_Sample")->AddComponent<Database_Sample>();
+    // Before the canvas and the board screen, so a frame that brings a new size is laid out first.
+    auto* layout = e.Create("SlateLayout")->AddComponent<SlateLayout>();
 
     // The drawing world: strokes in drawing-camera units under an untransformed parent.
     auto* drawCamera = e.Create("DrawCamera")->AddComponent<engine::Camera>();
@@ -416,6 +430,32 @@ void SlateScene::Build(engine::Engine& e) {
     canvas->_material = std::make_shared<engine::Material>(engine::Material{"Chalk", {1, 1, 1, 1}});
     canvas->MyCamera = drawCamera;
     canvas->m_Parent = strokes;
+
+    layout->uiCamera = uiCamera;
+    layout->drawCamera = drawCamera;
+    layout->panel = panel;
+    layout->sheets = {background, overlay->GetComponent<ui::Sprite>(), menu->m_OverLayBg->GetComponent<ui::Sprite>(),
+                      screen->m_Exit_Panel_p3->GetComponentInChildren<ui::Sprite>()};  // its backdrop
+    layout->page = whiteSprite;
+    layout->leftBand = {sound,
+                        screen->m_HomeButton,
+                        canvas->m_EditButton,
+                        custom,
+                        canvas->m_RedColorButton,
+                        canvas->m_YellowColorButton,
+                        canvas->m_BlueColorButton,
+                        canvas->m_PurpleColorButton,
+                        canvas->m_OrangeColorButton,
+                        canvas->m_GreenColorButton,
+                        zoom};
+    // The top slot holds the menu's tab, which hangs off the menu's panel.
+    layout->rightBand = {{}, play, loop, canvas->m_ReplayButton, canvas->m_UndoButton};
+    for (auto* size : sizes) layout->rightBand.push_back(*size);
+    layout->menuAnchor = menu->gameObject();
+    layout->menuPanel = menu->m_Bg->GetComponent<ui::Sprite>();
+    layout->preview = preview;
+    layout->Apply();
+    canvas->bKeepDrawings = true;
 }
 
 void RegisterSlateScene() {

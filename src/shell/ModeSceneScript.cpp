@@ -59,10 +59,5 @@ void ModeSceneScript::SoundButtonOnTap(engine::GameObject*) {
     const bool on = !settings.isGameSoundActive();
     settings.isGameSoundActive(on);
     PlayTapSound();
-    auto* player = music_.get();
-    if (!player) return;
-    if (on)
-        player->PlayAudio(Loop_BG_Sound_Manager::PLAY_LIST::color_bg);
-    else
-        player->StopAudio();
+    if (auto* player = music_.get()) player->Follow(on);
 }

@@ -1,13 +1,18 @@
 #include "shell/ShellScenes.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
+#include "board/GalleryCardScript.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenAnchor.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Texture.h"
+#include "platform/ui/TextureWidget.h"
 #include "platform/ui/Toggle.h"
 #include "shell/GameInitializer.h"
 #include "shell/LoadingSceneScript.h"
@@ -67,11 +72,13 @@ void ShellScenes::BuildModeScene(engine::Engine& e) {
     s->depth(10);
     button->AddComponent<ui::BoxCollider>()->size({260, 260});
 
-    // Top left, where the slate has its sound button too; the toggle starts off and the
-    // screen sets it from the stored preference.
-    const float width = 720.0f * static_cast<float>(e.screenWidth()) / static_cast<float>(std::max(1, e.screenHeight()));
+    // Top left, where the slate has its sound button too, also after a resize; the toggle
+    // starts off and the screen sets it from the stored preference.
     auto* sound = UiObject(e, "SoundButton");
-    sound->localPosition({-width / 2 + 80, 360 - 80, 0});
+    auto* anchor = sound->AddComponent<ui::ScreenAnchor>();
+    anchor->side = {-1, 1};
+    anchor->offset = {80, -80};
+    anchor->Place();
     auto* soundSprite = sound->AddComponent<ui::Sprite>();
     soundSprite->spriteName("Sound_Off_Button");
     soundSprite->width(120);
@@ -84,6 +91,37 @@ void ShellScenes::BuildModeScene(engine::Engine& e) {
     soundToggle->onChange.Add([soundHandle](bool on) {
         if (auto* sprite = soundHandle.get()) sprite->spriteName(on ? "Sound_On_Button" : "Sound_Off_Button");
     });
+
+    // The gallery: a big picture card right of the slate button, showing the newest drawing.
+    auto* card = UiObject(e, "GalleryButton");
+    const float width = 720.0f * static_cast<float>(e.screenWidth()) / static_cast<float>(std::max(1, e.screenHeight()));
+    card->localPosition({std::min(400.0f, width / 2 - 190), -40, 0});
+    auto* frame = card->AddComponent<ui::Sprite>();
+    frame->spriteName("Card_Bg");
+    frame->width(300);
+    frame->height(270);
+    frame->color({0.99f, 0.96f, 0.86f, 1});
+    frame->depth(10);
+    card->AddComponent<ui::BoxCollider>()->size({300, 270});
+    auto* pictureObject = UiObject(e, "Picture", card);
+    pictureObject->localPosition({0, 22, 0});
+    auto* picture = pictureObject->AddComponent<ui::TextureWidget>();
+    picture->width(276);
+    picture->height(182);
+    picture->depth(11);
+    picture->mainTexture(std::make_shared<ui::Texture>(ui::Texture{"Slate", 0, 0, {}, 1}));
+    auto* caption = UiObject(e, "Label", card);
+    caption->localPosition({0, -100, 0});
+    auto* captionLabel = caption->AddComponent<ui::Label>();
+    captionLabel->text("My drawings");
+    captionLabel->fontSize(34);
+    captionLabel->width(280);
+    captionLabel->height(42);
+    captionLabel->color({0.12f, 0.12f, 0.12f, 1});
+    captionLabel->depth(12);
+    auto* gallery = card->AddComponent<GalleryCardScript>();
+    gallery->tex_Picture = picture;
+    gallery->m_GalleryScene = GALLERY_SCENE;
 
     auto* script = UiObject(e, "ModeScreen")->AddComponent<ModeSceneScript>();
     script->m_OpenSlateButton = button;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "support/DumpChecks.h"
 #include "support/Program.h"
 
 using nlohmann::json;
@@ -64,6 +65,59 @@ TEST(SlateProgram, DragRecordsOneYellowStrokeAndUndoRemovesIt) {
     ASSERT_FALSE(dump["events"].empty());
     EXPECT_EQ(dump["events"].back()["kind"], "sound");
     EXPECT_EQ(dump["events"].back()["clip"], "Sounds/onec/ButtonTap");
+}
+
+// Events of a `together` block reach the app in one frame, as from a window between two frames.
+TEST(SlateProgram, AQuickVInsideOneFrameKeepsEveryPoint) {
+    TempDir data;
+    testsupport::RunResult r;
+    auto dump = RunScript(data,
+                          "together\n"
+                          "down 400 300\nmove 500 500\nmove 600 300\nup\n"
+                          "end\n"
+                          "together\n"
+                          "drag 700 200 900 400 4\n"
+                          "end\n",
+                          &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json& recorded = dump["canvas"]["recorded"];
+    ASSERT_EQ(recorded.size(), 2u);
+    const std::vector<std::vector<float>> v = {{400, 300}, {500, 500}, {600, 300}};
+    ASSERT_EQ(recorded[0]["points"].size(), v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        // 1280x720: the drawing camera shows 2 units over 720 pixels, centred.
+        EXPECT_NEAR(recorded[0]["points"][i][0].get<float>(), (v[i][0] - 640) / 360, 1e-5) << i;
+        EXPECT_NEAR(recorded[0]["points"][i][1].get<float>(), (360 - v[i][1]) / 360, 1e-5) << i;
+    }
+    EXPECT_EQ(recorded[1]["points"].size(), 5u);
+    // Each block took two frames: the release comes a frame after the press.
+    EXPECT_EQ(dump["frame"], 4);
+}
+
+
+TEST(SlateProgram, AfterAResizeOrATurnEveryControlIsOnScreen) {
+    TempDir data;
+    testsupport::RunResult r;
+    const auto small = data / "small.json", portrait = data / "portrait.json";
+    auto menu = RunScript(data,
+                          "resize 800 600\n"
+                          "dump " + small.string() + "\n"
+                          "resize 540 960\n"
+                          "dump " + portrait.string() + "\n"
+                          "tap OpenButton\n"
+                          "wait 1\n",
+                          &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const auto& file : {small, portrait}) {
+        SCOPED_TRACE(file.filename().string());
+        const auto seen = testsupport::ControlsOnScreen(json::parse(std::ifstream(file)), false);
+        EXPECT_GE(seen.count, 20);
+        EXPECT_TRUE(seen.outside.empty()) << seen.outside.front();
+    }
+    EXPECT_EQ(menu["screen"], json::array({540, 960}));
+    const auto open = testsupport::ControlsOnScreen(menu, true);
+    EXPECT_GE(open.count, 27);
+    EXPECT_TRUE(open.outside.empty()) << open.outside.front();
 }
 
 TEST(SlateProgram, FirstRunWritesTheFiveDefaults) {
