@@ -23,18 +23,25 @@ void StrokeLayer::Resize(int width, int height, bool redLow) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
-    dirty_ = {0, 0, width_, height_};
+    covered_.clear();
+    Replaced();
 }
 
 void StrokeLayer::Clear() {
     std::fill(pixels_.begin(), pixels_.end(), 0u);
+    Replaced();
+}
+
+void StrokeLayer::Replaced() {
     dirty_ = {0, 0, width_, height_};
+    if (coveredAny_) std::fill(covered_.begin(), covered_.end(), uint8_t{0});
+    coveredAny_ = false;
 }
 
 void StrokeLayer::Assign(const std::vector<uint32_t>& from) {
     std::copy(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(std::min(from.size(), pixels_.size())),
               pixels_.begin());
-    dirty_ = {0, 0, width_, height_};
+    Replaced();
 }
 
 void StrokeLayer::Swap(std::vector<uint32_t>& other) {
@@ -42,7 +49,7 @@ void StrokeLayer::Swap(std::vector<uint32_t>& other) {
         throw engine::ArgumentError("a " + std::to_string(other.size()) + "-pixel picture cannot be a " +
                                     std::to_string(width_) + "x" + std::to_string(height_) + " stroke layer");
     pixels_.swap(other);
-    dirty_ = {0, 0, width_, height_};
+    Replaced();
 }
 
 StrokeLayer::Rect StrokeLayer::TakeDirty() {

@@ -47,6 +47,7 @@ private:
     void Blend(const std::vector<Span>& spans, SDL_Color c);
 
     uint32_t Word(SDL_Color c) const;
+    void Replaced();  // every pixel may have changed, and no line is being continued
 
     int width_ = 0, height_ = 0;
     bool redLow_ = false;
