@@ -219,3 +219,17 @@ TEST(StrokeLayer, AStrokeOfOneColourIsOneEvenColour) {
         EXPECT_EQ(colours.size(), 2u) << "background and one stroke colour, alpha " << alpha;
     }
 }
+
+// A lost device takes the textures, not the layers in memory: the next frame uploads them
+// again, fills no stroke, and shows the same picture.
+TEST(StrokeLayer, ForgottenTexturesComeBackWithoutFillingAgain) {
+    Board b;
+    for (int s = 0; s < 3; ++s) b.Scribble(s, 400, Tone(s));
+    const render::Image before = b.Capture();
+    b.offscreen.renderer().Forget();
+    const auto& after = b.Capture();
+    EXPECT_EQ(b.offscreen.renderer().stats().linesFilled, 0);
+    size_t n = 0;
+    for (size_t i = 0; i < after.rgba.size(); i += 4) n += Differs(after, before, i) ? 1 : 0;
+    EXPECT_EQ(n, 0u);
+}

@@ -63,9 +63,12 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), art_
 SceneRenderer::~SceneRenderer() { Forget(); }
 
 void SceneRenderer::Forget() {
-    for (auto& r : runs_)
+    // The stroke layers and their checkpoints are ours, in memory: only their textures go,
+    // and the next frame uploads the layers again instead of filling every stroke.
+    for (auto& r : runs_) {
         if (r.texture) SDL_DestroyTexture(r.texture);
-    runs_.clear();
+        r.texture = nullptr;
+    }
     for (auto* t : magnified_)
         if (t) SDL_DestroyTexture(t);
     magnified_.clear();
@@ -397,16 +400,21 @@ void SceneRenderer::UpdateRun(size_t runIndex, const std::vector<LineCache*>& li
     RunCache& r = runs_[runIndex];
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (!r.texture || r.layer.width() != w || r.layer.height() != h) {
+    const bool resized = r.layer.width() != w || r.layer.height() != h;
+    if (!r.texture || resized) {
         if (r.texture) SDL_DestroyTexture(r.texture);
         r.texture = SDL_CreateTexture(renderer_, layerFormat_, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!r.texture)
             throw engine::IOError("cannot make a " + std::to_string(w) + "x" + std::to_string(h) +
                                   " stroke layer texture: " + SDL_GetError());
         SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
-        r.layer.Resize(w, h, layerFormat_ == SDL_PIXELFORMAT_ABGR8888);
-        r.serials.clear();
-        r.checkpoints.clear();
+        if (resized) {
+            r.layer.Resize(w, h, layerFormat_ == SDL_PIXELFORMAT_ABGR8888);
+            r.serials.clear();
+            r.checkpoints.clear();
+        } else {
+            r.layer.MarkAllChanged();  // a new texture: the whole layer goes up
+        }
     }
     // How far the layer still holds the run: lines unchanged since they were filled.
     const size_t keep = r.serials.size();
@@ -425,6 +433,7 @@ void SceneRenderer::UpdateRun(size_t runIndex, const std::vector<LineCache*>& li
     if ((common == keep && keep > 0) || tailGrew) {
         if (keep == lines.size() && !tailGrew) {
             ++stats_.runsReused;
+            Upload(r);
             return;
         }
         if (tailGrew) {
@@ -458,14 +467,18 @@ void SceneRenderer::UpdateRun(size_t runIndex, const std::vector<LineCache*>& li
     }
     r.serials.clear();
     for (const auto* l : lines) r.serials.push_back(l->serial);
+    Upload(r);
+}
+
+void SceneRenderer::Upload(RunCache& r) {
     const StrokeLayer::Rect d = r.layer.TakeDirty();
-    if (!d.empty()) {
-        const SDL_Rect rect{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
-        const uint32_t* first = r.layer.pixels().data() + static_cast<size_t>(d.y0) * static_cast<size_t>(w) +
-                                static_cast<size_t>(d.x0);
-        if (SDL_UpdateTexture(r.texture, &rect, first, w * 4) != 0)
-            throw engine::IOError(std::string("cannot upload the stroke layer: ") + SDL_GetError());
-    }
+    if (d.empty()) return;
+    const int w = r.layer.width();
+    const SDL_Rect rect{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
+    const uint32_t* first = r.layer.pixels().data() + static_cast<size_t>(d.y0) * static_cast<size_t>(w) +
+                            static_cast<size_t>(d.x0);
+    if (SDL_UpdateTexture(r.texture, &rect, first, w * 4) != 0)
+        throw engine::IOError(std::string("cannot upload the stroke layer: ") + SDL_GetError());
 }
 
 void SceneRenderer::DrawRun(size_t runIndex) {

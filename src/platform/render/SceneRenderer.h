@@ -82,7 +82,8 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     void Draw(engine::Engine& engine);
-    // Drops every texture (the renderer lost its targets or its device).
+    // Drops every texture (the renderer lost its targets or its device); the stroke layers
+    // stay in memory and are uploaded again.
     void Forget();
 
     static void SortingLayerDepth(const std::string& layer, int depth);
@@ -188,6 +189,7 @@ private:
     void UpdateRun(size_t runIndex, const std::vector<LineCache*>& lines);
     void FillNew(RunCache& r, const std::vector<LineCache*>& lines, size_t from, size_t pointsBefore);
     void DrawRun(size_t runIndex);
+    void Upload(RunCache& r);  // the layer's changed rectangle to its texture
     void DrawWidget(const ui::Widget& w, const engine::Camera& camera);
     void FillSolid(const SDL_FRect& box, SDL_Color c);
     void DrawArt(const std::string& name, const SDL_FRect& box, engine::Color tint);

@@ -35,6 +35,7 @@ public:
     // Trades pixels with `other` (same size, else engine::ArgumentError).
     void Swap(std::vector<uint32_t>& other);
     Rect TakeDirty();
+    void MarkAllChanged() { Replaced(); }
 
 private:
     struct Span {
