@@ -44,6 +44,7 @@ json SettingsSection() {
         {"iRed", s.iRed()},
         {"iGreen", s.iGreen()},
         {"iBlue", s.iBlue()},
+        {"isChildLock", s.isChildLock()},
     };
 }
 

@@ -32,7 +32,8 @@ double FrameRate(const std::string& flag, const std::string& text) {
 }  // namespace
 
 const char* Options::Usage() {
-    return "usage: tallyhop-slate [--headless] [--fullscreen] [--native-dialogs] [--data-dir DIR]\n"
+    return "usage: tallyhop-slate [--headless] [--fullscreen] [--native-dialogs] [--child-lock on|off]\n"
+           "                      [--data-dir DIR]\n"
            "                      [--script FILE|-] [--dump FILE] [--screenshot FILE] [--size WxH]\n"
            "                      [--fps N] [--frames N]\n";
 }
@@ -42,6 +43,7 @@ const std::vector<Options::Flag>& Options::Flags() {
         {"--headless", "", "run without a window: fixed time step, game time only"},
         {"--fullscreen", "", "(window only) start full screen"},
         {"--native-dialogs", "", "ask questions in the platform's own dialog (else the app's own)"},
+        {"--child-lock", "on|off", "store whether quitting and leaving the slate need a grown-up's sum"},
         {"--data-dir", "DIR", "writable data folder (else $TALLYHOP_DATA_DIR, else the data folder below)"},
         {"--script", "FILE", "commands to run, one a line ('-' reads standard input)"},
         {"--dump", "FILE", "write the state JSON when the script ends"},
@@ -92,6 +94,11 @@ Options Options::Parse(const std::vector<std::string>& args) {
         if (a == "--headless") o.headless = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--native-dialogs") o.nativeDialogs = true;
+        else if (a == "--child-lock") {
+            const std::string v = value();
+            if (v != "on" && v != "off") throw ArgumentError("--child-lock: '" + v + "' is not on or off");
+            o.childLock = v == "on";
+        }
         else if (a == "--data-dir") o.dataDir = value();
         else if (a == "--script") o.script = value();
         else if (a == "--dump") o.dump = value();

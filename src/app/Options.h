@@ -18,6 +18,7 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     bool nativeDialogs = false;  // ask questions in the platform's own dialog, where it has one
+    std::optional<bool> childLock;  // stored as the preference when given
     std::optional<std::string> dataDir;
     std::optional<std::string> script;  // "-" is standard input
     std::optional<std::string> dump;

@@ -25,6 +25,7 @@ const std::map<std::string, std::vector<Arg>>& Grammar() {
         {"dump", {Arg::Text}},
         {"screenshot", {Arg::Text}},
         {"dialog", {Arg::Text}},
+        {"gate", {Arg::Word}},
         {"ads", {Arg::Word, Arg::Bool}},
         {"together", {}},
         {"end", {}},
@@ -143,6 +144,8 @@ std::vector<ScriptCommand> Script::Parse(std::istream& in) {
             fail("unknown key '" + c.words[0] + "' (back or enter)");
         if (c.verb == "ads" && c.words[0] != "ready") fail("unknown ads setting '" + c.words[0] + "'");
         if (c.verb == "resize" && (c.numbers[0] < 1 || c.numbers[1] < 1)) fail("a screen needs at least one pixel");
+        if (c.verb == "gate" && c.words[0] != "pass" && c.words[0] != "fail")
+            fail("unknown gate answer '" + c.words[0] + "' (pass or fail)");
         out.push_back(std::move(c));
     }
     if (together)

@@ -8,6 +8,7 @@
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/Widget.h"
+#include "shell/ParentalGate.h"
 
 namespace app {
 using engine::InputEvent;
@@ -28,6 +29,15 @@ ScriptRunner::ScriptRunner(engine::Engine& engine, headless::HeadlessBackend& ba
         Frames(1);
     });
     On("dump", [this](const ScriptCommand& c) { StateDump::WriteFile(engine_, c.text); });
+    On("gate", [this](const ScriptCommand& c) {
+        // Types the right answer, or a wrong one, on the open gate's number buttons.
+        auto* gate = ParentalGate::Open();
+        if (!gate) throw engine::InvalidOperationError("no parental gate is open");
+        const int right = gate->answer();
+        const int typed = c.words[0] == "pass" ? right : (right == 18 ? 17 : right + 1);
+        TapAt(0, CentreOf(*gate->DigitButton(typed / 10)));
+        TapAt(0, CentreOf(*gate->DigitButton(typed % 10)));
+    });
 }
 
 bool ScriptRunner::stopped() const { return engine_.quitRequested(); }

@@ -30,6 +30,7 @@ void ModeSceneScript::Start() {
             });
     };
     wire(m_OpenSlateButton, &ModeSceneScript::OpenSlateButtonOnTap);
+    wire(m_OpenLettersButton, &ModeSceneScript::OpenLettersButtonOnTap);
     wire(m_SoundButton, &ModeSceneScript::SoundButtonOnTap);
 
     auto* object = engine::Engine::Get().Find(Loop_BG_Sound_Manager::OBJECT_NAME);
@@ -52,6 +53,11 @@ void ModeSceneScript::Update() {
 void ModeSceneScript::OpenSlateButtonOnTap(engine::GameObject*) {
     PlayTapSound();
     SceneManager::ChangeScene("PlayScene", true);
+}
+
+void ModeSceneScript::OpenLettersButtonOnTap(engine::GameObject*) {
+    PlayTapSound();
+    SceneManager::ChangeScene(LETTERS_SCENE, true);
 }
 
 void ModeSceneScript::SoundButtonOnTap(engine::GameObject*) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "support/DumpChecks.h"
+#include "menu/ShareLinks.h"
 #include "support/Program.h"
 
 using nlohmann::json;
@@ -219,4 +220,83 @@ TEST(SlateProgram, TheHomeScreenAsksToQuitOnBackAndYesEndsTheProgram) {
     for (const auto& e : dump["events"])
         if (e["kind"] == "dialog" || e["kind"] == "quit") kinds.push_back(e["kind"]);
     EXPECT_EQ(kinds, (std::vector<std::string>{"dialog", "dialog", "quit"}));
+}
+
+namespace {
+// Event kinds "gate" (with its action), "dialog" and "quit", in order.
+std::vector<std::string> GateTrail(const json& dump) {
+    std::vector<std::string> out;
+    for (const auto& e : dump["events"]) {
+        if (e["kind"] == "gate") out.push_back("gate " + e["action"].get<std::string>());
+        if (e["kind"] == "dialog" || e["kind"] == "quit") out.push_back(e["kind"]);
+    }
+    return out;
+}
+}  // namespace
+
+TEST(SlateProgram, UnderTheChildLockQuittingAndGoingHomeWaitForTheGrownUpsSum) {
+    TempDir data;
+    testsupport::RunResult r;
+    const auto locked = data / "locked.json";
+    // The home button asks first; a wrong answer three times leaves the child on the slate.
+    auto dump = RunScript(data,
+                          "wait 0.5\n"
+                          "tap HomeButton\n"
+                          "gate fail\ngate fail\ngate fail\n"
+                          "frames 2\n"
+                          "key back\n"
+                          "dialog Yes\n"
+                          "frames 2\n"
+                          "dump " + locked.string() + "\n"
+                          "gate pass\n"
+                          "wait 1\n",
+                          &r, "--child-lock on");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json before = json::parse(std::ifstream(locked));
+    EXPECT_EQ(before["scene"], "PlayScene");
+    const json* exitPanel = FindObject(before, "Exit_Panel_p3");
+    ASSERT_NE(exitPanel, nullptr);
+    EXPECT_EQ((*exitPanel)["active"], false) << "no gate passed, no exit panel";
+    EXPECT_NE(FindObject(before, "ParentalGate"), nullptr) << "Yes on the quit question opened the gate";
+    EXPECT_EQ(GateTrail(before), (std::vector<std::string>{"gate open", "gate wrong", "gate wrong", "gate wrong",
+                                                            "gate failed", "dialog", "gate open"}));
+    EXPECT_EQ(GateTrail(dump).back(), "quit") << "the program quit once the sum was typed";
+
+    // The lock is stored: the next run asks too, until it is switched off. The sound toggle
+    // stays free.
+    dump = RunScript(data,
+                     "wait 0.5\ntap ExitButton\nframes 2\ndrag 300 400 600 400 10\nframes 2\n"
+                     "tap HomeButton\nframes 2\n",
+                     &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(GateTrail(dump), (std::vector<std::string>{"gate open"})) << "only the home button asked";
+    EXPECT_EQ(dump["settings"]["isChildLock"], true);
+    EXPECT_EQ(dump["settings"]["isGameSoundActive"], false) << "the sound toggle flipped without a gate";
+    EXPECT_EQ(dump["canvas"]["recorded"].size(), 1u) << "drawing is free";
+    dump = RunScript(data, "wait 0.5\ntap HomeButton\nframes 2\ntap YesExitButton\nwait 1\n", &r, "--child-lock off");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(GateTrail(dump).empty());
+    EXPECT_EQ(dump["scene"], "ModeScene");
+    EXPECT_EQ(dump["settings"]["isChildLock"], false);
+}
+
+TEST(SlateProgram, ShareShowsTheGateAndOpensItsLinkOnlyOnceItIsPassed) {
+    TempDir data;
+    testsupport::RunResult r;
+    const auto asking = data / "asking.json";
+    auto dump = RunScript(data,
+                          "wait 0.5\ntap OpenButton\nwait 0.5\ntap ShareButton\nframes 1\n"
+                          "dump " + asking.string() + "\n"
+                          "gate pass\nframes 1\n",
+                          &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto urls = [](const json& d) {
+        std::vector<std::string> out;
+        for (const auto& e : d["events"])
+            if (e["kind"] == "url") out.push_back(e["url"]);
+        return out;
+    };
+    EXPECT_TRUE(urls(json::parse(std::ifstream(asking))).empty());
+    ASSERT_EQ(urls(dump).size(), 1u);
+    EXPECT_EQ(urls(dump)[0], ShareLinks::ShareUrl());
 }

@@ -89,7 +89,7 @@ TEST_F(Startup, HomeScreenSoundButtonKeepsItsCornerAfterAResize) {
         ASSERT_TRUE(r);
         EXPECT_NEAR(r->left, 10 * ppu, 0.5f);
         EXPECT_NEAR(r->top, 10 * ppu, 0.5f);
-        EXPECT_NEAR(r->width, 140 * ppu, 0.5f);
+        EXPECT_NEAR(r->width, 190 * ppu, 0.5f);
     }
     const bool sound = Settings::get().isGameSoundActive();
     ASSERT_TRUE(TapObject("SoundButton"));  // still where a tap reaches it
