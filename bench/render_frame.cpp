@@ -1,27 +1,39 @@
-// Frame costs of the scene renderer on SDL's software renderer at 1280x720.
+// Frame costs of the scene renderer on SDL's software renderer at 1280x720, each beside the
+// copy of one frame (`frame_copy`), the floor any drawn frame pays.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/LineRenderer.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/render/Offscreen.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/TextureWidget.h"
 
 namespace {
 
-// A slate with `strokes` strokes of `points` points each: scribbles across the board.
+constexpr int kPointsPerStroke = 1000;
+
+// A slate with strokes of 1,000 points each, scribbles across the board, and optionally the
+// finger preview and the duster with its overlay.
 struct Slate {
     std::unique_ptr<engine::Engine> engine;
     engine::GameObject* lines = nullptr;
     engine::LineRenderer* last = nullptr;
+    engine::GameObject* previewCamera = nullptr;
+    engine::GameObject* duster = nullptr;
+    ui::Sprite* overlay = nullptr;
     render::Offscreen offscreen;
+    int step = 0;
 
-    Slate(int strokes, int points) {
+    explicit Slate(int points, bool preview = false, bool dusting = false) {
         engine = std::make_unique<engine::Engine>(std::make_unique<headless::HeadlessBackend>(1280, 720));
         engine::Engine::BuildScope scope(*engine);
         auto* cam = engine->Create("MyCamera")->AddComponent<engine::Camera>();
@@ -45,8 +57,36 @@ struct Slate {
             b->height(112);
             b->depth(20);
         }
+        if (preview) {
+            auto texture = std::make_shared<ui::Texture>(ui::Texture{"MiniMap", 160, 160, {}, 1});
+            previewCamera = engine->Create("MiniCamera", ui);
+            auto* pc = previewCamera->AddComponent<engine::Camera>();
+            pc->orthographicSize(60);
+            pc->cullingMask(1u | (1u << 5));
+            pc->targetTexture(texture);
+            auto* map = engine->Create("Tex_MiniMap", ui);
+            map->localPosition({-450, 250, 0});
+            auto* w = map->AddComponent<ui::TextureWidget>();
+            w->width(160);
+            w->height(160);
+            w->depth(60);
+            w->mainTexture(texture);
+        }
+        if (dusting) {
+            overlay = engine->Create("BlackDusterBg", ui)->AddComponent<ui::Sprite>();
+            overlay->spriteName("Duster_Overlay");
+            overlay->width(1280);
+            overlay->height(720);
+            overlay->depth(50);
+            duster = engine->Create("MovingDuster", ui);
+            auto* d = duster->AddComponent<ui::Sprite>();
+            d->spriteName("Duster");
+            d->width(200);
+            d->height(120);
+            d->depth(51);
+        }
         lines = engine->Create("Lines");
-        for (int s = 0; s < strokes; ++s) AddStroke(s, points);
+        for (int s = 0; s < points / kPointsPerStroke; ++s) AddStroke(s, kPointsPerStroke);
     }
 
     void AddStroke(int s, int points) {
@@ -73,43 +113,130 @@ struct Slate {
         last->positionCount(n + 1);
         last->SetPosition(n, Point(99, n));
     }
+
+    engine::GameObject* Stroke(size_t i) { return lines->children()[i].get(); }
+    size_t Strokes() { return lines->children().size(); }
+    void Frame() { offscreen.Capture(*engine); }
 };
 
-void BM_Frame100kPointsUnchanged(benchmark::State& state) {
-    Slate s(100, 1000);
-    s.offscreen.Capture(*s.engine);
-    for (auto _ : state) s.offscreen.Capture(*s.engine);
+void Repeat(benchmark::internal::Benchmark* b, int repetitions) {
+    b->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly(true);
 }
-BENCHMARK(BM_Frame100kPointsUnchanged)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_Frame100kPointsStrokeGrows(benchmark::State& state) {
-    Slate s(100, 1000);
-    s.offscreen.Capture(*s.engine);
+// The physical floor: one 1280x720 RGBA frame copied, warm.
+void frame_copy(benchmark::State& state) {
+    std::vector<uint8_t> a(1280 * 720 * 4, 1), b(a.size());
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), a.size());
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(frame_copy)->Apply([](auto* b) { Repeat(b, 5); });
+
+// The frame after the last stroke is undone (its object goes away); it comes back untimed.
+void undo_last(benchmark::State& state) {
+    Slate s(static_cast<int>(state.range(0)));
+    s.Frame();
+    for (auto _ : state) {
+        auto* lastStroke = s.Stroke(s.Strokes() - 1);
+        lastStroke->SetActive(false);
+        s.Frame();
+        state.PauseTiming();
+        lastStroke->SetActive(true);
+        s.Frame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(undo_last)->Arg(100000)->Apply([](auto* b) { Repeat(b, 5); });
+BENCHMARK(undo_last)->Arg(1000000)->Apply([](auto* b) { Repeat(b, 3); });
+
+// Undo after undo: each frame loses one more stroke from the end; at half the strokes all come
+// back (untimed).
+void undo_repeated(benchmark::State& state) {
+    Slate s(static_cast<int>(state.range(0)));
+    s.Frame();
+    size_t shown = s.Strokes();
+    for (auto _ : state) {
+        if (shown == s.Strokes() / 2) {
+            state.PauseTiming();
+            for (size_t i = shown; i < s.Strokes(); ++i) s.Stroke(i)->SetActive(true);
+            shown = s.Strokes();
+            s.Frame();
+            state.ResumeTiming();
+        }
+        s.Stroke(--shown)->SetActive(false);
+        s.Frame();
+    }
+}
+BENCHMARK(undo_repeated)->Arg(1000000)->Apply([](auto* b) { Repeat(b, 3); });
+
+// Every stroke drawn again: the first stroke goes and comes back each frame (the first
+// picture, a wipe, a lost device cost the same).
+void full_redraw(benchmark::State& state) {
+    Slate s(static_cast<int>(state.range(0)));
+    s.Frame();
+    for (auto _ : state) {
+        s.Stroke(0)->SetActive(!s.Stroke(0)->activeSelf());
+        s.Frame();
+    }
+}
+BENCHMARK(full_redraw)->Arg(100000)->Apply([](auto* b) { Repeat(b, 5); });
+BENCHMARK(full_redraw)->Arg(1000000)->Apply([](auto* b) { Repeat(b, 3); });
+
+// Drawing: the last stroke grows by a point a frame.
+void stroke_grows(benchmark::State& state) {
+    Slate s(static_cast<int>(state.range(0)));
+    s.Frame();
     for (auto _ : state) {
         s.Grow();
-        s.offscreen.Capture(*s.engine);
+        s.Frame();
     }
 }
-BENCHMARK(BM_Frame100kPointsStrokeGrows)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(stroke_grows)->Arg(100000)->Apply([](auto* b) { Repeat(b, 5); });
+BENCHMARK(stroke_grows)->Arg(1000000)->Apply([](auto* b) { Repeat(b, 3); });
 
-// Undo, wipe or the first frame: every stroke drawn again from its cached triangles.
-void BM_Frame100kPointsRedrawAll(benchmark::State& state) {
-    Slate s(100, 1000);
-    s.offscreen.Capture(*s.engine);
+// Drawing with the finger preview shown, its camera following the finger.
+void drawing_preview(benchmark::State& state) {
+    Slate s(static_cast<int>(state.range(0)), true);
+    s.Frame();
     for (auto _ : state) {
-        s.lines->children().front()->SetActive(!s.lines->children().front()->activeSelf());
-        s.offscreen.Capture(*s.engine);
+        ++s.step;
+        s.Grow();
+        s.previewCamera->localPosition({static_cast<float>(s.step % 400) - 200.0f, 0, 0});
+        s.Frame();
     }
 }
-BENCHMARK(BM_Frame100kPointsRedrawAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(drawing_preview)->Arg(1000000)->Apply([](auto* b) { Repeat(b, 3); });
 
-// The scene with no strokes: the floor every frame pays (board, buttons, read-back).
-void BM_FrameEmptySlate(benchmark::State& state) {
-    Slate s(0, 0);
-    s.offscreen.Capture(*s.engine);
-    for (auto _ : state) s.offscreen.Capture(*s.engine);
+// A wipe in progress over 100,000 points: the overlay fades in and the duster moves.
+void duster_frame(benchmark::State& state) {
+    Slate s(100000, false, true);
+    s.Frame();
+    for (auto _ : state) {
+        ++s.step;
+        s.overlay->alpha(0.2f + 0.5f * static_cast<float>(s.step % 50) / 50.0f);
+        s.duster->localPosition({static_cast<float>(s.step % 600) - 300.0f, 100, 0});
+        s.Frame();
+    }
 }
-BENCHMARK(BM_FrameEmptySlate)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(duster_frame)->Apply([](auto* b) { Repeat(b, 5); });
+
+// Nothing changed: the layer is shown as it is.
+void frame_unchanged(benchmark::State& state) {
+    Slate s(static_cast<int>(state.range(0)));
+    s.Frame();
+    for (auto _ : state) s.Frame();
+}
+BENCHMARK(frame_unchanged)->Arg(100000)->Apply([](auto* b) { Repeat(b, 5); });
+
+// The scene with no strokes: the floor every frame pays (board, buttons).
+void empty_slate(benchmark::State& state) {
+    Slate s(0);
+    s.Frame();
+    for (auto _ : state) s.Frame();
+}
+BENCHMARK(empty_slate)->Apply([](auto* b) { Repeat(b, 5); });
 
 }  // namespace
 

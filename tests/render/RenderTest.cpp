@@ -345,17 +345,17 @@ TEST(StrokeCache, ChangesThatAreNotGrowthRedrawTheLayer) {
     EXPECT_EQ(DifferingPixels(s.offscreen.last(), fresh.Capture(*s.engine)), 0);
 }
 
-TEST(StrokeCache, TrianglesLetGoOnceDrawnAreMadeAgainOnlyForARedraw) {
+TEST(StrokeCache, LinesAreFilledWholeOnlyForARedraw) {
     Slate s;
     auto* parent = s.stroke->gameObject()->parent();
     s.AddStroke(parent, {{-1, -0.5f, 0}, {0, -0.3f, 0}, {1, -0.5f, 0}}, {0, 0, 1, 1});
     s.Capture();
     auto& r = s.offscreen.renderer();
-    EXPECT_EQ(r.stats().meshesMade, 2);
+    EXPECT_EQ(r.stats().linesFilled, 2);
 
     s.Capture();
     EXPECT_EQ(r.stats().runsReused, 1);
-    EXPECT_EQ(r.stats().meshesMade, 0);
+    EXPECT_EQ(r.stats().linesFilled, 0);
 
     // Growth makes only the new tail, not the whole line.
     s.stroke->positionCount(3);
@@ -367,7 +367,7 @@ TEST(StrokeCache, TrianglesLetGoOnceDrawnAreMadeAgainOnlyForARedraw) {
     s.Capture();
     EXPECT_EQ(r.stats().runsExtended, 1);
     EXPECT_EQ(r.stats().linesGrown, 1);
-    EXPECT_EQ(r.stats().meshesMade, 0);
+    EXPECT_EQ(r.stats().linesFilled, 0);
 
     // Hiding one and showing it again redraws the layer from the lines' points.
     parent->children().front()->SetActive(false);
@@ -375,7 +375,7 @@ TEST(StrokeCache, TrianglesLetGoOnceDrawnAreMadeAgainOnlyForARedraw) {
     parent->children().front()->SetActive(true);
     const auto redrawn = s.Capture();
     EXPECT_EQ(r.stats().runsRedrawn, 1);
-    EXPECT_EQ(r.stats().meshesMade, 3);
+    EXPECT_EQ(r.stats().linesFilled, 3);
     render::Offscreen fresh;
     EXPECT_EQ(DifferingPixels(redrawn, fresh.Capture(*s.engine)), 0);
 }

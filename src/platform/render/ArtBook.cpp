@@ -510,6 +510,23 @@ ArtBook::ArtBook(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 ArtBook::~ArtBook() { Forget(); }
 
+std::optional<SDL_Color> ArtBook::Solid(const std::string& name) {
+    if (!solid_.count(name)) Get(name);
+    const auto it = solid_.find(name);
+    return it == solid_.end() ? std::nullopt : it->second;
+}
+
+bool ArtBook::Opaque(const std::string& name) {
+    if (!solid_.count(name)) Get(name);
+    return opaque_.count(name) > 0;
+}
+
+int ArtBook::OpaqueInset(const std::string& name) {
+    if (!solid_.count(name)) Get(name);
+    const auto it = insets_.find(name);
+    return it == insets_.end() ? -1 : it->second;
+}
+
 void ArtBook::Forget() {
     for (auto& [name, tex] : textures_)
         if (tex) SDL_DestroyTexture(tex);
@@ -564,6 +581,21 @@ SDL_Texture* ArtBook::Get(const std::string& name) {
     if (!Knows(name) && reported_.insert(name).second)
         engine::PlatformLog::Write("sprite '" + name + "' is not in the art book; drawing a plain stand-in");
     const Canvas c = Paint(name);
+    const auto& px = c.rgba();
+    bool one = !px.empty();
+    for (size_t i = 4; one && i < px.size(); i += 4) one = std::equal(px.begin(), px.begin() + 4, px.begin() + static_cast<std::ptrdiff_t>(i));
+    solid_[name] = one ? std::optional<SDL_Color>(SDL_Color{px[0], px[1], px[2], px[3]}) : std::nullopt;
+    bool opaque = !px.empty();
+    for (size_t i = 3; opaque && i < px.size(); i += 4) opaque = px[i] == 255;
+    if (opaque) opaque_.insert(name);
+    // How far in from every edge the picture is wholly opaque (a frame with rounded corners).
+    const int w = c.width(), h = c.height();
+    auto alphaAt = [&](int x, int y) { return px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3]; };
+    int inset = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (alphaAt(x, y) != 255) inset = std::max(inset, std::min({x, y, w - 1 - x, h - 1 - y}) + 1);
+    insets_[name] = inset * 8 <= std::min(w, h) ? inset : -1;
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                          c.width(), c.height());
     if (tex) {

@@ -42,6 +42,11 @@ public:
     // the renderer cannot make textures.
     SDL_Texture* Get(const std::string& name);
     void Forget();  // drops every texture (the renderer lost them)
+    // The one colour of a sprite's every pixel, painted on first use; none for a picture.
+    std::optional<SDL_Color> Solid(const std::string& name);
+    bool Opaque(const std::string& name);  // no pixel lets anything through
+    // Pixels from each edge inside which the picture is wholly opaque; -1 when not near one.
+    int OpaqueInset(const std::string& name);
 
     // The painted picture and its pixel size, without a renderer.
     static Canvas Paint(const std::string& name);
@@ -55,6 +60,9 @@ public:
 private:
     SDL_Renderer* renderer_;
     std::map<std::string, SDL_Texture*> textures_;
+    std::map<std::string, std::optional<SDL_Color>> solid_;
+    std::set<std::string> opaque_;
+    std::map<std::string, int> insets_;
     std::set<std::string> reported_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LineRenderer.h"
 #include "platform/engine/PlatformLog.h"
@@ -51,17 +52,28 @@ struct SceneRenderer::Target {
 };
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), art_(renderer), text_(renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0)
-        targetsWork_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    // Stroke layers in the picture's own byte order, so showing one is SDL's plain blend and
+    // not a conversion; a renderer without a window paints a surface of RGBA bytes.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    const Uint32 out = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_RGBA32};
+    const bool redLow = out == SDL_PIXELFORMAT_ABGR8888 || out == SDL_PIXELFORMAT_XBGR8888;
+    layerFormat_ = redLow ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
 }
 
 SceneRenderer::~SceneRenderer() { Forget(); }
 
 void SceneRenderer::Forget() {
-    for (auto& r : runs_)
-        if (r.target) SDL_DestroyTexture(r.target);
-    runs_.clear();
+    // The stroke layers and their checkpoints are ours, in memory: only their textures go,
+    // and the next frame uploads the layers again instead of filling every stroke.
+    for (auto& r : runs_) {
+        if (r.texture) SDL_DestroyTexture(r.texture);
+        r.texture = nullptr;
+    }
+    for (auto* t : magnified_)
+        if (t) SDL_DestroyTexture(t);
+    magnified_.clear();
+    if (solid_.texture) SDL_DestroyTexture(solid_.texture);
+    solid_ = {};
     for (auto& [key, t] : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     textures_.clear();
@@ -136,30 +148,49 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
         return a.seq < b.seq;
     });
 
-    for (auto& [key, l] : lines_) l.seen = l.borrowed = false;
+    for (auto& [key, l] : lines_) l.seen = false;
     for (auto& [key, t] : textures_) t.seen = false;
-    // Lines first, so painted cameras can draw this frame's triangles of them.
+    // Stroke layers first, so painted cameras can show this frame's strokes. A run of lines
+    // ends at a widget, as in the drawing pass below.
     std::vector<LineCache*> prepared(items.size(), nullptr);
-    if (!source_)
+    size_t runCount = 0;
+    if (!source_) {
+        std::vector<LineCache*> run;
+        auto flush = [&] {
+            if (run.empty()) return;
+            for (auto* l : run) l->run = runCount;
+            UpdateRun(runCount++, run);
+            run.clear();
+        };
         for (size_t i = 0; i < items.size(); ++i) {
             const auto& item = items[i];
-            const auto* cam = item.line ? CameraFor(item.component->gameObject()->layer()) : nullptr;
+            const auto* cam = CameraFor(item.component->gameObject()->layer());
             if (!cam) continue;
+            if (!item.line) {
+                flush();
+                continue;
+            }
             LineCache& cache = CacheOf(*item.line);
             const Placement p = PlacementOf(*item.line, *cam);
-            if (OnPicture(*item.line, cache, p)) prepared[i] = &UpdateLine(*item.line, cache, p);
+            if (OnPicture(*item.line, cache, p)) {
+                prepared[i] = &UpdateLine(*item.line, cache, p);
+                run.push_back(prepared[i]);
+            }
         }
+        flush();
+    }
+    borrowedRun_ = SIZE_MAX;
     if (view_.paintTargets) PaintTargets(engine, items, screenClear);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer_);
-    std::vector<LineCache*> run;
+    bool inRun = false;
     size_t runIndex = 0;
     auto flush = [&] {
-        if (run.empty()) return;
-        DrawRun(runIndex++, run);
-        run.clear();
+        if (!inRun) return;
+        DrawRun(runIndex++);
+        inRun = false;
     };
     for (size_t i = 0; i < items.size(); ++i) {
         const auto& item = items[i];
@@ -169,7 +200,7 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
         if (item.line && source_) {
             DrawBorrowed(*item.line);
         } else if (item.line) {
-            if (prepared[i]) run.push_back(prepared[i]);
+            if (prepared[i]) inRun = true;
         } else {
             flush();
             DrawWidget(*item.widget, *cam);
@@ -187,8 +218,8 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
             ++it;
         }
     }
-    while (runs_.size() > runIndex) {
-        if (runs_.back().target) SDL_DestroyTexture(runs_.back().target);
+    while (runs_.size() > runCount && !source_) {
+        if (runs_.back().texture) SDL_DestroyTexture(runs_.back().texture);
         runs_.pop_back();
     }
     text_.Sweep();
@@ -215,7 +246,6 @@ void SceneRenderer::BuildPoints(const engine::LineRenderer& line, LineCache& cac
     if (from == 0) {
         cache.left = cache.top = 0;
         cache.right = cache.bottom = -1;
-        cache.opaque = true;
     }
     for (size_t i = from; i < pos.size(); ++i) {
         const engine::Vec3 world = line.useWorldSpace() ? pos[i] : p.local.Apply(pos[i]);
@@ -226,7 +256,6 @@ void SceneRenderer::BuildPoints(const engine::LineRenderer& line, LineCache& cac
         pt.y = (h / 2.0f - (world.y - p.camY) * p.ppu) * p.view.scale + p.view.y;
         pt.halfWidth = std::max(0.5f, width * p.ppu * p.view.scale / 2.0f);
         pt.color = ToSdl(Times(Lerp(p.startColor, p.endColor, t), tint));
-        cache.opaque = cache.opaque && pt.color.a == 255;
         if (cache.points.empty()) {
             cache.left = cache.right = pt.x;
             cache.top = cache.bottom = pt.y;
@@ -268,6 +297,7 @@ SceneRenderer::LineCache& SceneRenderer::CacheOf(const engine::LineRenderer& lin
         c.version = 0;
     }
     c.seen = true;
+    c.run = SIZE_MAX;
     c.change = LineCache::Change::None;
     return c;
 }
@@ -311,23 +341,15 @@ SceneRenderer::LineCache& SceneRenderer::UpdateLine(const engine::LineRenderer& 
     c.placement = p;
     c.version = line.version();
     if (grown) {
-        // Only the new tail: from the old last point on (its bend and the new end cap), onto
-        // the whole line's triangles if they are still held, else alone.
-        const size_t first = old == 0 ? 0 : old - 1;
+        // Only the new tail is filled: from the old last point on.
         BuildPoints(line, c, old);
-        if (!c.whole) c.mesh.Clear();
-        c.grownFrom = c.mesh.mark();
         c.grownPoints = old;
-        c.mesh.AppendFrom(c.points, first);
         c.positions.insert(c.positions.end(), pos.begin() + static_cast<std::ptrdiff_t>(old), pos.end());
         c.change = LineCache::Change::Grown;
         ++stats_.linesGrown;
     } else {
         if (samePlacement && c.positions == pos) return c;  // touched, not changed
         BuildPoints(line, c, 0);
-        c.mesh = StrokeMesh{};  // made when drawn
-        c.whole = false;
-        c.grownFrom = {};
         c.positions = pos;
         c.change = LineCache::Change::Rebuilt;
         ++stats_.linesRebuilt;
@@ -335,118 +357,237 @@ SceneRenderer::LineCache& SceneRenderer::UpdateLine(const engine::LineRenderer& 
     return c;
 }
 
-const StrokeMesh& SceneRenderer::WholeMesh(LineCache& c) {
-    if (c.whole) return c.mesh;
-    c.mesh.Clear();
-    c.mesh.Reserve(c.points.size());
-    if (c.change == LineCache::Change::Grown) {
-        // As the layer has it, then this frame's tail: drawing from `grownFrom` stays right.
-        c.mesh.AppendFrom(c.points, 0, c.grownPoints);
-        c.grownFrom = c.mesh.mark();
-        c.mesh.AppendFrom(c.points, c.grownPoints == 0 ? 0 : c.grownPoints - 1);
-    } else {
-        c.mesh.AppendFrom(c.points, 0);
-    }
-    c.whole = true;
-    ++stats_.meshesMade;
-    return c.mesh;
-}
-
-void SceneRenderer::DrawMesh(const LineCache& c, const StrokeMesh& mesh, StrokeMesh::Mark from) {
-    SDL_SetRenderDrawBlendMode(renderer_, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    mesh.Draw(renderer_, from);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-}
-
-void SceneRenderer::DrawLine(LineCache& c) {
-    DrawMesh(c, WholeMesh(c), {});
-    // Hand each line to the renderer on its own, so its queue holds one line's vertices at most.
-    SDL_RenderFlush(renderer_);
-}
-
-void SceneRenderer::LetGo(const std::vector<LineCache*>& lines) {
-    for (auto* l : lines)
-        if (!l->borrowed) {
-            l->mesh = StrokeMesh{};
-            l->whole = false;
+void SceneRenderer::FillNew(RunCache& r, const std::vector<LineCache*>& lines, size_t from, size_t pointsBefore) {
+    size_t points = pointsBefore;
+    for (size_t i = from; i < lines.size(); ++i) {
+        auto& cps = r.checkpoints;
+        const size_t lastSpaced = [&] {
+            for (auto it = cps.rbegin(); it != cps.rend(); ++it)
+                if (it->spaced) return it->points;
+            return size_t{0};
+        }();
+        const bool spaced = points >= lastSpaced + kCheckpointPoints;
+        const bool last = i + 1 == lines.size();
+        const bool have = !cps.empty() && cps.back().lines == i;
+        if ((spaced || last) && !have && i > 0) {
+            // The previous last line's start is only kept when it is one of the spaced ones.
+            if (!cps.empty() && !cps.back().spaced) {
+                Checkpoint reuse = std::move(cps.back());
+                cps.pop_back();
+                reuse.pixels.assign(r.layer.pixels().begin(), r.layer.pixels().end());
+                cps.push_back(std::move(reuse));
+            } else {
+                cps.push_back(Checkpoint{0, 0, false, r.layer.pixels()});
+            }
+            cps.back().lines = i;
+            cps.back().points = points;
+            cps.back().spaced = spaced;
+            size_t count = 0;
+            for (const auto& c : cps) count += c.spaced ? 1 : 0;
+            if (count > kMaxCheckpoints) {  // thin out: every other spaced one goes
+                size_t k = 0;
+                std::erase_if(cps, [&](const Checkpoint& c) { return c.spaced && (k++ % 2) == 1; });
+            }
         }
+        r.layer.Fill(lines[i]->points);
+        ++stats_.linesFilled;
+        points += lines[i]->points.size();
+    }
 }
 
-void SceneRenderer::DrawRun(size_t runIndex, const std::vector<LineCache*>& lines) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (!targetsWork_) {  // drawn every frame: the triangles are kept
-        for (auto* l : lines) DrawLine(*l);
-        ++stats_.runsRedrawn;
-        return;
-    }
+void SceneRenderer::UpdateRun(size_t runIndex, const std::vector<LineCache*>& lines) {
     if (runs_.size() <= runIndex) runs_.resize(runIndex + 1);
     RunCache& r = runs_[runIndex];
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    bool redraw = false;
-    if (!r.target || r.width != w || r.height != h) {
-        if (r.target) SDL_DestroyTexture(r.target);
-        r.target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        r.width = w;
-        r.height = h;
-        r.serials.clear();
-        redraw = true;
-        if (!r.target) {  // no layer textures here: draw straight to the screen from now on
-            targetsWork_ = false;
-            for (auto* l : lines) DrawLine(*l);
-            ++stats_.runsRedrawn;
+    const bool resized = r.layer.width() != w || r.layer.height() != h;
+    if (!r.texture || resized) {
+        if (r.texture) SDL_DestroyTexture(r.texture);
+        r.texture = SDL_CreateTexture(renderer_, layerFormat_, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!r.texture)
+            throw engine::IOError("cannot make a " + std::to_string(w) + "x" + std::to_string(h) +
+                                  " stroke layer texture: " + SDL_GetError());
+        SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+        if (resized) {
+            r.layer.Resize(w, h, layerFormat_ == SDL_PIXELFORMAT_ABGR8888);
+            r.serials.clear();
+            r.checkpoints.clear();
+        } else {
+            r.layer.MarkAllChanged();  // a new texture: the whole layer goes up
+        }
+    }
+    // How far the layer still holds the run: lines unchanged since they were filled.
+    const size_t keep = r.serials.size();
+    size_t common = 0;
+    while (common < std::min(keep, lines.size()) && lines[common]->serial == r.serials[common] &&
+           lines[common]->change == LineCache::Change::None)
+        ++common;
+    const bool tailGrew = common + 1 == keep && keep <= lines.size() && lines[common]->serial == r.serials[common] &&
+                          lines[common]->change == LineCache::Change::Grown;
+    size_t pointsBefore = 0;
+    auto pointsUpTo = [&](size_t n) {
+        size_t p = 0;
+        for (size_t i = 0; i < n; ++i) p += lines[i]->points.size();
+        return p;
+    };
+    if ((common == keep && keep > 0) || tailGrew) {
+        if (keep == lines.size() && !tailGrew) {
+            ++stats_.runsReused;
+            Upload(r);
             return;
         }
-        SDL_SetTextureBlendMode(r.target, SDL_BLENDMODE_BLEND);
-    }
-    // The old run must be a prefix of the new one, unchanged but for growth of its last line.
-    size_t keep = r.serials.size();
-    if (!redraw) {
-        if (keep > lines.size()) {
-            redraw = true;
-        } else {
-            for (size_t i = 0; i < keep && !redraw; ++i) {
-                const auto* l = lines[i];
-                if (l->serial != r.serials[i]) redraw = true;
-                else if (l->change == LineCache::Change::Rebuilt) redraw = true;
-                else if (l->change == LineCache::Change::Grown && i + 1 != keep) redraw = true;
-            }
+        if (tailGrew) {
+            LineCache& g = *lines[keep - 1];
+            r.layer.Fill(g.points, g.grownPoints == 0 ? 0 : g.grownPoints - 1);
+            std::erase_if(r.checkpoints, [&](const Checkpoint& c) { return c.lines >= keep; });
         }
-    }
-    bool any = redraw || keep != lines.size();
-    for (size_t i = 0; i < keep && !any; ++i) any = lines[i]->change != LineCache::Change::None;
-
-    if (any) {
-        SDL_SetRenderTarget(renderer_, r.target);
-        if (redraw) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-            SDL_RenderClear(renderer_);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            for (auto* l : lines) DrawLine(*l);
-            ++stats_.runsRedrawn;
-        } else {
-            if (keep > 0 && lines[keep - 1]->change == LineCache::Change::Grown)
-                DrawMesh(*lines[keep - 1], lines[keep - 1]->mesh, lines[keep - 1]->grownFrom);
-            for (size_t i = keep; i < lines.size(); ++i) DrawLine(*lines[i]);
-            ++stats_.runsExtended;
-        }
-        SDL_SetRenderTarget(renderer_, nullptr);
-        r.serials.clear();
-        for (const auto* l : lines) r.serials.push_back(l->serial);
+        if (keep < lines.size()) FillNew(r, lines, keep, pointsUpTo(keep));
+        ++stats_.runsExtended;
     } else {
-        ++stats_.runsReused;
+        std::erase_if(r.checkpoints, [&](const Checkpoint& c) { return c.lines > common; });
+        size_t from = 0;
+        if (!r.checkpoints.empty()) {
+            Checkpoint& cp = r.checkpoints.back();
+            from = cp.lines;
+            pointsBefore = cp.points;
+            ++stats_.checkpointsRestored;
+            if (!cp.spaced && cp.lines == lines.size()) {
+                // The last line's start, and nothing comes after it (undo): its pixels become
+                // the layer's, no copy. The next line to begin takes a copy of its own.
+                r.layer.Swap(cp.pixels);
+                r.checkpoints.pop_back();
+            } else {
+                r.layer.Assign(cp.pixels);
+            }
+        } else {
+            r.layer.Clear();
+        }
+        FillNew(r, lines, from, pointsBefore);
+        ++stats_.runsRedrawn;
     }
-    LetGo(lines);  // they are in the layer now
-    SDL_RenderCopy(renderer_, r.target, nullptr, nullptr);
+    r.serials.clear();
+    for (const auto* l : lines) r.serials.push_back(l->serial);
+    Upload(r);
 }
 
-void SceneRenderer::DrawTexture(SDL_Texture* tex, const SDL_FRect& dst, engine::Color tint) {
+void SceneRenderer::Upload(RunCache& r) {
+    const StrokeLayer::Rect d = r.layer.TakeDirty();
+    if (d.empty()) return;
+    const int w = r.layer.width();
+    const SDL_Rect rect{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
+    const uint32_t* first = r.layer.pixels().data() + static_cast<size_t>(d.y0) * static_cast<size_t>(w) +
+                            static_cast<size_t>(d.x0);
+    if (SDL_UpdateTexture(r.texture, &rect, first, w * 4) != 0)
+        throw engine::IOError(std::string("cannot upload the stroke layer: ") + SDL_GetError());
+}
+
+void SceneRenderer::DrawRun(size_t runIndex) {
+    if (runIndex < runs_.size() && runs_[runIndex].texture)
+        SDL_RenderCopy(renderer_, runs_[runIndex].texture, nullptr, nullptr);
+}
+
+void SceneRenderer::FillSolid(const SDL_FRect& box, SDL_Color c) {
+    if (c.a == 0) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const int x0 = std::max(0, static_cast<int>(std::lround(box.x))), y0 = std::max(0, static_cast<int>(std::lround(box.y)));
+    const int x1 = std::min(w, static_cast<int>(std::lround(box.x + box.w)));
+    const int y1 = std::min(h, static_cast<int>(std::lround(box.y + box.h)));
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    if (c.a == 255) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_RenderFillRect(renderer_, &rect);
+        return;
+    }
+    // SDL's software blend of a filled rectangle goes pixel by pixel through the format; a
+    // picture without alpha in the output's byte order, faded by its alpha, is its fast path.
+    int tw = 0, th = 0;
+    if (solid_.texture && (SDL_QueryTexture(solid_.texture, nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h)) {
+        SDL_DestroyTexture(solid_.texture);
+        solid_.texture = nullptr;
+    }
+    const bool redLow = layerFormat_ == SDL_PIXELFORMAT_ABGR8888;
+    if (!solid_.texture) {
+        solid_.texture = SDL_CreateTexture(renderer_, redLow ? SDL_PIXELFORMAT_XBGR8888 : SDL_PIXELFORMAT_XRGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!solid_.texture)
+            throw engine::IOError("cannot make a " + std::to_string(w) + "x" + std::to_string(h) +
+                                  " texture for filled rectangles: " + SDL_GetError());
+        SDL_SetTextureBlendMode(solid_.texture, SDL_BLENDMODE_BLEND);
+        solid_.filled = false;
+    }
+    if (!solid_.filled || solid_.color.r != c.r || solid_.color.g != c.g || solid_.color.b != c.b) {
+        const uint32_t word = 0xff000000u | (redLow ? (uint32_t{c.b} << 16 | uint32_t{c.g} << 8 | c.r)
+                                                    : (uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b));
+        const std::vector<uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h), word);
+        if (SDL_UpdateTexture(solid_.texture, nullptr, px.data(), w * 4) != 0)
+            throw engine::IOError(std::string("cannot fill the texture for filled rectangles: ") + SDL_GetError());
+        solid_.color = c;
+        solid_.filled = true;
+    }
+    SDL_SetTextureAlphaMod(solid_.texture, c.a);
+    SDL_RenderCopy(renderer_, solid_.texture, &rect, &rect);
+}
+
+void SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& box, engine::Color tint) {
+    SDL_Texture* tex = art_.Get(name);
+    const int inset = art_.OpaqueInset(name);
+    int tw = 0, th = 0;
+    const bool native = tex && SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 &&
+                        box.w == static_cast<float>(tw) && box.h == static_cast<float>(th) &&
+                        box.x == std::floor(box.x) && box.y == std::floor(box.y);
+    if (inset <= 0 || tint.a < 1 || !native) {
+        DrawTexture(tex, box, tint, inset == 0);
+        return;
+    }
+    // A frame with soft corners: the opaque inside is copied, only the edges are blended.
+    const float d = static_cast<float>(inset);
+    const SDL_FRect inner{box.x + d, box.y + d, box.w - 2 * d, box.h - 2 * d};
+    const SDL_Rect innerSrc{inset, inset, tw - 2 * inset, th - 2 * inset};
+    const SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyF(renderer_, tex, &innerSrc, &inner);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const SDL_Rect strips[] = {{0, 0, tw, inset}, {0, th - inset, tw, inset}, {0, inset, inset, th - 2 * inset},
+                               {tw - inset, inset, inset, th - 2 * inset}};
+    for (const auto& src : strips) {
+        const SDL_FRect dst{box.x + static_cast<float>(src.x), box.y + static_cast<float>(src.y),
+                            static_cast<float>(src.w), static_cast<float>(src.h)};
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    }
+}
+
+void SceneRenderer::DrawTexture(SDL_Texture* tex, const SDL_FRect& dst, engine::Color tint, bool opaque) {
     if (!tex || tint.a <= 0) return;
     const SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
-    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    // An opaque picture is copied, not blended (the board: a full-screen blend every frame).
+    SDL_SetTextureBlendMode(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    int w = 0, h = 0, tw = 0, th = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    if ((dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= fw && dst.y + dst.h <= fh) ||
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) {
+        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        return;
+    }
+    // Only the texels that show: SDL's software renderer scales the whole rectangle into a
+    // scratch picture when it reaches past the screen (the preview's magnified board).
+    const float kx = static_cast<float>(tw) / dst.w, ky = static_cast<float>(th) / dst.h;
+    const int u0 = std::clamp(static_cast<int>(std::floor((std::max(dst.x, 0.0f) - dst.x) * kx)), 0, tw);
+    const int v0 = std::clamp(static_cast<int>(std::floor((std::max(dst.y, 0.0f) - dst.y) * ky)), 0, th);
+    const int u1 = std::clamp(static_cast<int>(std::ceil((std::min(dst.x + dst.w, fw) - dst.x) * kx)), 0, tw);
+    const int v1 = std::clamp(static_cast<int>(std::ceil((std::min(dst.y + dst.h, fh) - dst.y) * ky)), 0, th);
+    if (u1 <= u0 || v1 <= v0) return;
+    const SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
+    const SDL_FRect part{dst.x + static_cast<float>(u0) / kx, dst.y + static_cast<float>(v0) / ky,
+                         static_cast<float>(src.w) / kx, static_cast<float>(src.h) / ky};
+    SDL_RenderCopyF(renderer_, tex, &src, &part);
 }
 
 SDL_Texture* SceneRenderer::UploadTexture(const std::shared_ptr<ui::Texture>& texture) {
@@ -502,14 +643,22 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
     tint.a *= alpha;
 
     if (auto* s = dynamic_cast<const ui::Sprite*>(&w)) {
-        if (!s->spriteName().empty()) DrawTexture(art_.Get(s->spriteName()), box, tint);
+        if (s->spriteName().empty()) return;
+        if (const auto solid = art_.Solid(s->spriteName())) {
+            // One colour (the overlays): a blended rectangle, not a stretched, filtered picture.
+            const SDL_Color c = ToSdl(Times(tint, {static_cast<float>(solid->r) / 255.0f, static_cast<float>(solid->g) / 255.0f,
+                                                   static_cast<float>(solid->b) / 255.0f, static_cast<float>(solid->a) / 255.0f}));
+            FillSolid(box, c);
+            return;
+        }
+        DrawArt(s->spriteName(), box, tint);
         return;
     }
     if (auto* t = dynamic_cast<const ui::TextureWidget*>(&w)) {
         const auto& tex = t->mainTexture();
         if (view_.painting && tex.get() == view_.painting) return;
         if (tex && tex->rgba.empty() && !tex->name.empty())
-            DrawTexture(art_.Get(tex->name), box, tint);  // a named picture of the art book
+            DrawArt(tex->name, box, tint);  // a named picture of the art book
         else
             DrawTexture(UploadTexture(tex), box, tint);
         return;
@@ -557,35 +706,54 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
 void SceneRenderer::DrawBorrowed(const engine::LineRenderer& line) {
     const auto it = source_->lines_.find(&line);
     if (it == source_->lines_.end() || !it->second.seen) return;
-    LineCache& cache = it->second;
-    // The picture's rectangle in screen pixels: only triangles that reach into it are drawn.
+    const size_t run = it->second.run;
+    if (run == borrowedRun_ || run >= source_->runs_.size()) return;
+    borrowedRun_ = run;  // a run's layer is shown once, where its first line falls
+    const StrokeLayer& layer = source_->runs_[run].layer;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const float x0 = -view_.x / view_.scale, x1 = (static_cast<float>(w) - view_.x) / view_.scale;
-    const float y0 = -view_.y / view_.scale, y1 = (static_cast<float>(h) - view_.y) / view_.scale;
-    if (cache.right < x0 || cache.left > x1 || cache.bottom < y0 || cache.top > y1) return;
-    cache.borrowed = true;  // the screen keeps its triangles while the picture shows it
-    const StrokeMesh& mesh = source_->WholeMesh(cache);
-    if (mesh.empty()) return;
-    const auto& vs = mesh.vertices();
-    const auto& is = mesh.indices();
-    borrowed_.clear();
-    for (size_t t = 0; t + 2 < is.size(); t += 3) {
-        const SDL_FPoint& a = vs[static_cast<size_t>(is[t])].position;
-        const SDL_FPoint& b = vs[static_cast<size_t>(is[t + 1])].position;
-        const SDL_FPoint& c = vs[static_cast<size_t>(is[t + 2])].position;
-        if (std::max({a.x, b.x, c.x}) < x0 || std::min({a.x, b.x, c.x}) > x1 || std::max({a.y, b.y, c.y}) < y0 ||
-            std::min({a.y, b.y, c.y}) > y1)
+    if (magnified_.size() <= run) magnified_.resize(run + 1, nullptr);
+    SDL_Texture*& tex = magnified_[run];
+    int tw = 0, th = 0;
+    Uint32 tf = 0;
+    const Uint32 want = layer.redLow() ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+    if (tex && (SDL_QueryTexture(tex, &tf, nullptr, &tw, &th) != 0 || tw != w || th != h || tf != want)) {
+        SDL_DestroyTexture(tex);
+        tex = nullptr;
+    }
+    if (!tex) {
+        tex = SDL_CreateTexture(renderer_, want, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!tex)
+            throw engine::IOError("cannot make a " + std::to_string(w) + "x" + std::to_string(h) +
+                                  " magnified stroke texture: " + SDL_GetError());
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &out, &pitch) != 0)
+        throw engine::IOError(std::string("cannot write the magnified strokes: ") + SDL_GetError());
+    // Each picture pixel takes the layer pixel under its centre.
+    const auto& src = layer.pixels();
+    const int lw = layer.width(), lh = layer.height();
+    std::vector<int> column(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x)
+        column[static_cast<size_t>(x)] =
+            static_cast<int>(std::floor((static_cast<float>(x) + 0.5f - view_.x) / view_.scale));
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + static_cast<ptrdiff_t>(y) * pitch);
+        const int sy = static_cast<int>(std::floor((static_cast<float>(y) + 0.5f - view_.y) / view_.scale));
+        if (sy < 0 || sy >= lh) {
+            std::fill(row, row + w, 0u);
             continue;
-        for (size_t k = 0; k < 3; ++k) {
-            SDL_Vertex v = vs[static_cast<size_t>(is[t + k])];
-            v.position = {v.position.x * view_.scale + view_.x, v.position.y * view_.scale + view_.y};
-            borrowed_.push_back(v);
+        }
+        const uint32_t* srow = src.data() + static_cast<size_t>(sy) * static_cast<size_t>(lw);
+        for (int x = 0; x < w; ++x) {
+            const int sx = column[static_cast<size_t>(x)];
+            row[x] = sx < 0 || sx >= lw ? 0u : srow[sx];
         }
     }
-    if (borrowed_.empty()) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, nullptr, borrowed_.data(), static_cast<int>(borrowed_.size()), nullptr, 0);
+    SDL_UnlockTexture(tex);
+    SDL_RenderCopy(renderer_, tex, nullptr, nullptr);
 }
 
 void SceneRenderer::PaintTargets(engine::Engine& engine, const std::vector<Item>& items, SDL_Color screenClear) {

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/render/ArtBook.h"
+#include "platform/render/StrokeLayer.h"
 #include "platform/render/StrokeMesh.h"
 #include "platform/render/TextCache.h"
 
@@ -48,15 +49,18 @@ namespace render {
 // carries a sprite, which is then its look. A texture widget shows its texture's pixels; a
 // texture with a name and no pixels shows the art book's picture of that name ("Slate").
 //
-// Polylines that follow each other in the draw order share one cached layer texture: a frame
-// where none changed blits it, a stroke that only grew (the last one of its run, or a new one
-// after it) is drawn on top incrementally, anything else redraws the run. A stroke's screen
-// points are rebuilt only when its version or its placement changed; a stroke wholly outside
-// the picture is neither built nor drawn. Its triangles are made from those points when they
-// are drawn and let go once they are in the layer texture (a grown stroke makes only its new
-// tail), so a slate of many strokes does not hold their triangles; a redraw makes them again.
-// Translucent strokes blend their own overlapping joins (crayon lines are opaque). A widget
-// wholly outside the picture is not drawn (nor its art painted).
+// Polylines that follow each other in the draw order share one stroke layer: pixels in memory
+// that our own filler paints (StrokeLayer), shown through one streaming texture of which only
+// the changed rectangle is uploaded. A frame where none changed blits it, a stroke that only
+// grew (the last one of its run, or a new one after it) is filled on top incrementally,
+// anything else paints the run again from the latest checkpoint that still holds: a copy of
+// the layer taken when the run's last stroke began (so undoing it costs one copy), and copies
+// every `kCheckpointPoints` points along the run (so undo after undo, or a change deep in the
+// run, fills at most that many points again), at most `kMaxCheckpoints` of them (every other
+// one goes when there are more). A stroke's screen points are rebuilt only when its version or
+// its placement changed; a stroke wholly outside the picture is neither built nor drawn. A
+// widget wholly outside the picture is not drawn (nor its art painted); a sprite whose picture
+// is one colour is a filled rectangle.
 //
 // A camera with a target texture places nothing on the screen. When a visible texture widget
 // shows that texture, the frame first paints the camera's view into the texture's pixels (and
@@ -64,7 +68,7 @@ namespace render {
 // around the camera. The camera's position and orthographic size are read through the screen
 // camera of the camera object's own layer (else of the first layer in its mask), so a preview
 // camera in UI units shows the strokes under it wherever they live. Strokes are the screen's
-// own triangles of this frame, magnified (only those reaching into the picture are drawn). The picture is as high as
+// stroke layers of this frame, magnified (the rectangle under the picture only). The picture is as high as
 // 2 x orthographicSize of that camera's units and as wide as the texture's aspect gives; it
 // is cleared with the camera's background when it clears, else with the screen's. A texture
 // without a size takes the pixel size of the widget showing it; that widget is left out of
@@ -78,7 +82,8 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     void Draw(engine::Engine& engine);
-    // Drops every texture (the renderer lost its targets or its device).
+    // Drops every texture (the renderer lost its targets or its device); the stroke layers
+    // stay in memory and are uploaded again.
     void Forget();
 
     static void SortingLayerDepth(const std::string& layer, int depth);
@@ -88,15 +93,19 @@ public:
     struct Stats {
         int items = 0;           // widgets and polylines drawn
         int linesRebuilt = 0;    // points made anew (a changed line)
-        int linesGrown = 0;      // points and triangles added to a grown line
-        int meshesMade = 0;      // whole lines' triangles made from their points
-        int runsRedrawn = 0;     // layer textures painted from scratch
-        int runsExtended = 0;    // layer textures painted on top
-        int runsReused = 0;      // layer textures blitted as they were
+        int linesGrown = 0;      // points added to a grown line and its tail filled
+        int linesFilled = 0;     // whole lines filled into a layer
+        int runsRedrawn = 0;     // layers painted again (from a checkpoint or from nothing)
+        int runsExtended = 0;    // layers painted on top
+        int runsReused = 0;      // layers blitted as they were
+        int checkpointsRestored = 0;
     };
     const Stats& stats() const { return stats_; }
 
     ArtBook& art() { return art_; }
+
+    static constexpr size_t kCheckpointPoints = 50000;
+    static constexpr size_t kMaxCheckpoints = 16;
 
 private:
     // Where screen pixels land in the picture being painted: out = screen * scale + offset.
@@ -141,23 +150,24 @@ private:
         std::vector<engine::Vec3> positions;
         std::vector<StrokeMesh::Point> points;
         float left = 0, top = 0, right = -1, bottom = -1;  // of the points' discs, in pixels
-        // Every point's colour has full alpha: drawn without blending, the same pixels, and
-        // SDL's software renderer then skips a scratch surface for every triangle.
-        bool opaque = true;
-        StrokeMesh mesh;             // the whole line when `whole`, else nothing or a grown tail
-        bool whole = false;
-        bool borrowed = false;       // a painted camera drew it this frame: kept whole
-        StrokeMesh::Mark grownFrom;  // this frame's new triangles start here
         size_t grownPoints = 0;      // the points before this frame's growth
+        size_t run = SIZE_MAX;       // the stroke layer it is in this frame
         uint64_t boundsVersion = 0;  // the version `low`/`high` were taken at
         engine::Vec3 low, high;      // of the positions, before any placement
         enum class Change { None, Grown, Rebuilt } change = Change::None;
         bool seen = false;
     };
+    struct Checkpoint {
+        size_t lines = 0;   // the layer after the run's first `lines` lines
+        size_t points = 0;  // their points
+        bool spaced = false;  // one of the copies along the run, else the last line's start
+        std::vector<uint32_t> pixels;
+    };
     struct RunCache {
-        SDL_Texture* target = nullptr;
-        int width = 0, height = 0;
+        StrokeLayer layer;
+        SDL_Texture* texture = nullptr;
         std::vector<uint64_t> serials;
+        std::vector<Checkpoint> checkpoints;  // by `lines`, ascending
     };
     struct TextureCache {
         std::weak_ptr<ui::Texture> source;
@@ -176,20 +186,20 @@ private:
     LineCache& CacheOf(const engine::LineRenderer& line);
     LineCache& UpdateLine(const engine::LineRenderer& line, LineCache& cache, const Placement& p);
     void BuildPoints(const engine::LineRenderer& line, LineCache& cache, size_t from);
-    const StrokeMesh& WholeMesh(LineCache& cache);
-    void DrawLine(LineCache& cache);
-    // Blends only where a colour is see-through; leaves the renderer blending.
-    void DrawMesh(const LineCache& cache, const StrokeMesh& mesh, StrokeMesh::Mark from);
-    void DrawRun(size_t runIndex, const std::vector<LineCache*>& lines);
-    void LetGo(const std::vector<LineCache*>& lines);
+    void UpdateRun(size_t runIndex, const std::vector<LineCache*>& lines);
+    void FillNew(RunCache& r, const std::vector<LineCache*>& lines, size_t from, size_t pointsBefore);
+    void DrawRun(size_t runIndex);
+    void Upload(RunCache& r);  // the layer's changed rectangle to its texture
     void DrawWidget(const ui::Widget& w, const engine::Camera& camera);
-    void DrawTexture(SDL_Texture* tex, const SDL_FRect& dst, engine::Color tint);
+    void FillSolid(const SDL_FRect& box, SDL_Color c);
+    void DrawArt(const std::string& name, const SDL_FRect& box, engine::Color tint);
+    void DrawTexture(SDL_Texture* tex, const SDL_FRect& dst, engine::Color tint, bool opaque = false);
     SDL_Texture* UploadTexture(const std::shared_ptr<ui::Texture>& texture);
 
     SDL_Renderer* renderer_;
+    Uint32 layerFormat_ = SDL_PIXELFORMAT_ARGB8888;
     ArtBook art_;
     TextCache text_;
-    bool targetsWork_ = true;
     uint64_t nextSerial_ = 1;
     std::map<const engine::Component*, LineCache> lines_;
     std::vector<RunCache> runs_;
@@ -198,10 +208,16 @@ private:
     std::vector<const engine::Camera*> targetCameras_;
     std::map<const engine::Camera*, std::unique_ptr<Target>> targets_;
     View view_;
-    // A painted camera's renderer draws the screen renderer's triangles of this frame, moved
-    // and magnified, instead of building its own.
+    // A painted camera's renderer shows the screen renderer's stroke layers of this frame,
+    // magnified, instead of filling its own.
     SceneRenderer* source_ = nullptr;
-    std::vector<SDL_Vertex> borrowed_;
+    std::vector<SDL_Texture*> magnified_;  // one per source run, the picture's size
+    size_t borrowedRun_ = SIZE_MAX;
+    struct SolidFill {
+        SDL_Texture* texture = nullptr;  // the output's size, one colour
+        SDL_Color color{};
+        bool filled = false;
+    } solid_;
     std::map<int, const engine::Camera*> cameraOfLayer_;
     Stats stats_;
 };
