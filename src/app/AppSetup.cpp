@@ -6,6 +6,7 @@
 #include "app/DumpSections.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
+#include "db/Database.h"
 #include "platform/engine/DataFolderLock.h"
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Engine.h"
@@ -15,6 +16,7 @@
 #include "platform/sdl/Desktop.h"
 #include "platform/services/Dialogs.h"
 #include "platform/services/HouseAdsSdk.h"
+#include "platform/services/ProgressDialog.h"
 #include "scenes/SlateScene.h"
 #include "scenes/TracingScene.h"
 #include "shell/ShellRegistration.h"
@@ -60,6 +62,7 @@ void AppSetup::Prepare(const Options& options) {
     }
     LockDataFolder();
     if (options.nativeDialogs) services::Dialogs::UseNative(true);
+    Database::SetHideProgress(&services::ProgressDialog::Hide);
     DumpSections::Register();
     scenes::RegisterSlateScene();
     scenes::RegisterTracingScene();
