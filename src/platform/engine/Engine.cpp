@@ -263,7 +263,7 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 void Engine::LoadSceneNow(const std::string& name) {
-    const auto& builder = SceneRegistry::Get(name);
+    const auto builder = SceneRegistry::Get(name);
     auto kids = sceneRoot_->children();
     for (auto& k : kids) DestroyNow(k.get());
     sceneName_ = name;
