@@ -1,6 +1,5 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -18,18 +17,17 @@
 #include "prefs/LocalStorage.h"
 #include "prefs/Settings.h"
 #include "scenes/SlateScene.h"
+#include "support/TempFolder.h"
 
 // The slate scene on the headless backend, on a fresh data folder (a fresh install).
 class SlateFixture : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
+    TempFolder tmp{"slate-board-"};
+    const std::filesystem::path dir = tmp.Path();
     headless::HeadlessBackend* backend = nullptr;
     std::unique_ptr<engine::Engine> engine;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "slate-board-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         engine::DataFolders::SetWritable(dir);
         RestartPreferences();
         scenes::RegisterSlateScene();
@@ -39,7 +37,6 @@ protected:
     void TearDown() override {
         engine.reset();
         RestartPreferences();
-        std::filesystem::remove_all(dir);
     }
 
     // What the next run of the app sees: only what was flushed.

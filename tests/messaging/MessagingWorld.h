@@ -8,7 +8,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "prefs/LocalStorage.h"
 #include "prefs/Settings.h"
-#include "util/TempFolder.h"
+#include "support/TempFolder.h"
 
 // A fresh install: a new writable folder, settings and store, and a headless engine.
 class MessagingWorld : public ::testing::Test {

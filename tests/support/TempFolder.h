@@ -11,11 +11,11 @@
 // end. The data folders are put back as they were.
 class TempFolder {
 public:
-    TempFolder() {
+    // The prefix tells whose folder a left-over one was.
+    explicit TempFolder(const std::string& prefix = "slate-test-") {
         std::random_device rd;
         for (;;) {
-            path_ = std::filesystem::temp_directory_path() /
-                    ("slate-test-" + std::to_string(rd()) + std::to_string(rd()));
+            path_ = std::filesystem::temp_directory_path() / (prefix + std::to_string(rd()) + std::to_string(rd()));
             if (std::filesystem::create_directory(path_)) break;
         }
         savedReadOnly_ = engine::DataFolders::ReadOnly();

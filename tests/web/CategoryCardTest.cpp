@@ -16,7 +16,7 @@
 #include "prefs/Settings.h"
 #include "support/ImageBytes.h"
 #include "support/LoopbackServers.h"
-#include "util/TempFolder.h"
+#include "support/TempFolder.h"
 #include "web/WebWorld.h"
 
 namespace fs = std::filesystem;
