@@ -17,6 +17,7 @@
 #include "prefs/LocalStorage.h"
 #include "prefs/Settings.h"
 #include "scenes/SlateScene.h"
+#include "support/Preferences.h"
 #include "support/TempFolder.h"
 
 // The slate scene on the headless backend, on a fresh data folder (a fresh install).
@@ -40,11 +41,7 @@ protected:
     }
 
     // What the next run of the app sees: only what was flushed.
-    static void RestartPreferences() {
-        Settings::ResetForTesting();
-        LocalStorage::ResetInstanceForTesting();
-        engine::PreferenceStore::Reload();
-    }
+    static void RestartPreferences() { testsupport::ReopenPreferences(); }
 
     // A new run of the app: a new engine opens the slate and runs its first frame.
     void Launch(int width = 1280, int height = 720) {

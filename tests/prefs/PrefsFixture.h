@@ -10,6 +10,7 @@
 #include "platform/engine/PreferenceStore.h"
 #include "prefs/LocalStorage.h"
 #include "prefs/Settings.h"
+#include "support/Preferences.h"
 #include "support/TempFolder.h"
 
 // Each test runs on a fresh writable folder, as a fresh install.
@@ -30,11 +31,7 @@ protected:
     }
 
     // What the next launch of the app sees: only what was flushed.
-    static void Restart() {
-        Settings::ResetForTesting();
-        LocalStorage::ResetInstanceForTesting();
-        engine::PreferenceStore::Reload();
-    }
+    static void Restart() { testsupport::ReopenPreferences(); }
 
     std::filesystem::path StoreFile() const { return dir / engine::PreferenceStore::FILE_NAME; }
 

@@ -13,6 +13,7 @@
 #include "prefs/LocalStorage.h"
 #include "prefs/Settings.h"
 #include "scenes/SlateScene.h"
+#include "support/Preferences.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -47,11 +48,7 @@ protected:
         engine.reset();
         Restart();
     }
-    static void Restart() {
-        Settings::ResetForTesting();
-        LocalStorage::ResetInstanceForTesting();
-        engine::PreferenceStore::Reload();
-    }
+    static void Restart() { testsupport::ReopenPreferences(); }
     // Pushes one pointer event and runs the one frame it arrives in.
     void Frame(engine::InputEvent::Type type, float x, float y) {
         backend->Push({type, 0, x, y});

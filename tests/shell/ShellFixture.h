@@ -27,6 +27,7 @@
 #include "shell/Loop_BG_Sound_Manager.h"
 #include "shell/SceneManager.h"
 #include "shell/ShellRegistration.h"
+#include "support/Preferences.h"
 #include "support/TempFolder.h"
 
 // Stands in for the board screen: creates the music player when missing and starts the music
@@ -83,11 +84,7 @@ protected:
         SceneManager::ResetForTesting();
     }
 
-    static void ResetPrefs() {
-        Settings::ResetForTesting();
-        LocalStorage::ResetInstanceForTesting();
-        engine::PreferenceStore::Reload();
-    }
+    static void ResetPrefs() { testsupport::ReopenPreferences(); }
 
     void Launch() {
         auto b = std::make_unique<headless::HeadlessBackend>(1280, 720, 60);
