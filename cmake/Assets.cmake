@@ -17,3 +17,18 @@ add_custom_command(
 add_custom_target(slate_assets ALL DEPENDS ${SLATE_DATABASE_IMAGE})
 add_dependencies(slate_core slate_assets)
 target_compile_definitions(slate_core PRIVATE SLATE_GENERATED_ASSETS="${SLATE_GENERATED_DIR}")
+
+# The spoken clips the catalogues name (letters and their words), said by espeak-ng into the
+# generated folder; the stamp lists them and is written last.
+find_program(SLATE_PYTHON3 python3 REQUIRED)
+find_program(SLATE_ESPEAK espeak-ng REQUIRED)
+set(SLATE_VOICES_STAMP ${SLATE_GENERATED_DIR}/Sounds/voices.list)
+add_custom_command(
+  OUTPUT ${SLATE_VOICES_STAMP}
+  COMMAND ${SLATE_PYTHON3} ${CMAKE_SOURCE_DIR}/scripts/make-voices ${SLATE_GENERATED_DIR} ${SLATE_VOICES_STAMP}
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make-voices ${CMAKE_SOURCE_DIR}/assets/ReadAlphabets.json
+          ${CMAKE_SOURCE_DIR}/assets/SpellAlphabets.json ${CMAKE_SOURCE_DIR}/assets/WriteAlphabets.json
+  COMMENT "Speaking the letter and word clips with espeak-ng"
+  VERBATIM)
+add_custom_target(slate_voices ALL DEPENDS ${SLATE_VOICES_STAMP})
+add_dependencies(slate_core slate_voices)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/DrawingCommands.h"
 #include "app/DumpSections.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
@@ -17,8 +18,12 @@
 #include "platform/services/Dialogs.h"
 #include "platform/services/HouseAdsSdk.h"
 #include "platform/services/ProgressDialog.h"
+#include "scenes/GalleryScene.h"
+#include "scenes/LettersScene.h"
+#include "prefs/Settings.h"
 #include "scenes/SlateScene.h"
 #include "scenes/TracingScene.h"
+#include "shell/ParentalGate.h"
 #include "shell/ShellRegistration.h"
 
 namespace app {
@@ -63,9 +68,12 @@ void AppSetup::Prepare(const Options& options) {
     LockDataFolder();
     if (options.nativeDialogs) services::Dialogs::UseNative(true);
     Database::SetHideProgress(&services::ProgressDialog::Hide);
+    if (options.childLock) Settings::get().isChildLock(*options.childLock);
     DumpSections::Register();
     scenes::RegisterSlateScene();
     scenes::RegisterTracingScene();
+    scenes::RegisterGalleryScene();
+    scenes::RegisterLettersScene();
     shell::RegisterTemplates();
     shell::RegisterScenes();
 }
@@ -74,7 +82,9 @@ void AppSetup::Headless(engine::Engine& engine, headless::HeadlessBackend&, Scri
     runner.On("screenshot", [&engine](const ScriptCommand& c) { Screenshot(engine, c.text); });
     // Reproducible adverts: start-up lands in a fixed frame, a shown advert closes after 1 s.
     services::HouseAdsSdk::UseHeadlessSettings();
+    ParentalGate::Seed(5489u);
     runner.On("ads", [](const ScriptCommand& c) { services::HouseAdsSdk::LoadsSucceed(c.words[1] == "true"); });
+    DrawingCommands::Register(engine, runner);
 }
 
 void AppSetup::Start(engine::Engine& engine) {

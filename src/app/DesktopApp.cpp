@@ -3,6 +3,7 @@
 #include "app/AppSetup.h"
 #include "app/StartupReport.h"
 #include "app/StateDump.h"
+#include "board/DrawingStore.h"
 #include "platform/engine/Engine.h"
 
 namespace app {
@@ -18,6 +19,7 @@ int DesktopApp::Run(const Options& options, std::unique_ptr<engine::Backend> win
     }
     AppSetup::Finish(engine, options);
     if (options.dump) StateDump::WriteFile(engine, *options.dump);
+    DrawingStore::CloseShared();
     return 0;
 }
 

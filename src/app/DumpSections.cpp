@@ -4,6 +4,7 @@
 
 #include "app/StateDump.h"
 #include "board/ChalkSlateDrawLine.h"
+#include "board/DrawingStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PreferenceStore.h"
 #include "prefs/Settings.h"
@@ -43,6 +44,7 @@ json SettingsSection() {
         {"iRed", s.iRed()},
         {"iGreen", s.iGreen()},
         {"iBlue", s.iBlue()},
+        {"isChildLock", s.isChildLock()},
     };
 }
 
@@ -74,6 +76,17 @@ json CanvasSection(engine::Engine& engine) {
             {"SizeSelected", canvas->SizeSelected}};
 }
 
+// The kept drawings, newest first.
+json GallerySection() {
+    auto& store = DrawingStore::Shared();
+    if (!store.available()) return nullptr;
+    json out = json::array();
+    for (const auto& d : store.Gallery(0, store.GalleryCount()))
+        out.push_back({{"id", d.id}, {"strokes", d.strokes}, {"points", d.points}, {"created", d.createdMs},
+                       {"time", d.keptMs}});
+    return out;
+}
+
 json PrefsSection() {
     json out = json::object();
     for (const auto& e : engine::PreferenceStore::Entries()) {
@@ -89,6 +102,7 @@ void DumpSections::Register() {
     StateDump::AddSection("settings", [](engine::Engine&) { return SettingsSection(); });
     StateDump::AddSection("canvas", CanvasSection);
     StateDump::AddSection("prefs", [](engine::Engine&) { return PrefsSection(); });
+    StateDump::AddSection("gallery", [](engine::Engine&) { return GallerySection(); });
 }
 
 }  // namespace app

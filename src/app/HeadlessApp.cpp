@@ -8,6 +8,7 @@
 #include "app/ScriptRunner.h"
 #include "app/StartupReport.h"
 #include "app/StateDump.h"
+#include "board/DrawingStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -38,6 +39,7 @@ int HeadlessApp::Run(const Options& options) {
     if (commands.empty() && !options.frames) runner.Frames(1);
     AppSetup::Finish(engine, options);
     if (options.dump) StateDump::WriteFile(engine, *options.dump);
+    DrawingStore::CloseShared();
     return 0;
 }
 

@@ -12,25 +12,28 @@ namespace app {
 namespace {
 using engine::ArgumentError;
 
-long long WholeNumber(const std::string& flag, const std::string& text, long long min) {
+long long WholeNumber(const std::string& flag, const std::string& text, long long min, long long max) {
     long long v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < min)
-        throw ArgumentError(flag + ": '" + text + "' is not a whole number of at least " + std::to_string(min));
+    if (ec != std::errc() || end != text.data() + text.size() || v < min || v > max)
+        throw ArgumentError(flag + ": '" + text + "' is not a whole number from " + std::to_string(min) + " to " +
+                            std::to_string(max));
     return v;
 }
 
-double Number(const std::string& flag, const std::string& text) {
+double FrameRate(const std::string& flag, const std::string& text) {
     double v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !(v > 0) || v > 1000)
-        throw ArgumentError(flag + ": '" + text + "' is not a frame rate between 0 and 1000");
+    // From 1: a smaller rate makes a frame step of days, or an infinite one.
+    if (ec != std::errc() || end != text.data() + text.size() || !(v >= 1 && v <= 1000))
+        throw ArgumentError(flag + ": '" + text + "' is not a frame rate from 1 to 1000");
     return v;
 }
 }  // namespace
 
 const char* Options::Usage() {
-    return "usage: tallyhop-slate [--headless] [--fullscreen] [--native-dialogs] [--data-dir DIR]\n"
+    return "usage: tallyhop-slate [--headless] [--fullscreen] [--native-dialogs] [--child-lock on|off]\n"
+           "                      [--data-dir DIR]\n"
            "                      [--script FILE|-] [--dump FILE] [--screenshot FILE] [--size WxH]\n"
            "                      [--fps N] [--frames N]\n";
 }
@@ -40,6 +43,7 @@ const std::vector<Options::Flag>& Options::Flags() {
         {"--headless", "", "run without a window: fixed time step, game time only"},
         {"--fullscreen", "", "(window only) start full screen"},
         {"--native-dialogs", "", "ask questions in the platform's own dialog (else the app's own)"},
+        {"--child-lock", "on|off", "store whether quitting and leaving the slate need a grown-up's sum"},
         {"--data-dir", "DIR", "writable data folder (else $TALLYHOP_DATA_DIR, else the data folder below)"},
         {"--script", "FILE", "commands to run, one a line ('-' reads standard input)"},
         {"--dump", "FILE", "write the state JSON when the script ends"},
@@ -90,19 +94,23 @@ Options Options::Parse(const std::vector<std::string>& args) {
         if (a == "--headless") o.headless = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--native-dialogs") o.nativeDialogs = true;
+        else if (a == "--child-lock") {
+            const std::string v = value();
+            if (v != "on" && v != "off") throw ArgumentError("--child-lock: '" + v + "' is not on or off");
+            o.childLock = v == "on";
+        }
         else if (a == "--data-dir") o.dataDir = value();
         else if (a == "--script") o.script = value();
         else if (a == "--dump") o.dump = value();
         else if (a == "--screenshot") o.screenshot = value();
-        else if (a == "--fps") o.fps = Number(a, value());
-        else if (a == "--frames") o.frames = WholeNumber(a, value(), 0);
+        else if (a == "--fps") o.fps = FrameRate(a, value());
+        else if (a == "--frames") o.frames = WholeNumber(a, value(), 0, kMaxFrames);
         else if (a == "--size") {
             const std::string& v = value();
             const auto x = v.find('x');
             if (x == std::string::npos) throw ArgumentError("--size: '" + v + "' is not WIDTHxHEIGHT");
-            o.width = static_cast<int>(WholeNumber(a, v.substr(0, x), 16));
-            o.height = static_cast<int>(WholeNumber(a, v.substr(x + 1), 16));
-            if (o.width > 16384 || o.height > 16384) throw ArgumentError("--size: '" + v + "' is too large");
+            o.width = static_cast<int>(WholeNumber(a, v.substr(0, x), 16, 16384));
+            o.height = static_cast<int>(WholeNumber(a, v.substr(x + 1), 16, 16384));
         } else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else throw ArgumentError("unknown flag '" + a + "'");

@@ -14,9 +14,11 @@ constexpr int kExitStore = 4;        // a store of the program (files, database)
 
 // The program's command line.
 struct Options {
+    static constexpr long long kMaxFrames = 1000000;
     bool headless = false;
     bool fullscreen = false;
     bool nativeDialogs = false;  // ask questions in the platform's own dialog, where it has one
+    std::optional<bool> childLock;  // stored as the preference when given
     std::optional<std::string> dataDir;
     std::optional<std::string> script;  // "-" is standard input
     std::optional<std::string> dump;

@@ -16,6 +16,12 @@ struct ScriptCommand {
 
 class Script {
 public:
+    // Bounds of the numbers a line may hold; the README lists them.
+    static constexpr double kMaxCoordinate = 1e6;
+    static constexpr double kMaxWaitSeconds = 3600;
+    static constexpr double kMaxFrames = 1e6;
+    static constexpr double kMaxDragSteps = 1e5;
+
     // Throws engine::ArgumentError "script line N: ..." for a malformed line.
     static std::vector<ScriptCommand> Parse(std::istream& in);
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/Widget.h"
+#include "shell/ParentalGate.h"
 
 namespace app {
 using engine::InputEvent;
@@ -28,6 +29,15 @@ ScriptRunner::ScriptRunner(engine::Engine& engine, headless::HeadlessBackend& ba
         Frames(1);
     });
     On("dump", [this](const ScriptCommand& c) { StateDump::WriteFile(engine_, c.text); });
+    On("gate", [this](const ScriptCommand& c) {
+        // Types the right answer, or a wrong one, on the open gate's number buttons.
+        auto* gate = ParentalGate::Open();
+        if (!gate) throw engine::InvalidOperationError("no parental gate is open");
+        const int right = gate->answer();
+        const int typed = c.words[0] == "pass" ? right : (right == 18 ? 17 : right + 1);
+        TapAt(0, CentreOf(*gate->DigitButton(typed / 10)));
+        TapAt(0, CentreOf(*gate->DigitButton(typed % 10)));
+    });
 }
 
 bool ScriptRunner::stopped() const { return engine_.quitRequested(); }
@@ -42,9 +52,13 @@ void ScriptRunner::Wait(double seconds) {
     while (engine_.time() < end && !stopped()) engine_.RunFrame();
 }
 
+void ScriptRunner::Send(const InputEvent& e) {
+    backend_.Push(e);
+    if (!together_) Frames(1);
+}
+
 void ScriptRunner::Pointer(int id, InputEvent::Type type, float x, float y) {
-    backend_.Push({type, id, x, y, engine::Key::Unknown});
-    Frames(1);
+    Send({type, id, x, y, engine::Key::Unknown});
 }
 
 engine::Vec2 ScriptRunner::CentreOf(const std::string& name) const {
@@ -110,9 +124,24 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
         Pointer(0, kUp, f(2), f(3));
     } else if (c.verb == "tap" || c.verb == "tap2") {
         TapAt(c.verb == "tap" ? 0 : 1, CentreOf(c.text));
+    } else if (c.verb == "hold") {
+        // Pressed on the object's centre for the time, then released there.
+        last_ = CentreOf(c.words[0]);
+        Pointer(0, kDown, last_.x, last_.y);
+        Wait(n[0]);
+        Pointer(0, kUp, last_.x, last_.y);
     } else if (c.verb == "key") {
         const auto key = c.words[0] == "enter" ? engine::Key::Enter : engine::Key::Escape;
-        backend_.Push({InputEvent::Type::KeyDown, 0, 0, 0, key});
+        Send({InputEvent::Type::KeyDown, 0, 0, 0, key});
+    } else if (c.verb == "together") {
+        together_ = true;
+    } else if (c.verb == "end") {
+        together_ = false;
+        Frames(1);
+        // A release after a press (or a second key press) reaches the app a frame later.
+        while (engine_.input().hasPending() && !stopped()) Frames(1);
+    } else if (c.verb == "resize") {
+        backend_.SetSize(static_cast<int>(n[0]), static_cast<int>(n[1]));
         Frames(1);
     } else {
         throw engine::ArgumentError("'" + c.verb + "' is not available in this build");

@@ -40,12 +40,15 @@ public:
 
 private:
     void Pointer(int id, engine::InputEvent::Type type, float x, float y);
+    // Hands the event over; outside a `together` block it gets a frame of its own.
+    void Send(const engine::InputEvent& e);
     // Press and release at `p`, one frame each.
     void TapAt(int id, engine::Vec2 p);
     engine::Engine& engine_;
     headless::HeadlessBackend& backend_;
     std::map<std::string, Handler> handlers_;
     engine::Vec2 last_{0, 0};
+    bool together_ = false;  // inside a `together` block: events wait for its end
 };
 
 }  // namespace app

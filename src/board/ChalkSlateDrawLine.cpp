@@ -1,14 +1,17 @@
 #include "board/ChalkSlateDrawLine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
+#include "board/DrawingStore.h"
 #include "board/LineRendererSortLayerScript.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Input.h"
+#include "platform/services/Dialogs.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapListener.h"
 #include "platform/ui/Tween.h"
@@ -58,6 +61,7 @@ void ChalkSlateDrawLine::Start() {
     wire(m_Size6_Button, "m_Size6_Button", &ChalkSlateDrawLine::Size6x_ButtonOnTap);
 
     InitDrawLine();
+    if (bKeepDrawings) RestoreDrawing();
     TintCustomCrayon();
     if (auto* picker = chooseColorScript.get())
         picker->_CallBack = [self](bool b) {
@@ -113,6 +117,23 @@ engine::LineRenderer* ChalkSlateDrawLine::CreateStrokeObject(float width, engine
     return renderer;
 }
 
+void ChalkSlateDrawLine::RestoreDrawing() {
+    auto& store = DrawingStore::Shared();
+    if (store.heldElsewhere())
+        services::Dialogs::Ask("The slate is open elsewhere",
+                               "Tallyhop Slate is already open with these drawings. What is drawn here is not kept.",
+                               {"OK"}, [](int) {}, gameObject()->layer());
+    for (auto& stroke : store.SlateStrokes()) {
+        auto* renderer = CreateStrokeObject(stroke.width, stroke.color);
+        const int count = static_cast<int>(stroke.points.size());
+        renderer->positionCount(count);
+        for (int i = 0; i < count; ++i) renderer->SetPosition(i, stroke.points[static_cast<size_t>(i)]);
+        arrOfPosList.push_back(std::move(stroke.points));
+        arrOfColor.push_back(stroke.color);
+        arrOfSize.push_back(stroke.width);
+    }
+}
+
 bool ChalkSlateDrawLine::PickerShown() const {
     const auto* picker = chooseColorScript.get();
     const auto* object = picker ? picker->gameObject() : nullptr;
@@ -128,28 +149,36 @@ void ChalkSlateDrawLine::Update() {
     const Vec3 pointer = engine::Input::mousePosition();
     const auto* screen = _WriteSceenScript.get();
     if (screen && screen->isDrawEnable && !isRecordingPlayBack) {
-        if (engine::Input::GetMouseButtonDown(0)) {
+        // Every position since the last frame, so a quick stroke keeps its shape.
+        std::vector<Vec3> path = engine::Input::mousePath();
+        if (path.empty()) path.push_back(pointer);
+        const bool down = engine::Input::GetMouseButtonDown(0);
+        const bool up = !down && engine::Input::GetMouseButtonUp(0);
+        if (down) {
             // A stroke still open here lost its release while the slate was frozen.
             if (isMousePressed) EndStroke();
-            if (!IsOutOfBound(pointer)) {
+            if (!IsOutOfBound(path.front())) {
                 isMousePressed = true;
                 CreatAndInitLineRenderer();
             }
-        } else if (isMousePressed && !engine::Input::GetMouseButton(0)) {
-            // Released this frame, or while the slate was frozen.
+        } else if (isMousePressed && !up && !engine::Input::GetMouseButton(0)) {
+            // Released while the slate was frozen: where it went since is no part of the stroke.
             EndStroke();
         }
-        if (isMousePressed) {
-            if (IsOutOfBound(pointer)) {
+        for (const Vec3& at : path) {
+            if (!isMousePressed) break;
+            if (IsOutOfBound(at)) {
                 EndStroke();
-            } else {
-                const auto* camera = MyCamera.get();
-                if (!camera) throw engine::ArgumentNullError("MyCamera");
-                Vec3 world = camera->ScreenToWorldPoint({pointer.x, pointer.y, 0});
-                world.z = 0;
-                AddPoint(world);
+                break;
             }
+            const auto* camera = MyCamera.get();
+            if (!camera) throw engine::ArgumentNullError("MyCamera");
+            Vec3 world = camera->ScreenToWorldPoint({at.x, at.y, 0});
+            world.z = 0;
+            AddPoint(world);
         }
+        // Released this frame: the moves before the release are in the stroke.
+        if (up && isMousePressed) EndStroke();
     }
 
     if (auto* dot = m_DotIndicator.get()) {
@@ -170,6 +199,11 @@ void ChalkSlateDrawLine::AddPoint(Vec3 point) {
 }
 
 void ChalkSlateDrawLine::EndStroke() {
+    if (bKeepDrawings) {
+        using namespace std::chrono;
+        const auto now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+        DrawingStore::Shared().AddStroke({pointsList, ColorSelected, SizeSelected, now});
+    }
     arrOfPosList.push_back(std::move(pointsList));
     pointsList = {};
     pointSet_.Clear();
@@ -258,6 +292,7 @@ void ChalkSlateDrawLine::ReplayButtonOnTap(GameObject* /*go*/) {
     ShowSideButtons(false);
     // A stroke under another finger is wiped with the rest, not recorded after its object is gone.
     if (isMousePressed) EndStroke();
+    if (bKeepDrawings) DrawingStore::Shared().Keep();
     arrOfPosList.clear();
     arrOfColor.clear();
     arrOfSize.clear();
@@ -316,6 +351,7 @@ engine::Routine ChalkSlateDrawLine::PlayDusterAnim() {
 void ChalkSlateDrawLine::UndoButtonOnTap(GameObject* /*go*/) {
     PlaySoundClipFromResource(kTapSound);
     if (isRecordingPlayBack) return;
+    if (bKeepDrawings && !arrOfPosList.empty()) DrawingStore::Shared().Undo();
     if (!arrOfPosList.empty()) arrOfPosList.pop_back();
     if (!arrOfColor.empty()) arrOfColor.pop_back();
     if (!arrOfSize.empty()) arrOfSize.pop_back();

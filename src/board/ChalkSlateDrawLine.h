@@ -64,6 +64,9 @@ public:
     bool isPlayInLoop = false;
     // The duster runs: playback waits for it, so nothing replayed is wiped unseen.
     bool isWiping = false;
+    // Every recorded stroke, undo and wipe goes to the drawings store, and start-up brings
+    // back the slate's drawing from it.
+    bool bKeepDrawings = false;
 
     void InitDrawLine();
     void ReplayButtonOnTap(engine::GameObject* go);
@@ -82,6 +85,8 @@ private:
     void AddPoint(engine::Vec3 point);
     void EndStroke();
     void UpdatePlayButton();
+    // The slate's kept drawing, recorded and on the slate at once.
+    void RestoreDrawing();
 
     void PlayButtonOnTap(engine::GameObject* go);
     void PlayInLoopButtonOnTap(engine::GameObject* go);

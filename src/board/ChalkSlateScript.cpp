@@ -18,6 +18,7 @@
 #include "platform/ui/Tween.h"
 #include "prefs/Settings.h"
 #include "shell/Loop_BG_Sound_Manager.h"
+#include "shell/ParentalGate.h"
 #include "shell/QuitQuestion.h"
 
 using engine::GameObject;
@@ -126,12 +127,7 @@ void ChalkSlateScript::ExitButtonOnTap(GameObject* /*go*/) {
     const bool on = !settings.isGameSoundActive();
     settings.isGameSoundActive(on);
     PlaySoundClipFromResource(kTapSound);
-    auto* player = loop_BG_Sound_Manager.get();
-    if (!player) return;
-    if (on)
-        player->PlayAudio(Loop_BG_Sound_Manager::PLAY_LIST::color_bg);
-    else
-        player->StopAudio();
+    if (auto* player = loop_BG_Sound_Manager.get()) player->Follow(on);
 }
 
 void ChalkSlateScript::YesButtonOnTap(GameObject* /*go*/) {
@@ -147,8 +143,14 @@ void ChalkSlateScript::NoButtonOnTap(GameObject* /*go*/) {
 
 void ChalkSlateScript::HomeButtonOnTap(GameObject* /*go*/) {
     PlaySoundClipFromResource(kTapSound);
-    if (auto* panel = m_Exit_Panel_p3.get()) panel->SetActive(true);
-    isDrawEnable = false;
+    // Under the child lock the way off the slate starts with a grown-up's task.
+    engine::Handle<ChalkSlateScript> self(this);
+    ParentalGate::Guard(Settings::get().isChildLock(), gameObject()->layer(), [self] {
+        auto* s = self.get();
+        if (!s) return;
+        if (auto* panel = s->m_Exit_Panel_p3.get()) panel->SetActive(true);
+        s->isDrawEnable = false;
+    });
 }
 
 engine::Routine ChalkSlateScript::LoadScene(float delay, std::string sceneName) {

@@ -117,12 +117,6 @@ engine::Routine CategoryItemScript::LoadImage(std::string ImgName) {
                                    "': not a plain file name");
         co_return;
     }
-    const std::string path = ImageCachePath(ImgName);
-    if (auto cached = LoadPNG(path)) {
-        Show(lbl_Loading.get(), false);
-        if (auto* tex = tex_Image.get()) tex->mainTexture(std::move(cached));
-        co_return;
-    }
     engine::Handle<ui::Label> loading = lbl_Loading;
     engine::Handle<ui::TextureWidget> target = tex_Image;
     // Named, not temporaries in the awaited call: g++ 12 may destroy such temporaries twice.
@@ -130,6 +124,7 @@ engine::Routine CategoryItemScript::LoadImage(std::string ImgName) {
         Show(loading.get(), false);
         if (auto* tex = target.get()) tex->mainTexture(std::move(texture));
     };
-    auto download = RunTImeLoadImage::DownloadAndCache(services::WebSettings::ImageURL(), path, std::move(show));
-    co_await download;
+    auto load = RunTImeLoadImage::ShowCachedOrDownload(services::WebSettings::ImageURL(), ImageCachePath(ImgName),
+                                                        std::move(show));
+    co_await load;
 }

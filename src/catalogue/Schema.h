@@ -33,6 +33,9 @@ struct Schema {
         static constexpr const char* Name = "nm";
         static constexpr const char* Description = "ds";
         static constexpr const char* ClipName = "clipName";
+        // The tracing dots: a list of strokes, each a list of [x, y] in letter units.
+        static constexpr const char* Strokes = "strokes";
+        static constexpr const char* SmallStrokes = "smallStrokes";
     };
     struct Categories {
         static constexpr const char* Id = "id";

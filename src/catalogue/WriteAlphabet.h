@@ -2,12 +2,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/BaseModel.h"
 
 // A letter of the write catalogue.
 class WriteAlphabet : public BaseModel {
 public:
+    struct Dot {
+        float x = 0, y = 0;  // letter units: baseline 0, capital height 100, x from the left edge
+    };
+    using Stroke = std::vector<Dot>;
+
     explicit WriteAlphabet(JsonRecordPtr record);
 
     std::optional<std::string> Id() const;
@@ -16,5 +22,9 @@ public:
     std::optional<std::string> Description() const;
     std::optional<std::string> ClipName() const;
     bool IsCanShow() const;
+    // The tracing dots of the capital and of the small letter, stroke by stroke in writing
+    // order; empty when the letter has none. InvalidCastError when the data is malformed.
+    std::vector<Stroke> Strokes() const;
+    std::vector<Stroke> SmallStrokes() const;
     void IsCanShow(bool value);
 };

@@ -1,5 +1,6 @@
 #include "menu/GameModeScript.h"
 
+#include "menu/ShareLinks.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Errors.h"
@@ -9,7 +10,7 @@
 #include "platform/ui/TapListener.h"
 #include "platform/ui/Tween.h"
 #include "prefs/Settings.h"
-#include "shell/BuildSettings.h"
+#include "shell/ParentalGate.h"
 
 using engine::GameObject;
 
@@ -129,12 +130,15 @@ void GameModeScript::ZoomOutButtonOnTap(GameObject* /*go*/) {
     ApplyZoom();
 }
 
+// Both leave the app, so a grown-up opens them.
 void GameModeScript::ShareButtonOnTap(GameObject* /*go*/) {
-    services::UrlOpener::Open(std::string(BuildSettings::SHARE_URL));
+    ParentalGate::Guard(ParentalGate::LinksNeedGate(), gameObject()->layer(),
+                        [] { services::UrlOpener::Open(ShareLinks::ShareUrl()); });
 }
 
 void GameModeScript::RateUsButtonOnTap(GameObject* /*go*/) {
-    services::UrlOpener::Open(std::string(BuildSettings::RATE_URL));
+    ParentalGate::Guard(ParentalGate::LinksNeedGate(), gameObject()->layer(),
+                        [] { services::UrlOpener::Open(ShareLinks::RateUrl()); });
 }
 
 void GameModeScript::PlaySoundClipFromResource(const std::string& pathWithName) {

@@ -15,6 +15,7 @@ const std::string IS_GAME_SOUND = "IS_GAME_SOUND";
 const std::string RED_COLOR = "RED_COLOR";
 const std::string GREEN_COLOR = "GREEN_COLOR";
 const std::string BLUE_COLOR = "BLUE_COLOR";
+const std::string CHILD_LOCK = "CHILD_LOCK";
 
 LocalStorage& Store() { return LocalStorage::Instance(); }
 }  // namespace
@@ -64,3 +65,5 @@ float Settings::iGreen() const { return Store().GetFloat(GREEN_COLOR); }
 void Settings::iGreen(float value) { Store().SetFloat(GREEN_COLOR, value); }
 float Settings::iBlue() const { return Store().GetFloat(BLUE_COLOR); }
 void Settings::iBlue(float value) { Store().SetFloat(BLUE_COLOR, value); }
+bool Settings::isChildLock() const { return Store().GetBool(CHILD_LOCK); }
+void Settings::isChildLock(bool value) { Store().SetBool(CHILD_LOCK, value); }

@@ -49,6 +49,9 @@ public:
     void iGreen(float value);
     float iBlue() const;
     void iBlue(float value);
+    // Quitting and leaving the slate need a grown-up's task; off unless stored on.
+    bool isChildLock() const;
+    void isChildLock(bool value);
 
 private:
     Settings() = default;

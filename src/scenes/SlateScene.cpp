@@ -6,10 +6,13 @@
 #include "board/ChalkSlateDrawLine.h"
 #include "board/ChalkSlateScript.h"
 #include "board/ChooseColorScript.h"
+#include "board/GalleryCardScript.h"
 #include "db/Database_Sample.h"
 #include "menu/GameModeScript.h"
+#include "scenes/SlateLayout.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Errors.h"
 #include "platform/engine/SceneRegistry.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/Label.h"
@@ -24,6 +27,7 @@
 #include "shell/GameManager.h"
 #include "shell/Loop_BG_Sound_Manager.h"
 #include "shell/ShellRegistration.h"
+#include "shell/ShellScenes.h"
 
 namespace scenes {
 namespace {
@@ -31,11 +35,10 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr float kUiHeight = 720.0f;  // UI units from the bottom to the top of the screen
-constexpr float kBand = 95.0f;       // side bands that hold the palette and the buttons
-// 11 items down each band.
-constexpr float kLeftSlot = kUiHeight / 11;
-constexpr float kRightSlot = kUiHeight / 11;
+constexpr float kUiHeight = SlateLayout::HEIGHT;  // UI units from the bottom to the top of a landscape screen
+constexpr float kBand = SlateLayout::BAND;
+constexpr float kLeftSlot = SlateLayout::SLOT;
+constexpr float kRightSlot = SlateLayout::SLOT;
 
 // Drawing order, bottom to top. Strokes ("foreground" sorting layer) fall between the pages
 // and the dot.
@@ -58,7 +61,9 @@ constexpr int kDepthExitPanel = 90;
 constexpr float kMenuWidth = 296.0f;
 // The tab hangs off the panel's left side; closed it sits in the top slot of the right band.
 constexpr float kTabOffset = -GameModeScript::CLOSED_X - kBand / 2;
-constexpr float kPreviewSize = 160.0f;
+constexpr float kPreviewSize = SlateLayout::PREVIEW;
+// Words on the light panels, pages and entries: dark ink, well over 4.5:1 on each of them.
+constexpr engine::Color kInk{0.16f, 0.12f, 0.22f, 1};
 
 struct SpriteSize {
     const char* name;
@@ -79,8 +84,9 @@ constexpr SpriteSize kSprites[] = {
     {"Yes_Button", 150, 72},   {"No_Button", 150, 72},       {"Menu_Overlay", 4, 4},
     {"Menu_Panel", 296, 720},  {"Menu_Tab", 56, 64},         {"Menu_Slate", 240, 96},
     {"Menu_English", 240, 96}, {"Menu_Hindi", 240, 96},      {"Menu_Maths", 240, 96},
-    {"Share_Button", 96, 96},  {"Rate_Button", 96, 96},      {"ZoomIn_Button", 40, 40},
-    {"ZoomOut_Button", 40, 40}, {"White_Page", 4, 4},        {"Page_English", 640, 400},
+    {"Share_Button", 96, 96},  {"Rate_Button", 96, 96},      {"ZoomIn_Button", 46, 46},
+    {"ZoomOut_Button", 46, 46}, {"White_Page", 4, 4},        {"Page_English", 640, 400},
+    {"Label_Plate", 88, 19},
     {"Page_Hindi", 640, 400},  {"Page_Maths", 640, 400},
 };
 
@@ -125,6 +131,17 @@ ui::Label* AddLabel(engine::Engine& e, GameObject* parent, const std::string& te
     return l;
 }
 
+// A button's word on a dark plate of its own at the button's foot, so it reads the same over
+// the slate, a page or the button's colour.
+ui::Label* PlateLabel(engine::Engine& e, GameObject* button, const std::string& text) {
+    auto* plate = e.Create("LabelPlate", button);
+    plate->localPosition({0, -23, 0});
+    AddSprite(plate, "Label_Plate", kDepthButtonDetail);
+    auto* l = AddLabel(e, plate, text, {0, 0, 0}, 14, kDepthButtonDetail + 1);
+    l->width(84);
+    return l;
+}
+
 ui::Slider* ChannelSlider(engine::Engine& e, GameObject* panel, const std::string& name, const std::string& track,
                           float y) {
     constexpr float kWidth = 360;
@@ -153,6 +170,7 @@ ui::Label* ChannelLabel(engine::Engine& e, GameObject* panel, const std::string&
     l->width(80);
     l->height(40);
     l->fontSize(28);
+    l->color(kInk);
     l->depth(kDepthPicker + 2);
     return l;
 }
@@ -173,7 +191,7 @@ ChooseColorScript* BuildPicker(engine::Engine& e, GameObject* parent) {
     picker->RedValue = ChannelLabel(e, panel, "RedValue", 20);
     picker->GreenValue = ChannelLabel(e, panel, "GreenValue", -60);
     picker->BlueValue = ChannelLabel(e, panel, "BlueValue", -140);
-    picker->m_Close = Button(e, panel, "Close", "Close_Button", {240, 150, 0}, {72, 72}, kDepthPicker + 3);
+    picker->m_Close = Button(e, panel, "Close", "Close_Button", {236, 146, 0}, {96, 96}, kDepthPicker + 3);
     panel->SetActive(false);
     return picker;
 }
@@ -194,20 +212,26 @@ GameModeScript* BuildMenu(engine::Engine& e, GameObject* parent, float width) {
 
     const float tabY = kUiHeight / 2 - kRightSlot / 2;
     auto* tab = Button(e, bg, "OpenButton", "Menu_Tab", {kTabOffset, tabY, 0}, {76, 60}, kDepthMenu + 2);
+    // Each entry shows a small picture of its page at the left, the word beside it.
     auto entry = [&](const char* name, const char* sprite, const char* text, float y) {
         auto* o = Button(e, bg, name, sprite, {0, y, 0}, {240, 96}, kDepthMenu + 1);
-        AddLabel(e, o, text, {0, 0, 0}, 28, kDepthMenu + 2)->width(220);
+        auto* label = AddLabel(e, o, text, {44, 0, 0}, 28, kDepthMenu + 2);
+        label->width(140);
+        label->color(kInk);
         return o;
     };
     script->m_Bg = bg;
     script->m_OverLayBg = overlay;
     script->m_OpenButton = tab;
-    script->m_ChalkslateButton = entry("ChalkslateButton", "Menu_Slate", "Slate", 250);
-    script->m_EnglishButton = entry("EnglishButton", "Menu_English", "English", 130);
-    script->m_HindiButton = entry("HindiButton", "Menu_Hindi", "Hindi", 10);
-    script->m_MathButton = entry("MathButton", "Menu_Maths", "Maths", -110);
-    script->m_ShareButton = Button(e, bg, "ShareButton", "Share_Button", {-64, -250, 0}, {104, 104}, kDepthMenu + 1);
-    script->m_RateUsButton = Button(e, bg, "RateUsButton", "Rate_Button", {64, -250, 0}, {104, 104}, kDepthMenu + 1);
+    script->m_ChalkslateButton = entry("ChalkslateButton", "Menu_Slate", "Slate", 272);
+    script->m_EnglishButton = entry("EnglishButton", "Menu_English", "English", 166);
+    script->m_HindiButton = entry("HindiButton", "Menu_Hindi", "Hindi", 60);
+    script->m_MathButton = entry("MathButton", "Menu_Maths", "Maths", -46);
+    // The kept drawings, in a scene of their own.
+    auto* gallery = entry("GalleryButton", "Menu_Slate", "My drawings", -152);
+    gallery->AddComponent<GalleryCardScript>()->m_GalleryScene = ShellScenes::GALLERY_SCENE;
+    script->m_ShareButton = Button(e, bg, "ShareButton", "Share_Button", {-64, -264, 0}, {104, 104}, kDepthMenu + 1);
+    script->m_RateUsButton = Button(e, bg, "RateUsButton", "Rate_Button", {64, -264, 0}, {104, 104}, kDepthMenu + 1);
     return script;
 }
 
@@ -215,16 +239,28 @@ GameModeScript* BuildMenu(engine::Engine& e, GameObject* parent, float width) {
 void BuildExitPanel(engine::Engine& e, GameObject* parent, float width, ChalkSlateScript& screen) {
     // The backdrop dims beside the box, not under it: the box and its text stay opaque.
     auto* exitPanel = e.Create("Exit_Panel_p3", parent);
-    Shade(e, exitPanel, "Exit_Backdrop", "Exit_Backdrop", kDepthExitPanel, width, 0.6f);
-    exitPanel->AddComponent<ui::BoxCollider>()->size({width, kUiHeight});
+    auto* backdrop = Shade(e, exitPanel, "Exit_Backdrop", "Exit_Backdrop", kDepthExitPanel, width, 0.6f);
+    backdrop->gameObject()->AddComponent<ui::BoxCollider>()->size({width, kUiHeight});
     auto* box = e.Create("ExitBox", exitPanel);
     AddSprite(box, "Exit_Panel", kDepthExitPanel + 1);
-    AddLabel(e, box, "Go back to the home screen?", {0, 60, 0}, 32, kDepthExitPanel + 2)->width(480);
-    screen.m_YesExitButton =
-        Button(e, box, "YesExitButton", "Yes_Button", {-110, -70, 0}, {150, 72}, kDepthExitPanel + 2);
-    AddLabel(e, screen.m_YesExitButton.get(), "Yes", {0, 0, 0}, 30, kDepthExitPanel + 3);
-    screen.m_NoExitButton = Button(e, box, "NoExitButton", "No_Button", {110, -70, 0}, {150, 72}, kDepthExitPanel + 2);
-    AddLabel(e, screen.m_NoExitButton.get(), "No", {0, 0, 0}, 30, kDepthExitPanel + 3);
+    auto* question = AddLabel(e, box, "Go back to the home screen?", {0, 80, 0}, 32, kDepthExitPanel + 2);
+    question->width(480);
+    question->color(kInk);
+    // A tick and a cross a child tells apart, each with its word under it on the panel; the
+    // button takes touches on both.
+    auto answer = [&](const char* name, const char* sprite, const char* text, float x) {
+        auto* o = e.Create(name, box);
+        o->localPosition({x, -40, 0});
+        o->AddComponent<ui::BoxCollider>()->size({150, 170});
+        auto* icon = AddSprite(o, sprite, kDepthExitPanel + 2);
+        icon->width(100);
+        icon->height(100);
+        auto* word = AddLabel(e, box, text, {x, -113, 0}, 30, kDepthExitPanel + 2);
+        word->color(kInk);
+        return o;
+    };
+    screen.m_YesExitButton = answer("YesExitButton", "Yes_Button", "Yes", -110);
+    screen.m_NoExitButton = answer("NoExitButton", "No_Button", "No", 110);
     exitPanel->SetActive(false);
     screen.m_Exit_Panel_p3 = exitPanel;
 }
@@ -235,7 +271,8 @@ void SlateScene::RegisterSprites() {
 }
 
 void SlateScene::Build(engine::Engine& e) {
-    const float width = static_cast<float>(e.screenWidth()) * kUiHeight / static_cast<float>(e.screenHeight());
+    // Sizes that follow the screen are set by the layout, here and whenever the screen changes.
+    const float width = SlateLayout::ViewFor(e.screenWidth(), e.screenHeight()).width;
 
     // First, so the application-lifetime objects exist before anything else wakes.
     auto* initializer = e.Create("GameInitializer")->AddComponent<GameInitializer>();
@@ -243,6 +280,8 @@ void SlateScene::Build(engine::Engine& e) {
     initializer->m_AdsManager = GameInitializer::ADS_MANAGER_NAME;
     // Brings the database in the writable folder to the latest schema when the slate starts.
     e.Create("Database_Sample")->AddComponent<Database_Sample>();
+    // Before the canvas and the board screen, so a frame that brings a new size is laid out first.
+    auto* layout = e.Create("SlateLayout")->AddComponent<SlateLayout>();
 
     // The drawing world: strokes in drawing-camera units under an untransformed parent.
     auto* drawCamera = e.Create("DrawCamera")->AddComponent<engine::Camera>();
@@ -327,19 +366,21 @@ void SlateScene::Build(engine::Engine& e) {
     canvas->m_GreenColorButton = Button(e, slate, "GreenColorButton", "Crayon_Green", {left, leftY(9), 0}, crayon);
     auto* zoom = e.Create("ZoomWidget", slate);
     zoom->localPosition({left, leftY(10), 0});
-    auto* zoomIn = Button(e, zoom, "ZoomInButton", "ZoomIn_Button", {-22, 0, 0}, {44, 56});
-    auto* zoomOut = Button(e, zoom, "ZoomOutButton", "ZoomOut_Button", {22, 0, 0}, {44, 56});
+    // The two share the band's width and the slot's height: each over 48 dp on a tablet.
+    const Vec2 zoomBox{kBand / 2 - 1, kLeftSlot - 1};
+    auto* zoomIn = Button(e, zoom, "ZoomInButton", "ZoomIn_Button", {-kBand / 4, 0, 0}, zoomBox);
+    auto* zoomOut = Button(e, zoom, "ZoomOutButton", "ZoomOut_Button", {kBand / 4, 0, 0}, zoomBox);
 
     // Right band, top to bottom: the menu tab (built with the menu), play, loop, wipe, undo,
     // the six width crayons.
     const float right = width / 2 - kBand / 2;
     auto rightY = [](int i) { return kUiHeight / 2 - kRightSlot / 2 - kRightSlot * static_cast<float>(i); };
     auto* play = Button(e, slate, "PlayButton", "Play_Button", {right, rightY(1), 0}, round);
-    AddLabel(e, play, "Play", {0, -22, 0}, 16, kDepthButtonDetail);
+    PlateLabel(e, play, "Play");
     canvas->m_PlayButton = play;
     canvas->m_PlayButtonImage = play->GetComponent<ui::Sprite>();
     auto* loop = Button(e, slate, "PlayInLoopButton", "Loop_Button", {right, rightY(2), 0}, round);
-    AddLabel(e, loop, "Loop OFF", {0, -22, 0}, 16, kDepthButtonDetail);
+    PlateLabel(e, loop, "Loop OFF");
     canvas->m_PlayInLoopButton = loop;
     canvas->m_ReplayButton = Button(e, slate, "ReplayButton", "Duster_Button", {right, rightY(3), 0}, round);
     canvas->m_UndoButton = Button(e, slate, "UndoButton", "Undo_Button", {right, rightY(4), 0}, round);
@@ -416,6 +457,36 @@ void SlateScene::Build(engine::Engine& e) {
     canvas->_material = std::make_shared<engine::Material>(engine::Material{"Chalk", {1, 1, 1, 1}});
     canvas->MyCamera = drawCamera;
     canvas->m_Parent = strokes;
+
+    layout->uiCamera = uiCamera;
+    layout->drawCamera = drawCamera;
+    layout->panel = panel;
+    auto* menuShade = menu->m_OverLayBg.get();
+    auto* menuPanel = menu->m_Bg.get();
+    auto* exitPanel = screen->m_Exit_Panel_p3.get();
+    if (!menuShade || !menuPanel || !exitPanel) throw engine::ArgumentNullError("the menu's panels or the exit panel");
+    layout->sheets = {background, overlay->GetComponent<ui::Sprite>(), menuShade->GetComponent<ui::Sprite>(),
+                      exitPanel->GetComponentInChildren<ui::Sprite>()};  // its backdrop
+    layout->page = whiteSprite;
+    layout->leftBand = {sound,
+                        screen->m_HomeButton,
+                        canvas->m_EditButton,
+                        custom,
+                        canvas->m_RedColorButton,
+                        canvas->m_YellowColorButton,
+                        canvas->m_BlueColorButton,
+                        canvas->m_PurpleColorButton,
+                        canvas->m_OrangeColorButton,
+                        canvas->m_GreenColorButton,
+                        zoom};
+    // The top slot holds the menu's tab, which hangs off the menu's panel.
+    layout->rightBand = {{}, play, loop, canvas->m_ReplayButton, canvas->m_UndoButton};
+    for (auto* size : sizes) layout->rightBand.push_back(*size);
+    layout->menuAnchor = menu->gameObject();
+    layout->menuPanel = menuPanel->GetComponent<ui::Sprite>();
+    layout->preview = preview;
+    layout->Apply();
+    canvas->bKeepDrawings = true;
 }
 
 void RegisterSlateScene() {

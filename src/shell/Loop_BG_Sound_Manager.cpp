@@ -30,3 +30,10 @@ void Loop_BG_Sound_Manager::PlayAudio(PLAY_LIST soundId) {
 }
 
 void Loop_BG_Sound_Manager::StopAudio() { BackgroundSource().Stop(); }
+
+void Loop_BG_Sound_Manager::Follow(bool soundOn) {
+    if (soundOn)
+        PlayAudio(PLAY_LIST::color_bg);
+    else
+        StopAudio();
+}

@@ -23,6 +23,8 @@ public:
     // Starts the loop from its beginning when the stored preference has sound on.
     void PlayAudio(PLAY_LIST soundId);
     void StopAudio();
+    // What a sound toggle does to the music: the loop on, or silence.
+    void Follow(bool soundOn);
 
 protected:
     void Awake() override;

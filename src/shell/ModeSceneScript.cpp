@@ -30,6 +30,7 @@ void ModeSceneScript::Start() {
             });
     };
     wire(m_OpenSlateButton, &ModeSceneScript::OpenSlateButtonOnTap);
+    wire(m_OpenLettersButton, &ModeSceneScript::OpenLettersButtonOnTap);
     wire(m_SoundButton, &ModeSceneScript::SoundButtonOnTap);
 
     auto* object = engine::Engine::Get().Find(Loop_BG_Sound_Manager::OBJECT_NAME);
@@ -54,15 +55,15 @@ void ModeSceneScript::OpenSlateButtonOnTap(engine::GameObject*) {
     SceneManager::ChangeScene("PlayScene", true);
 }
 
+void ModeSceneScript::OpenLettersButtonOnTap(engine::GameObject*) {
+    PlayTapSound();
+    SceneManager::ChangeScene(LETTERS_SCENE, true);
+}
+
 void ModeSceneScript::SoundButtonOnTap(engine::GameObject*) {
     auto& settings = Settings::get();
     const bool on = !settings.isGameSoundActive();
     settings.isGameSoundActive(on);
     PlayTapSound();
-    auto* player = music_.get();
-    if (!player) return;
-    if (on)
-        player->PlayAudio(Loop_BG_Sound_Manager::PLAY_LIST::color_bg);
-    else
-        player->StopAudio();
+    if (auto* player = music_.get()) player->Follow(on);
 }

@@ -7,15 +7,19 @@
 #include "platform/ui/Toggle.h"
 #include "shell/Loop_BG_Sound_Manager.h"
 
-// The home screen: its big button opens the slate again, through the loading scene; its sound
+// The home screen: its big cards open the slate or the letters, through the loading scene; its sound
 // toggle switches the music as the slate's does; the back key asks whether to quit.
 class ModeSceneScript : public engine::Component {
 public:
+    static constexpr const char* LETTERS_SCENE = "LettersScene";
+
     engine::ObjectHandle m_OpenSlateButton;
+    engine::ObjectHandle m_OpenLettersButton;
     engine::ObjectHandle m_SoundButton;  // carries a toggle that shows whether sound is on
     std::string m_LoopBGSoundManager;    // template of the music player's object
 
     void OpenSlateButtonOnTap(engine::GameObject* go);
+    void OpenLettersButtonOnTap(engine::GameObject* go);
     void SoundButtonOnTap(engine::GameObject* go);
 
 protected:

@@ -5,12 +5,16 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/services/Dialogs.h"
+#include "prefs/Settings.h"
+#include "shell/ParentalGate.h"
 
 void QuitQuestion::Ask(int layer) {
     const std::vector<std::string> buttons{"Yes", "No"};
-    services::Dialogs::Ask("Quit", "Do you want to quit the game?", buttons, [buttons](int chosen) {
+    services::Dialogs::Ask("Quit", "Do you want to quit the game?", buttons, [buttons, layer](int chosen) {
         if (chosen < 0 || static_cast<size_t>(chosen) >= buttons.size()) return;
         if (buttons[static_cast<size_t>(chosen)].find("Yes") == std::string::npos) return;
-        if (auto* e = engine::Engine::Current()) e->Quit();
+        ParentalGate::Guard(Settings::get().isChildLock(), layer, [] {
+            if (auto* e = engine::Engine::Current()) e->Quit();
+        });
     }, layer);
 }

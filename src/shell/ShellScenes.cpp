@@ -1,13 +1,18 @@
 #include "shell/ShellScenes.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
+#include "board/GalleryCardScript.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenAnchor.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Texture.h"
+#include "platform/ui/TextureWidget.h"
 #include "platform/ui/Toggle.h"
 #include "shell/GameInitializer.h"
 #include "shell/LoadingSceneScript.h"
@@ -45,6 +50,46 @@ ui::Label* Title(engine::Engine& e, const std::string& text, float y, int fontSi
     return l;
 }
 
+// A card of the home row: a white card with a picture (a painted sprite) and, where given, a
+// big mark drawn on it. The card itself takes the tap.
+constexpr float kCardSize = 300;
+constexpr float kCardGap = 60;
+
+GameObject* HomeCard(engine::Engine& e, GameObject* row, const std::string& name, const std::string& picture,
+                     const std::string& mark = "") {
+    auto* card = UiObject(e, name, row);
+    auto* back = card->AddComponent<ui::Sprite>();
+    back->spriteName("Letter_Button_BG_1");
+    back->width(kCardSize);
+    back->height(kCardSize);
+    back->depth(10);
+    card->AddComponent<ui::BoxCollider>()->size({kCardSize, kCardSize});
+    auto* image = UiObject(e, name + "Picture", card);
+    auto* s = image->AddComponent<ui::Sprite>();
+    s->spriteName(picture);
+    s->width(kCardSize - 60);
+    s->height(mark.empty() ? (kCardSize - 60) * 9 / 16 : kCardSize - 60);
+    s->depth(11);
+    if (!mark.empty()) {
+        auto* l = UiObject(e, name + "Mark", card)->AddComponent<ui::Label>();
+        l->text(mark);
+        l->fontSize(150);
+        l->width(kCardSize - 40);
+        l->height(170);
+        l->color({0.1f, 0.16f, 0.35f, 1});
+        l->depth(12);
+    }
+    return card;
+}
+
+// Spaces the cards of the row evenly around its centre, in the order they were added.
+void LayOutHomeCards(GameObject* row) {
+    const auto& cards = row->children();
+    const float n = static_cast<float>(cards.size());
+    for (size_t i = 0; i < cards.size(); ++i)
+        cards[i]->localPosition({(static_cast<float>(i) - (n - 1) / 2) * (kCardSize + kCardGap), 0, 0});
+}
+
 // Every scene makes sure the application-lifetime objects exist.
 void Initializer(engine::Engine& e) {
     auto* gi = UiObject(e, "GameInitializer")->AddComponent<GameInitializer>();
@@ -56,28 +101,57 @@ void Initializer(engine::Engine& e) {
 void ShellScenes::BuildModeScene(engine::Engine& e) {
     Initializer(e);
     UiCamera(e, {0.16f, 0.38f, 0.30f, 1});
-    Title(e, "Tallyhop Slate", 190, 64);
+    Title(e, "Tallyhop Slate", 250, 56);
 
-    auto* button = UiObject(e, "OpenSlateButton");
-    button->localPosition({0, -40, 0});
-    auto* s = button->AddComponent<ui::Sprite>();
-    s->spriteName("Play_Button");
-    s->width(240);
-    s->height(240);
-    s->depth(10);
-    button->AddComponent<ui::BoxCollider>()->size({260, 260});
+    // ---- The home cards: big pictures in a row, one call each, spaced evenly at the end.
+    auto* cards = UiObject(e, "HomeCards");
+    cards->localPosition({0, -30, 0});
+    auto* slateCard = HomeCard(e, cards, "OpenSlateButton", "Card_Slate");
+    auto* lettersCard = HomeCard(e, cards, "OpenLettersButton", "Card_Letters_Page", "Aa");
+    // The gallery: a card of its own kind, showing the newest drawing.
+    auto* card = UiObject(e, "GalleryButton", cards);
+    auto* frame = card->AddComponent<ui::Sprite>();
+    frame->spriteName("Card_Bg");
+    frame->width(kCardSize);
+    frame->height(kCardSize);
+    frame->color({0.99f, 0.96f, 0.86f, 1});
+    frame->depth(10);
+    card->AddComponent<ui::BoxCollider>()->size({kCardSize, kCardSize});
+    auto* pictureObject = UiObject(e, "Picture", card);
+    pictureObject->localPosition({0, 22, 0});
+    auto* picture = pictureObject->AddComponent<ui::TextureWidget>();
+    picture->width(276);
+    picture->height(182);
+    picture->depth(11);
+    picture->mainTexture(std::make_shared<ui::Texture>(ui::Texture{"Slate", 0, 0, {}, 1}));
+    auto* caption = UiObject(e, "Label", card);
+    caption->localPosition({0, -100, 0});
+    auto* captionLabel = caption->AddComponent<ui::Label>();
+    captionLabel->text("My drawings");
+    captionLabel->fontSize(34);
+    captionLabel->width(280);
+    captionLabel->height(42);
+    captionLabel->color({0.12f, 0.12f, 0.12f, 1});
+    captionLabel->depth(12);
+    auto* gallery = card->AddComponent<GalleryCardScript>();
+    gallery->tex_Picture = picture;
+    gallery->m_GalleryScene = GALLERY_SCENE;
+    LayOutHomeCards(cards);
+    // ---- End of the home cards.
 
-    // Top left, where the slate has its sound button too; the toggle starts off and the
-    // screen sets it from the stored preference.
-    const float width = 720.0f * static_cast<float>(e.screenWidth()) / static_cast<float>(std::max(1, e.screenHeight()));
+    // Top left, where the slate has its sound button too, also after a resize; the toggle
+    // starts off and the screen sets it from the stored preference.
     auto* sound = UiObject(e, "SoundButton");
-    sound->localPosition({-width / 2 + 80, 360 - 80, 0});
+    auto* anchor = sound->AddComponent<ui::ScreenAnchor>();
+    anchor->side = {-1, 1};
+    anchor->offset = {105, -105};
+    anchor->Place();
     auto* soundSprite = sound->AddComponent<ui::Sprite>();
     soundSprite->spriteName("Sound_Off_Button");
-    soundSprite->width(120);
-    soundSprite->height(120);
+    soundSprite->width(150);
+    soundSprite->height(150);
     soundSprite->depth(10);
-    sound->AddComponent<ui::BoxCollider>()->size({140, 140});
+    sound->AddComponent<ui::BoxCollider>()->size({190, 190});
     auto* soundToggle = sound->AddComponent<ui::Toggle>();
     soundToggle->depth(10);
     engine::Handle<ui::Sprite> soundHandle(soundSprite);
@@ -85,8 +159,10 @@ void ShellScenes::BuildModeScene(engine::Engine& e) {
         if (auto* sprite = soundHandle.get()) sprite->spriteName(on ? "Sound_On_Button" : "Sound_Off_Button");
     });
 
+
     auto* script = UiObject(e, "ModeScreen")->AddComponent<ModeSceneScript>();
-    script->m_OpenSlateButton = button;
+    script->m_OpenSlateButton = slateCard;
+    script->m_OpenLettersButton = lettersCard;
     script->m_SoundButton = sound;
     script->m_LoopBGSoundManager = Loop_BG_Sound_Manager::OBJECT_NAME;
 }

@@ -7,5 +7,8 @@ class FloatText {
 public:
     static std::string Shortest(float value);
     static std::string Shortest(double value);
+    // The same, except that -0 keeps its sign: for documents that must give back the same bits.
+    static std::string RoundTrip(float value);
+    static std::string RoundTrip(double value);
     static std::string Bool(bool value);
 };

@@ -73,7 +73,7 @@ void WriteDouble(double d, std::string& out) {
         out += "null";
         return;
     }
-    const std::string s = FloatText::Shortest(d);
+    const std::string s = FloatText::RoundTrip(d);
     out += s;
     if (s.find_first_of(".eE") == std::string::npos) out += ".0";
 }

@@ -24,9 +24,13 @@ public:
     // The load-or-download scheme, shared with the category card.
     static std::string ImageCachePath();
     static ui::TextureRef ReadCachedImage(const std::string& filePath);
-    // Downloads `url`. Only an answer with a success status whose bytes decode as a PNG or JPEG
-    // is shown (through `show`) and then written to `cachePath`; anything else is logged and
-    // leaves the cache as it was, so the next start tries again.
+    // Shows (through `show`) the image of the file at `cachePath`; when there is none, or it
+    // does not decode, downloads `url`. Only an answer with a success status, within the image
+    // size cap, whose bytes decode whole as a PNG or JPEG is shown and then written to
+    // `cachePath`; anything else is logged and leaves the cache as it was, so the next start
+    // tries again. Every decode runs off the frame thread.
+    static engine::Routine ShowCachedOrDownload(std::string url, std::string cachePath,
+                                                std::function<void(ui::TextureRef)> show);
     static engine::Routine DownloadAndCache(std::string url, std::string cachePath,
                                             std::function<void(ui::TextureRef)> show);
 

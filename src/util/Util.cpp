@@ -402,7 +402,7 @@ void Util::IsInternetReachable(bool value) { g_isInternetReachable.store(value);
 
 engine::Routine Util::ExecuteGetCommand(std::string url, WebRequestCallback callback) {
     const int32_t number = GetRequestNumber();
-    Log("[HTTP GET] Request " + std::to_string(number) + " " + url);
+    Log("[HTTP GET] Request " + std::to_string(number) + " " + services::WebRequest::Redacted(url));
     if (!IsInternetReachable()) {
         if (callback) callback(nullptr);
         co_return;
@@ -415,7 +415,7 @@ engine::Routine Util::ExecuteGetCommand(std::string url, WebRequestCallback call
 engine::Routine Util::ExecutePostCommand(std::string url, std::string data, WebRequestCallback callback) {
     const services::WebRequest::Headers headers{{"Content-Type", "application/json"}};
     const int32_t number = GetRequestNumber();
-    Log("[HTTP POST] Request " + std::to_string(number) + " " + url + " " + data);
+    Log("[HTTP POST] Request " + std::to_string(number) + " " + services::WebRequest::Redacted(url) + " " + data);
     auto send = SendAndReport(services::WebRequest::Post(url, std::vector<uint8_t>(data.begin(), data.end()), headers),
                               std::move(callback));
     co_await send;
@@ -427,8 +427,9 @@ engine::Routine Util::ExecutePostCommandWithBasicAuth(std::string url, std::stri
         {"Content-Type", "application/json"},
         {"Authorization", "Basic " + Base64Encode(ToAsciiBytes(username + ":" + password))}};
     const int32_t number = GetRequestNumber();
-    // The password stays out of every log.
-    Log("[HTTP POST] Request " + std::to_string(number) + " " + url + " " + username + " " + data);
+    // The password stays out of every log, and so does any user information in the URL.
+    Log("[HTTP POST] Request " + std::to_string(number) + " " + services::WebRequest::Redacted(url) + " " + username +
+        " " + data);
     auto send = SendAndReport(services::WebRequest::Post(url, std::vector<uint8_t>(data.begin(), data.end()), headers),
                               std::move(callback));
     co_await send;

@@ -2,6 +2,32 @@
 
 #include <tinyxml2.h>
 
+namespace {
+
+// Field text as a reader gives it back: a reader turns a raw CR into a line feed and drops
+// text that is only white space, so those go out as character references.
+class FieldPrinter : public tinyxml2::XMLPrinter {
+public:
+    bool Visit(const tinyxml2::XMLText& text) override {
+        PushText("");  // closes the start tag and keeps the end tag on the same line
+        const std::string value = text.Value();
+        const bool blank = value.find_first_not_of(" \t\n\r") == std::string::npos;
+        std::string out;
+        for (const char c : value) {
+            if (c == '&') out += "&amp;";
+            else if (c == '<') out += "&lt;";
+            else if (c == '>') out += "&gt;";
+            else if (c == '\r' || (blank && (c == ' ' || c == '\t' || c == '\n')))
+                out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+            else out += c;
+        }
+        Write(out.c_str());
+        return true;
+    }
+};
+
+}  // namespace
+
 std::string XmlObject::WriteDocument(const std::string& typeName, const Fields& fields) {
     tinyxml2::XMLDocument doc;
     doc.InsertEndChild(doc.NewDeclaration());
@@ -12,7 +38,7 @@ std::string XmlObject::WriteDocument(const std::string& typeName, const Fields& 
         e->SetText(value.c_str());
         root->InsertEndChild(e);
     }
-    tinyxml2::XMLPrinter printer;
+    FieldPrinter printer;
     doc.Print(&printer);
     return std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
 }

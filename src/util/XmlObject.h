@@ -59,7 +59,7 @@ private:
     template <class V>
     static std::string Text(const V& v) {
         if constexpr (std::is_same_v<V, bool>) return v ? "true" : "false";
-        else if constexpr (std::is_floating_point_v<V>) return FloatText::Shortest(v);
+        else if constexpr (std::is_floating_point_v<V>) return FloatText::RoundTrip(v);
         else if constexpr (std::is_arithmetic_v<V>) return std::to_string(v);
         else return std::string(v);
     }

@@ -67,6 +67,10 @@ TEST_F(Installed, LaysOutTheProgramItsAssetsMenuEntryIconsAndManual) {
     std::set<std::string> expected = FilesBelow(SLATE_SOURCE_ASSETS);
     ASSERT_FALSE(expected.empty());
     expected.insert("database");
+    const auto voices = FilesBelow(fs::path(SLATE_BUILD_DIR) / "generated/Sounds");
+    EXPECT_GE(voices.size(), 78u) << "the spoken letters and words";
+    for (const auto& clip : voices)
+        if (clip.ends_with(".wav")) expected.insert("Sounds/" + clip);
     EXPECT_EQ(FilesBelow(Data()), expected);
     for (const char* file : {"share/applications/org.tallyhop.Slate.desktop", "share/metainfo/org.tallyhop.Slate.metainfo.xml",
                              "share/man/man6/tallyhop-slate.6.gz", "share/doc/tallyhop-slate/copyright",

@@ -9,7 +9,8 @@
 using app::Options;
 
 TEST(Options, EveryListedFlagParsesAndHasItsOwnHelpLine) {
-    const std::map<std::string, std::string> samples = {{"DIR", "/tmp/d"}, {"FILE", "f"}, {"WxH", "320x200"}, {"N", "30"}};
+    const std::map<std::string, std::string> samples = {{"DIR", "/tmp/d"}, {"FILE", "f"}, {"WxH", "320x200"}, {"N", "30"},
+                                                         {"on|off", "on"}};
     const std::string help = Options::Help();
     ASSERT_GT(Options::Flags().size(), 10u);
     for (const auto& f : Options::Flags()) {
@@ -29,6 +30,9 @@ TEST(Options, EveryListedFlagParsesAndHasItsOwnHelpLine) {
     EXPECT_FALSE(version.help);
     EXPECT_TRUE(Options::Parse({"-h"}).help);
     EXPECT_THROW(Options::Parse({"--versions"}), engine::ArgumentError);
+    EXPECT_FALSE(Options::Parse({}).childLock.has_value()) << "the stored lock stays as it is";
+    EXPECT_EQ(Options::Parse({"--child-lock", "off"}).childLock, false);
+    EXPECT_THROW(Options::Parse({"--child-lock", "yes"}), engine::ArgumentError);
 }
 
 TEST(Options, HelpNamesTheDataAndPicturesFoldersInUse) {

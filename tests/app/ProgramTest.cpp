@@ -23,6 +23,16 @@ TEST(Program, BadFlagsExitTwoNamingTheFlag) {
         {"--headless --size 12", "--size"},
         {"--headless --frames", "missing value"},
         {"--headless --script /nonexistent/script.txt", "cannot read"},
+        {"--headless --size 4294967312x720", "--size: '4294967312'"},
+        {"--headless --size 2147483648x720", "--size: '2147483648'"},
+        {"--headless --size 16384x16385", "--size: '16385'"},
+        {"--headless --fps 4.9e-324", "--fps"},
+        {"--headless --fps 0.5", "--fps"},
+        {"--headless --fps nan", "--fps"},
+        {"--headless --fps inf", "--fps"},
+        {"--headless --frames 1e19", "--frames"},
+        {"--headless --frames 99999999999999999999", "--frames"},
+        {"--headless --frames 1000001", "--frames"},
     };
     for (const auto& c : cases) {
         auto r = RunProgram(c.args);
@@ -43,6 +53,30 @@ TEST(Program, MalformedScriptLinesExitTwoNamingTheLine) {
         {"key home\n", "unknown key"},
         {"frames 2\ntap NoSuchObject\n", "script line 2: no object named 'NoSuchObject'"},
         {"dialog Yes\n", "script line 1: no dialog is open"},
+        {"wait inf\n", "script line 1: 'inf' is not a finite number"},
+        {"wait nan\n", "script line 1: 'nan' is not a finite number"},
+        {"wait 3601\n", "script line 1: '3601' is outside 0 to 3600"},
+        {"frames nan\n", "script line 1: 'nan' is not a whole number"},
+        {"frames 1e19\n", "script line 1: '1e19' is not a whole number"},
+        {"frames 1000001\n", "script line 1: '1000001' is not a whole number"},
+        {"frames 1.5\n", "script line 1: '1.5' is not a whole number"},
+        {"frames 1\ndrag 1 2 3 4 1e300\n", "script line 2: '1e300' is not a whole number"},
+        {"drag 1 2 3 4 100001\n", "script line 1: '100001' is not a whole number"},
+        {"down nan nan\n", "script line 1: 'nan' is not a finite number"},
+        {"move inf 5\n", "script line 1: 'inf' is not a finite number"},
+        {"down 1e39 5\n", "script line 1: '1e39' is outside"},
+        {"drag 0 0 -infinity 0 3\n", "script line 1: '-infinity' is not a finite number"},
+        // A byte order mark is skipped, so the error is the real one of line 1, not a
+        // command with an invisible name.
+        {"\xEF\xBB\xBF" "fly\n", "script line 1: unknown command 'fly'"},
+        // Every kind of white space separates alike: the name tapped is the whole word.
+        {"frames 1\n\f\vtap\fNoSuchObject\t\n", "script line 2: no object named 'NoSuchObject'"},
+        {"frames 1\ndown\t5\f\n", "script line 2: 'down' takes 2 argument(s), not 1"},
+        {"frames 1\ntogether\ndown 1 1\n", "script line 2: 'together' has no 'end'"},
+        {"together\ntogether\nend\n", "script line 2: 'together' inside the 'together' of line 1"},
+        {"end\n", "'end' without 'together'"},
+        {"together\nwait 1\nend\n", "'wait' cannot be inside 'together'"},
+        {"resize 0 600\n", "at least one pixel"},
     };
     for (const auto& c : cases) {
         TempDir data;
@@ -98,4 +132,12 @@ TEST(Program, GameTimeFollowsTheFixedStep) {
     EXPECT_NEAR(dump["time"].get<double>(), 1.1, 1e-9);
     EXPECT_EQ(dump["screen"], nlohmann::json::array({800, 600}));
     for (const char* key : {"scene", "objects", "events"}) EXPECT_TRUE(dump.contains(key)) << key;
+}
+
+TEST(Program, AByteOrderMarkAndAnyWhiteSpaceReadAsPlainLines) {
+    TempDir data;
+    testsupport::RunResult r;
+    auto dump = RunScript(data, "\xEF\xBB\xBF" "wait\t1\r\n\f frames\v3\f\n", &r, "--fps 30");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(dump["frame"], 33);
 }

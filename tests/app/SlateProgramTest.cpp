@@ -5,6 +5,8 @@
 #include <fstream>
 #include <set>
 
+#include "support/DumpChecks.h"
+#include "menu/ShareLinks.h"
 #include "support/Program.h"
 
 using nlohmann::json;
@@ -64,6 +66,59 @@ TEST(SlateProgram, DragRecordsOneYellowStrokeAndUndoRemovesIt) {
     ASSERT_FALSE(dump["events"].empty());
     EXPECT_EQ(dump["events"].back()["kind"], "sound");
     EXPECT_EQ(dump["events"].back()["clip"], "Sounds/onec/ButtonTap");
+}
+
+// Events of a `together` block reach the app in one frame, as from a window between two frames.
+TEST(SlateProgram, AQuickVInsideOneFrameKeepsEveryPoint) {
+    TempDir data;
+    testsupport::RunResult r;
+    auto dump = RunScript(data,
+                          "together\n"
+                          "down 400 300\nmove 500 500\nmove 600 300\nup\n"
+                          "end\n"
+                          "together\n"
+                          "drag 700 200 900 400 4\n"
+                          "end\n",
+                          &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json& recorded = dump["canvas"]["recorded"];
+    ASSERT_EQ(recorded.size(), 2u);
+    const std::vector<std::vector<float>> v = {{400, 300}, {500, 500}, {600, 300}};
+    ASSERT_EQ(recorded[0]["points"].size(), v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        // 1280x720: the drawing camera shows 2 units over 720 pixels, centred.
+        EXPECT_NEAR(recorded[0]["points"][i][0].get<float>(), (v[i][0] - 640) / 360, 1e-5) << i;
+        EXPECT_NEAR(recorded[0]["points"][i][1].get<float>(), (360 - v[i][1]) / 360, 1e-5) << i;
+    }
+    EXPECT_EQ(recorded[1]["points"].size(), 5u);
+    // Each block took two frames: the release comes a frame after the press.
+    EXPECT_EQ(dump["frame"], 4);
+}
+
+
+TEST(SlateProgram, AfterAResizeOrATurnEveryControlIsOnScreen) {
+    TempDir data;
+    testsupport::RunResult r;
+    const auto small = data / "small.json", portrait = data / "portrait.json";
+    auto menu = RunScript(data,
+                          "resize 800 600\n"
+                          "dump " + small.string() + "\n"
+                          "resize 540 960\n"
+                          "dump " + portrait.string() + "\n"
+                          "tap OpenButton\n"
+                          "wait 1\n",
+                          &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const auto& file : {small, portrait}) {
+        SCOPED_TRACE(file.filename().string());
+        const auto seen = testsupport::ControlsOnScreen(json::parse(std::ifstream(file)), false);
+        EXPECT_GE(seen.count, 20);
+        EXPECT_TRUE(seen.outside.empty()) << seen.outside.front();
+    }
+    EXPECT_EQ(menu["screen"], json::array({540, 960}));
+    const auto open = testsupport::ControlsOnScreen(menu, true);
+    EXPECT_GE(open.count, 27);
+    EXPECT_TRUE(open.outside.empty()) << open.outside.front();
 }
 
 TEST(SlateProgram, FirstRunWritesTheFiveDefaults) {
@@ -165,4 +220,83 @@ TEST(SlateProgram, TheHomeScreenAsksToQuitOnBackAndYesEndsTheProgram) {
     for (const auto& e : dump["events"])
         if (e["kind"] == "dialog" || e["kind"] == "quit") kinds.push_back(e["kind"]);
     EXPECT_EQ(kinds, (std::vector<std::string>{"dialog", "dialog", "quit"}));
+}
+
+namespace {
+// Event kinds "gate" (with its action), "dialog" and "quit", in order.
+std::vector<std::string> GateTrail(const json& dump) {
+    std::vector<std::string> out;
+    for (const auto& e : dump["events"]) {
+        if (e["kind"] == "gate") out.push_back("gate " + e["action"].get<std::string>());
+        if (e["kind"] == "dialog" || e["kind"] == "quit") out.push_back(e["kind"]);
+    }
+    return out;
+}
+}  // namespace
+
+TEST(SlateProgram, UnderTheChildLockQuittingAndGoingHomeWaitForTheGrownUpsSum) {
+    TempDir data;
+    testsupport::RunResult r;
+    const auto locked = data / "locked.json";
+    // The home button asks first; a wrong answer three times leaves the child on the slate.
+    auto dump = RunScript(data,
+                          "wait 0.5\n"
+                          "tap HomeButton\n"
+                          "gate fail\ngate fail\ngate fail\n"
+                          "frames 2\n"
+                          "key back\n"
+                          "dialog Yes\n"
+                          "frames 2\n"
+                          "dump " + locked.string() + "\n"
+                          "gate pass\n"
+                          "wait 1\n",
+                          &r, "--child-lock on");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json before = json::parse(std::ifstream(locked));
+    EXPECT_EQ(before["scene"], "PlayScene");
+    const json* exitPanel = FindObject(before, "Exit_Panel_p3");
+    ASSERT_NE(exitPanel, nullptr);
+    EXPECT_EQ((*exitPanel)["active"], false) << "no gate passed, no exit panel";
+    EXPECT_NE(FindObject(before, "ParentalGate"), nullptr) << "Yes on the quit question opened the gate";
+    EXPECT_EQ(GateTrail(before), (std::vector<std::string>{"gate open", "gate wrong", "gate wrong", "gate wrong",
+                                                            "gate failed", "dialog", "gate open"}));
+    EXPECT_EQ(GateTrail(dump).back(), "quit") << "the program quit once the sum was typed";
+
+    // The lock is stored: the next run asks too, until it is switched off. The sound toggle
+    // stays free.
+    dump = RunScript(data,
+                     "wait 0.5\ntap ExitButton\nframes 2\ndrag 300 400 600 400 10\nframes 2\n"
+                     "tap HomeButton\nframes 2\n",
+                     &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(GateTrail(dump), (std::vector<std::string>{"gate open"})) << "only the home button asked";
+    EXPECT_EQ(dump["settings"]["isChildLock"], true);
+    EXPECT_EQ(dump["settings"]["isGameSoundActive"], false) << "the sound toggle flipped without a gate";
+    EXPECT_EQ(dump["canvas"]["recorded"].size(), 1u) << "drawing is free";
+    dump = RunScript(data, "wait 0.5\ntap HomeButton\nframes 2\ntap YesExitButton\nwait 1\n", &r, "--child-lock off");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(GateTrail(dump).empty());
+    EXPECT_EQ(dump["scene"], "ModeScene");
+    EXPECT_EQ(dump["settings"]["isChildLock"], false);
+}
+
+TEST(SlateProgram, ShareShowsTheGateAndOpensItsLinkOnlyOnceItIsPassed) {
+    TempDir data;
+    testsupport::RunResult r;
+    const auto asking = data / "asking.json";
+    auto dump = RunScript(data,
+                          "wait 0.5\ntap OpenButton\nwait 0.5\ntap ShareButton\nframes 1\n"
+                          "dump " + asking.string() + "\n"
+                          "gate pass\nframes 1\n",
+                          &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto urls = [](const json& d) {
+        std::vector<std::string> out;
+        for (const auto& e : d["events"])
+            if (e["kind"] == "url") out.push_back(e["url"]);
+        return out;
+    };
+    EXPECT_TRUE(urls(json::parse(std::ifstream(asking))).empty());
+    ASSERT_EQ(urls(dump).size(), 1u);
+    EXPECT_EQ(urls(dump)[0], ShareLinks::ShareUrl());
 }

@@ -29,6 +29,7 @@ TEST_F(Playback, APassKeepsTheFixedPaceAtAnyFrameRate) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fps << " fps, " << c.strokes.size() << " strokes");
+        ForgetDrawings();
         Launch();
         backend->SetFps(c.fps);
         for (size_t k = 0; k < c.strokes.size(); ++k) Stroke(c.strokes[k], 100.0f - 40.0f * static_cast<float>(k));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/ChalkSlateDrawLine.h"
+#include "board/DrawingStore.h"
 #include "board/ChooseColorScript.h"
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Engine.h"
@@ -37,6 +38,7 @@ protected:
 
     void TearDown() override {
         engine.reset();
+        DrawingStore::CloseShared();
         RestartPreferences();
     }
 
@@ -51,6 +53,14 @@ protected:
         engine = std::make_unique<engine::Engine>(std::move(b));
         engine->LoadSceneNow(scenes::SlateScene::NAME);
         Frames(1);
+    }
+
+    // The next Launch finds no kept drawings, as on a fresh install.
+    void ForgetDrawings() {
+        engine.reset();
+        DrawingStore::CloseShared();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(dir / (std::string(DrawingStore::FILE_NAME) + suffix));
     }
 
     void Frames(int n = 1) {

@@ -3,6 +3,7 @@
 
 #include "BoardFixture.h"
 #include "platform/engine/Camera.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAtlas.h"
 
@@ -98,4 +99,74 @@ TEST_F(SlateLayout, DrawingOrderAndReferences) {
     EXPECT_EQ(engine->sceneRoot()->children().front()->name(), "GameInitializer");
     for (const char* lifetime : {"GameManager", "AdsManager", "LoopBGSoundManager"})
         EXPECT_EQ(Object(lifetime)->parent(), engine->persistentRoot()) << lifetime;
+}
+
+// A window resized or a device turned: the screen is laid out again. Every control that can be
+// touched (buttons, the open menu, the picker, the exit panel) lies on the screen and apart from
+// the other controls of its band, keeps its size in UI units, and the slate takes the rest.
+TEST_F(SlateLayout, EveryControlStaysOnScreenAfterAResize) {
+    const std::vector<std::string> bands = {
+        "ExitButton",        "HomeButton",      "EditButton",       "ChooseColorButton", "RedColorButton",
+        "YellowColorButton", "BlueColorButton", "PurpleColorButton", "OrangeColorButton", "GreenColorButton",
+        "ZoomInButton",      "ZoomOutButton",   "OpenButton",       "PlayButton",        "PlayInLoopButton",
+        "ReplayButton",      "UndoButton",      "Size1_Button",     "Size2_Button",      "Size3_Button",
+        "Size4_Button",      "Size5_Button",    "Size6_Button"};
+    Object("ZoomWidget")->SetActive(true);
+    Stroke(3);  // the play button shows
+    Frames(1);
+    std::vector<float> heights;  // in UI units, at the first size
+    for (auto [w, h] : {std::pair{800, 600}, {540, 960}, {1280, 720}, {2400, 1080}, {480, 480}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        backend->SetSize(w, h);
+        Frames(1);
+        const float ppu = static_cast<float>(h) / (Part<engine::Camera>(Object("UICamera")).orthographicSize() * 2);
+        auto onScreen = [&](const std::string& name) {
+            const auto b = Box(name);
+            EXPECT_GE(b.left, -0.5f) << name;
+            EXPECT_GE(b.top, -0.5f) << name;
+            EXPECT_LE(b.left + b.width, static_cast<float>(w) + 0.5f) << name;
+            EXPECT_LE(b.top + b.height, static_cast<float>(h) + 0.5f) << name;
+            return b;
+        };
+        std::vector<ui::ScreenRect> seen;
+        for (size_t i = 0; i < bands.size(); ++i) {
+            const auto b = onScreen(bands[i]);
+            for (const auto& other : seen) EXPECT_TRUE(Apart(b, other)) << bands[i];
+            seen.push_back(b);
+            // Crayons grow while marked, and the picker marks the custom one.
+            const float units = b.height / ppu / Object(bands[i])->localScale().y;
+            if (heights.size() < bands.size())
+                heights.push_back(units);
+            else
+                EXPECT_NEAR(units, heights[i], 0.01f) << bands[i];
+        }
+        // The slate reaches from band to band and from top to bottom.
+        const auto& panel = Part<ui::Panel>(Object("UIPanel"));
+        EXPECT_NEAR(panel.width() * ppu, static_cast<float>(w), 0.5f);
+        EXPECT_NEAR(panel.height() * ppu, static_cast<float>(h), 0.5f);
+        auto starts = [&](float x, float y) {
+            Down({x, y});
+            const bool drawing = Canvas().isMousePressed;
+            Up({x, y});
+            return drawing;
+        };
+        EXPECT_TRUE(starts(95.5f * ppu, 1));
+        EXPECT_TRUE(starts(static_cast<float>(w) - 95.5f * ppu, static_cast<float>(h) - 1));
+        EXPECT_FALSE(starts(static_cast<float>(w) - 94 * ppu, static_cast<float>(h) / 2));
+
+        Tap("OpenButton");
+        Frames(30);
+        for (const char* name : {"Bg", "ChalkslateButton", "EnglishButton", "HindiButton", "MathButton",
+                                 "ShareButton", "RateUsButton", "OpenButton", "OverLayBg"})
+            onScreen(name);
+        Tap("OpenButton");
+        Frames(30);
+        Tap("EditButton");
+        for (const char* name : {"ChooseColorPanel", "RedSlider", "GreenSlider", "BlueSlider", "Close"})
+            onScreen(name);
+        Tap("Close");
+        Object("Exit_Panel_p3")->SetActive(true);
+        for (const char* name : {"Exit_Panel_p3", "YesExitButton", "NoExitButton"}) onScreen(name);
+        Object("Exit_Panel_p3")->SetActive(false);
+    }
 }

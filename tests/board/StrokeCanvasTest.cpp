@@ -208,6 +208,64 @@ TEST_F(StrokeCanvas, UndoWithASecondFingerKeepsTheStrokeBeingDrawn) {
     EXPECT_EQ(c.lineRendererList[0], third);
 }
 
+// A window hands over every event since the last frame at once; each position is a point,
+// under the same rules as one a frame.
+TEST_F(StrokeCanvas, EventsOfOneFrameAllCountInOrder) {
+    using T = engine::InputEvent::Type;
+    struct Event {
+        T type;
+        float x, y;  // slate units
+    };
+    struct Case {
+        const char* what;
+        std::vector<Event> frame;
+        std::vector<engine::Vec2> points;  // slate units
+        bool pressed;                      // still drawing afterwards
+    } cases[] = {
+        {"a quick V", {{T::PointerDown, -200, 100}, {T::PointerMove, -100, -150}, {T::PointerMove, 0, 100},
+                       {T::PointerUp, 0, 100}},
+         {{-200, 100}, {-100, -150}, {0, 100}}, false},
+        {"hovering before the press is not drawn", {{T::PointerMove, 300, 300}, {T::PointerDown, -50, 0},
+                                                     {T::PointerMove, 50, 0}},
+         {{-50, 0}, {50, 0}}, true},
+        {"a point met again adds nothing", {{T::PointerDown, 0, 0}, {T::PointerMove, 40, 0}, {T::PointerMove, 0, 0},
+                                            {T::PointerMove, 40, 40}},
+         {{0, 0}, {40, 0}, {40, 40}}, true},
+        {"leaving the area ends it at the last point inside",
+         {{T::PointerDown, 400, 0}, {T::PointerMove, 500, 0}, {T::PointerMove, 600, 0}, {T::PointerMove, 450, 0}},
+         {{400, 0}, {500, 0}}, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        ForgetDrawings();
+        Launch();
+        auto& c = Canvas();
+        for (const auto& e : k.frame) backend->Push({e.type, 0, Screen(e.x, e.y).x, Screen(e.x, e.y).y});
+        Frames(2);  // a release after the press comes a frame later
+        EXPECT_EQ(c.isMousePressed, k.pressed);
+        const auto& points = k.pressed ? c.pointsList : c.arrOfPosList.at(0);
+        ASSERT_EQ(points.size(), k.points.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            EXPECT_NEAR(points[i].x, k.points[i].x / 360, 1e-6) << i;
+            EXPECT_NEAR(points[i].y, k.points[i].y / 360, 1e-6) << i;
+        }
+        EXPECT_EQ(Line(c.lineRendererList.at(0)).positionCount(), static_cast<int>(k.points.size()));
+    }
+
+    // The moves of the frame that ends a stroke are part of it.
+    auto& c = Canvas();
+    Up(Screen(0, 0));
+    Down(Screen(-300, 0));
+    for (float x : {-250.f, -200.f})
+        backend->Push({engine::InputEvent::Type::PointerMove, 0, Screen(x, 50).x, Screen(x, 50).y});
+    backend->Push({engine::InputEvent::Type::PointerUp, 0, Screen(-150, 50).x, Screen(-150, 50).y});
+    Frames(1);
+    EXPECT_FALSE(c.isMousePressed);
+    ASSERT_EQ(c.arrOfPosList.size(), 2u);
+    EXPECT_EQ(c.arrOfPosList[1].size(), 4u);
+    EXPECT_NEAR(c.arrOfPosList[1].back().x, -150.f / 360, 1e-6);
+}
+
 enum class Freeze { Picker, PauseScreen };
 
 class FrozenSlate : public SlateFixture, public ::testing::WithParamInterface<Freeze> {
@@ -241,9 +299,10 @@ TEST_P(FrozenSlate, NothingChangesWhileFrozen) {
     EXPECT_TRUE(c.arrOfPosList.empty());
     Up(Screen(-120, 0));
 
-    // The release fell into the frozen time: the stroke ends as soon as the slate thaws.
+    // The release fell into the frozen time: the stroke ends as soon as the slate thaws, and
+    // where the pointer hovered since is no part of it.
     SetFrozen(false);
-    Frames(1);
+    Move(Screen(-150, 40));
     EXPECT_FALSE(c.isMousePressed);
     ASSERT_EQ(c.arrOfPosList.size(), 1u);
     EXPECT_EQ(c.arrOfPosList[0].size(), 2u);

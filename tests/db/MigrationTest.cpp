@@ -72,9 +72,11 @@ TEST_F(DbTest, StoredVersionDecidesWhetherTheScriptRuns) {
     // After the 0.5 migration exactly one version row is left.
     EXPECT_EQ(Database::ExecuteScalar("SELECT count(*) FROM tSettings WHERE key = 'DB_VER'").AsInt(), 1);
 
-    Database::Delete();
-    WriteVersion("one point oh");
-    EXPECT_THROW(Database::GetCurrentSchemaVersion(), engine::FormatError);
+    for (const char* notANumber : {"one point oh", "nan", "inf", "-infinity", "NaN"}) {
+        Database::Delete();
+        WriteVersion(notANumber);
+        EXPECT_THROW(Database::GetCurrentSchemaVersion(), engine::FormatError) << notANumber;
+    }
 }
 
 TEST_F(DbTest, NoScriptResourceCountsAsSuccessAndChangesNothing) {

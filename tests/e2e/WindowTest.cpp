@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -24,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/DumpChecks.h"
 #include "support/Program.h"
 
 extern char** environ;
@@ -195,28 +197,27 @@ std::string Text(std::array<int, 3> c) {
 
 std::string FirstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
 
-}  // namespace
-
-TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyAsksInTheAppsOwnDialog) {
-    for (const char* tool : {"Xvfb", "xdotool"})
-        if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
-
+// An X server of its own (Xvfb picks a free display number and writes it to fd 3) and the
+// program in it, with its window found.
+struct Session {
     testsupport::TempDir dir;
-    const auto fb = dir / "fb";
-    std::filesystem::create_directories(fb);
+    std::filesystem::path fb = dir / "fb";
+    std::filesystem::path dump = dir / "dump.json";
+    std::optional<Child> xvfb, app;
+    std::string display, window;
 
-    // Xvfb picks a free display number itself and writes it to fd 3.
-    int numberPipe[2];
-    ASSERT_EQ(pipe(numberPipe), 0);
-    Child xvfb({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x720x24", "-fbdir", fb.string(), "-fp",
-                "built-ins", "-nolisten", "tcp"},
-               "", false, numberPipe[1]);
-    close(numberPipe[1]);
-    ASSERT_TRUE(xvfb.started());
-    std::string number;
-    {
+    // Empty on success, else what went wrong.
+    std::string Start(const std::string& screen, std::vector<std::string> flags = {}) {
+        std::filesystem::create_directories(fb);
+        int numberPipe[2];
+        if (pipe(numberPipe) != 0) return "no pipe";
+        xvfb.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-fbdir",
+                                              fb.string(), "-fp", "built-ins", "-nolisten", "tcp"},
+                     "", false, numberPipe[1]);
+        close(numberPipe[1]);
+        std::string number;
         const auto end = Clock::now() + 15s;
-        while (number.find('\n') == std::string::npos && Clock::now() < end) {
+        while (xvfb->started() && number.find('\n') == std::string::npos && Clock::now() < end) {
             pollfd p{numberPipe[0], POLLIN, 0};
             if (poll(&p, 1, 200) <= 0) continue;
             char buf[32];
@@ -225,36 +226,90 @@ TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyAsksInTheAppsOwnD
             number.append(buf, static_cast<size_t>(n));
         }
         close(numberPipe[0]);
+        if (number.find('\n') == std::string::npos) return "Xvfb did not start";
+        display = ":" + FirstLine(number);
+
+        std::vector<std::string> args = {SLATE_PROGRAM, "--data-dir", (dir / "data").string(), "--dump", dump.string()};
+        args.insert(args.end(), flags.begin(), flags.end());
+        app.emplace(args, display);
+        if (!app->started()) return "the program did not start";
+        const auto found = Tool({"xdotool", "search", "--sync", "--name", "^Tallyhop Slate$"}, display, 20s);
+        if (!found) return "no window named 'Tallyhop Slate' within 20 s";
+        window = FirstLine(*found);
+        std::this_thread::sleep_for(300ms);  // the first frames
+        return "";
     }
-    ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not start";
-    const std::string display = ":" + FirstLine(number);
 
-    const auto dump = dir / "dump.json";
-    Child app({SLATE_PROGRAM, "--data-dir", (dir / "data").string(), "--dump", dump.string()}, display);
-    ASSERT_TRUE(app.started());
-
-    const auto found = Tool({"xdotool", "search", "--sync", "--name", "^Tallyhop Slate$"}, display, 20s);
-    ASSERT_TRUE(found) << "no window named 'Tallyhop Slate' within 20 s";
-    const std::string window = FirstLine(*found);
-    std::this_thread::sleep_for(300ms);  // the first frames
-
-    // A drag across the middle of the slate, one move at a time so frames see each step.
-    auto xdo = [&](std::vector<std::string> args) {
+    // One xdotool run: its commands follow each other at once, within a frame of the program.
+    std::optional<std::string> Xdo(std::vector<std::string> args) {
         args.insert(args.begin(), "xdotool");
-        return Tool(args, display).has_value();
-    };
-    ASSERT_TRUE(xdo({"mousemove", "--window", window, "400", "360"}));
-    ASSERT_TRUE(xdo({"mousedown", "1"}));
-    for (int x = 450; x <= 900; x += 50) {
-        std::this_thread::sleep_for(40ms);
-        ASSERT_TRUE(xdo({"mousemove", "--window", window, std::to_string(x), "360"}));
+        return Tool(args, display);
     }
-    std::this_thread::sleep_for(40ms);
-    ASSERT_TRUE(xdo({"mouseup", "1"}));
-    std::this_thread::sleep_for(400ms);
+    std::optional<Screen> Picture() const { return Screen::Read(fb / "Xvfb_screen0"); }
+    // The first picture that shows what `shows` looks for, within `limit` (a loaded machine
+    // may take a while to draw); else the last one read.
+    template <class Check>
+    std::optional<Screen> PictureShowing(Check shows, std::chrono::milliseconds limit = 5s) const {
+        const auto end = Clock::now() + limit;
+        for (;;) {
+            auto picture = Picture();
+            if ((picture && shows(*picture)) || Clock::now() >= end) return picture;
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+    // The window's geometry as xdotool reports it, once it holds `text` (within `limit`).
+    std::string GeometryWith(const std::string& text, std::chrono::milliseconds limit = 5s) {
+        const auto end = Clock::now() + limit;
+        for (;;) {
+            const auto g = Xdo({"getwindowgeometry", window});
+            if ((g && g->find(text) != std::string::npos) || Clock::now() >= end) return g.value_or("");
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+};
 
-    // The window sits at the top left of a screen as large as itself: window pixels are screen pixels.
-    const auto screen = Screen::Read(fb / "Xvfb_screen0");
+bool SkipWithoutTools(std::string& why) {
+    for (const char* tool : {"Xvfb", "xdotool"})
+        if (!OnPath(tool)) {
+            why = std::string(tool) + " is not installed (scripts/setup installs it)";
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyAsksInTheAppsOwnDialog) {
+    std::string why;
+    if (SkipWithoutTools(why)) GTEST_SKIP() << why;
+    Session session;
+    ASSERT_EQ(session.Start("1280x720x24"), "");
+    const std::string& window = session.window;
+    auto& app = *session.app;
+    const auto& fb = session.fb;
+    const auto& dump = session.dump;
+
+    auto xdo = [&](std::vector<std::string> args) { return session.Xdo(std::move(args)).has_value(); };
+    // A drag along row y, one move at a time so frames see each step.
+    auto drag = [&](int y, int fromX, int toX) {
+        const auto row = std::to_string(y);
+        if (!xdo({"mousemove", "--window", window, std::to_string(fromX), row}) || !xdo({"mousedown", "1"})) return false;
+        for (int x = fromX + 50; x <= toX; x += 50) {
+            std::this_thread::sleep_for(40ms);
+            if (!xdo({"mousemove", "--window", window, std::to_string(x), row})) return false;
+        }
+        std::this_thread::sleep_for(40ms);
+        return xdo({"mouseup", "1"});
+    };
+    ASSERT_TRUE(drag(360, 400, 900));
+
+    // The window sits at the top left of a screen as large as itself: window pixels are screen
+    // pixels. A busy machine may take a while to show the stroke's end.
+    auto screen = Screen::Read(fb / "Xvfb_screen0");
+    for (const auto end = Clock::now() + 10s; Clock::now() < end && !(screen && Yellow(screen->At(880, 360)));) {
+        std::this_thread::sleep_for(50ms);
+        screen = Screen::Read(fb / "Xvfb_screen0");
+    }
     ASSERT_TRUE(screen) << "cannot read Xvfb's frame buffer";
     ASSERT_EQ(screen->width, 1280);
     for (int x : {450, 600, 750, 880}) EXPECT_TRUE(Yellow(screen->At(x, 360))) << x << ": " << Text(screen->At(x, 360));
@@ -263,31 +318,30 @@ TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyAsksInTheAppsOwnD
     // The back key asks whether to quit in the app's own dialog, which needs nothing of the X
     // server: this one has only its built-in fonts, as on a machine without the X core fonts.
     const auto slateAt = screen->At(200, 650);  // beside the dialog's box
+    // Waits (on a busy machine, a while) until the slate beside the box is dimmed or not.
+    const auto dimmedWithin = [&](bool wanted, std::chrono::milliseconds limit) {
+        for (const auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(50ms)) {
+            const auto now = Screen::Read(fb / "Xvfb_screen0");
+            if (!now) continue;
+            const auto c = now->At(200, 650);
+            const bool dim = c[0] <= slateAt[0] / 2 + 8 && c[1] <= slateAt[1] / 2 + 8 && c[2] <= slateAt[2] / 2 + 8;
+            if (dim == wanted) return true;
+        }
+        return false;
+    };
     ASSERT_TRUE(xdo({"key", "--clearmodifiers", "Escape"}));
-    std::this_thread::sleep_for(400ms);
-    const auto asking = Screen::Read(fb / "Xvfb_screen0");
-    ASSERT_TRUE(asking);
-    const auto dimmed = asking->At(200, 650);
-    for (int c = 0; c < 3; ++c)
-        EXPECT_LE(dimmed[c], slateAt[c] / 2 + 8) << "the slate is dimmed behind the question: " << Text(dimmed);
+    ASSERT_TRUE(dimmedWithin(true, 10s)) << "no dimmed slate behind a question within 10 s of the back key";
 
     // "No" (the right-hand button, below the middle) goes back to drawing.
     ASSERT_TRUE(xdo({"mousemove", "--window", window, "780", "455"}));
     ASSERT_TRUE(xdo({"click", "1"}));
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(xdo({"mousemove", "--window", window, "400", "500"}));
-    ASSERT_TRUE(xdo({"mousedown", "1"}));
-    for (int x = 450; x <= 700; x += 50) {
-        std::this_thread::sleep_for(40ms);
-        ASSERT_TRUE(xdo({"mousemove", "--window", window, std::to_string(x), "500"}));
-    }
-    std::this_thread::sleep_for(40ms);
-    ASSERT_TRUE(xdo({"mouseup", "1"}));
+    ASSERT_TRUE(dimmedWithin(false, 10s)) << "the question did not close on \"No\"";
+    ASSERT_TRUE(drag(500, 400, 700));
     std::this_thread::sleep_for(300ms);
 
     // Asked again, "Yes" (the left-hand button) quits.
     ASSERT_TRUE(xdo({"key", "--clearmodifiers", "Escape"}));
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(dimmedWithin(true, 10s));
     ASSERT_TRUE(xdo({"mousemove", "--window", window, "500", "455"}));
     ASSERT_TRUE(xdo({"click", "1"}));
     const auto rc = app.Wait(10s);
@@ -308,4 +362,98 @@ TEST(Window, DrawingWithTheMouseShowsAYellowStrokeAndTheBackKeyAsksInTheAppsOwnD
         if (e["kind"] == "dialog" || e["kind"] == "quit") kinds.push_back(e["kind"]);
     }
     EXPECT_EQ(kinds, (std::vector<std::string>{"dialog", "dialog", "quit"}));
+}
+
+TEST(Window, AQuickVKeepsBothLegsAndEveryControlStaysInsideAResizedWindow) {
+    std::string why;
+    if (SkipWithoutTools(why)) GTEST_SKIP() << why;
+    Session session;
+    ASSERT_EQ(session.Start("1280x720x24"), "");
+    const std::string w = session.window;
+
+    // Press, two moves and release in one xdotool run: they come within one frame.
+    ASSERT_TRUE(session.Xdo({"mousemove", "--window", w, "400", "300", "mousedown", "1", "mousemove", "--window", w,
+                             "500", "500", "mousemove", "--window", w, "600", "300", "mouseup", "1"}));
+    auto yellowNear = [](const Screen& picture, int x, int y) {
+        for (int dx = -4; dx <= 4; ++dx)
+            if (Yellow(picture.At(x + dx, y))) return true;
+        return false;
+    };
+    // Points on both legs at three heights.
+    auto legs = [&](const Screen& picture, std::string* missing) {
+        bool all = true;
+        for (int y : {350, 400, 450}) {
+            const int leg = (y - 300) / 2;
+            for (int x : {400 + leg, 600 - leg})
+                if (!yellowNear(picture, x, y)) {
+                    all = false;
+                    if (missing) *missing += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                }
+        }
+        return all;
+    };
+    const auto v = session.PictureShowing([&](const Screen& p) { return legs(p, nullptr); });
+    ASSERT_TRUE(v) << "cannot read Xvfb's frame buffer";
+    std::string missing;
+    EXPECT_TRUE(legs(*v, &missing)) << "no stroke at" << missing;
+    EXPECT_TRUE(SlateGreen(v->At(500, 380))) << "between the legs: " << Text(v->At(500, 380));
+
+    // Below the minimum size the window does not go.
+    ASSERT_TRUE(session.Xdo({"windowsize", w, "200", "200"}));
+    std::this_thread::sleep_for(400ms);
+    const auto geometry = session.GeometryWith("Geometry: 480x480");
+    EXPECT_NE(geometry.find("Geometry: 480x480"), std::string::npos) << geometry;
+
+    ASSERT_TRUE(session.Xdo({"windowsize", w, "800", "600"}));
+    ASSERT_NE(session.GeometryWith("Geometry: 800x600").find("800x600"), std::string::npos);
+    // The slate reaches the new corner: its wooden frame is at the bottom right, not the old
+    // picture cut off.
+    const auto small =
+        session.PictureShowing([](const Screen& p) { return !SlateGreen(p.At(795, 595)) && SlateGreen(p.At(700, 500)); });
+    ASSERT_TRUE(small);
+    const auto frame = small->At(795, 595), inside = small->At(700, 500);
+    EXPECT_FALSE(SlateGreen(frame)) << Text(frame);
+    EXPECT_TRUE(SlateGreen(inside)) << Text(inside);
+
+    // Quit through the dialog: "Yes" sits 110 units left of and 70 below the middle, at 600 / 720
+    // pixels a unit.
+    ASSERT_TRUE(session.Xdo({"key", "--clearmodifiers", "Escape"}));
+    const auto asking = session.PictureShowing([&](const Screen& p) { return p.At(700, 500)[1] <= inside[1] / 2 + 8; });
+    ASSERT_TRUE(asking);
+    ASSERT_LE(asking->At(700, 500)[1], inside[1] / 2 + 8) << "no question dims the slate";
+    ASSERT_TRUE(session.Xdo({"mousemove", "--window", w, std::to_string(400 - 110 * 600 / 720),
+                             std::to_string(300 + 70 * 600 / 720), "click", "1"}));
+    const auto rc = session.app->Wait(10s);
+    ASSERT_TRUE(rc) << "the program did not end within 10 s of the answer";
+    EXPECT_EQ(*rc, 0);
+
+    std::ifstream in(session.dump);
+    ASSERT_TRUE(in) << "no dump written";
+    const auto state = nlohmann::json::parse(in);
+    EXPECT_EQ(state["screen"], nlohmann::json::array({800, 600}));
+    ASSERT_EQ(state["canvas"]["recorded"].size(), 1u);
+    EXPECT_EQ(state["canvas"]["recorded"][0]["points"].size(), 3u);
+    const auto seen = testsupport::ControlsOnScreen(state, false);
+    EXPECT_GE(seen.count, 20);
+    EXPECT_TRUE(seen.outside.empty()) << seen.outside.front();
+}
+
+TEST(Window, FullScreenCoversTheDisplayWhateverItsSize) {
+    std::string why;
+    if (SkipWithoutTools(why)) GTEST_SKIP() << why;
+    Session session;
+    // A display of another size and shape than the window's default 1280x720.
+    ASSERT_EQ(session.Start("1024x768x24", {"--fullscreen"}), "");
+    const auto geometry = session.GeometryWith("Geometry: 1024x768");
+    EXPECT_NE(geometry.find("Position: 0,0"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("Geometry: 1024x768"), std::string::npos) << geometry;
+    // Slate in the middle and near each corner, inside the wooden frame.
+    const std::pair<int, int> slate[] = {{512, 384}, {150, 80}, {870, 700}};
+    const auto picture = session.PictureShowing([&](const Screen& p) {
+        return std::all_of(std::begin(slate), std::end(slate), [&](auto at) { return SlateGreen(p.At(at.first, at.second)); });
+    });
+    ASSERT_TRUE(picture);
+    for (auto [x, y] : slate)
+        EXPECT_TRUE(SlateGreen(picture->At(x, y))) << x << "," << y << ": " << Text(picture->At(x, y));
+    EXPECT_FALSE(SlateGreen(picture->At(1020, 764))) << Text(picture->At(1020, 764));
 }

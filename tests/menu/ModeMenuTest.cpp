@@ -1,9 +1,12 @@
+#include <set>
 #include <string>
 #include <vector>
 
 #include "../board/BoardFixture.h"
 #include "platform/ui/Tween.h"
+#include "menu/ShareLinks.h"
 #include "shell/BuildSettings.h"
+#include "shell/ParentalGate.h"
 
 class ModeMenu : public BoardFixture {
 protected:
@@ -189,13 +192,85 @@ TEST_F(ModeMenu, TheBareSlateKeepsTheZoomForTheNextPage) {
     EXPECT_EQ(PageScale("Hindi_NB"), (engine::Vec3{zoom, zoom, 1}));
 }
 
-TEST_F(ModeMenu, ShareAndRateOpenTheConfiguredLinksSilently) {
+// Letters, digits and - _ . ~ stay; spaces, CR LF, & ? # / : = and the en dash's UTF-8 bytes
+// are escaped.
+const std::string kShareUrl =
+    "whatsapp://send?text=Tallyhop%20Slate%20%E2%80%93%20draw%20%26%20learn%21%20A%20chalk%20slate%2C%204-line%20and"
+    "%205-line%20notebook%20pages%20and%20a%20squared%20math%20page%20for%20little%20hands.%20Ready%20to%20draw%3F%20"
+    "%23TallyhopSlate%0D%0Ahttps%3A%2F%2Fplay.google.com%2Fstore%2Fapps%2Fdetails%3Fid%3Dcom.tallyhop.slate";
+const std::string kRateUrl = "market://details?id=com.tallyhop.slate";
+
+TEST_F(ModeMenu, ShareAndRateWaitForTheGrownUpsSumThenOpenTheirEncodedLinksSilently) {
+    ASSERT_TRUE(ParentalGate::LinksNeedGate()) << "the gate is on in a default build";
     Open();
     const int sounds = TapSounds();
-    Tap("ShareButton");
-    Tap("RateUsButton");
-    EXPECT_EQ(Urls(), (std::vector<std::string>{std::string(BuildSettings::SHARE_URL),
-                                                 std::string(BuildSettings::RATE_URL)}));
+    for (const auto& [button, url] : {std::pair{"ShareButton", kShareUrl}, std::pair{"RateUsButton", kRateUrl}}) {
+        const size_t before = Urls().size();
+        Tap(button);
+        auto* gate = ParentalGate::Open();
+        ASSERT_NE(gate, nullptr) << button;
+        EXPECT_EQ(Urls().size(), before) << button << " opens nothing before the gate is passed";
+        // A tap on the menu under the gate reaches nothing.
+        Tap("ChalkslateButton");
+        EXPECT_TRUE(Menu().isOpen);
+        const int answer = gate->answer();
+        Tap(gate->DigitButton(answer / 10)->name());
+        EXPECT_EQ(Urls().size(), before) << "one digit is not the answer";
+        Tap(gate->DigitButton(answer % 10)->name());
+        Frames(1);
+        EXPECT_EQ(ParentalGate::Open(), nullptr);
+        ASSERT_EQ(Urls().size(), before + 1) << button;
+        EXPECT_EQ(Urls().back(), url);
+    }
+    EXPECT_EQ(ShareLinks::ShareUrl(), kShareUrl);
     EXPECT_EQ(TapSounds(), sounds);
     EXPECT_TRUE(Menu().isOpen) << "neither closes the menu";
+}
+
+TEST_F(ModeMenu, WrongAnswersAskAgainAndTheThirdClosesTheGateWithoutALink) {
+    Open();
+    Tap("ShareButton");
+    for (int attempt = 1; attempt <= ParentalGate::TRIES; ++attempt) {
+        auto* gate = ParentalGate::Open();
+        ASSERT_NE(gate, nullptr) << "attempt " << attempt;
+        const int wrong = gate->answer() == 18 ? 17 : gate->answer() + 1;
+        Tap(gate->DigitButton(wrong / 10)->name());
+        Tap(gate->DigitButton(wrong % 10)->name());
+        Frames(1);
+    }
+    EXPECT_EQ(ParentalGate::Open(), nullptr);
+    EXPECT_TRUE(Urls().empty());
+    // The back key cancels a gate too.
+    Tap("RateUsButton");
+    ASSERT_NE(ParentalGate::Open(), nullptr);
+    backend->Push({engine::InputEvent::Type::KeyDown, 0, 0, 0, engine::Key::Escape});
+    Frames(2);
+    EXPECT_EQ(ParentalGate::Open(), nullptr);
+    EXPECT_TRUE(Menu().isOpen) << "the back key went to the gate, not the menu";
+    EXPECT_TRUE(Urls().empty());
+}
+
+TEST_F(ModeMenu, WithoutTheGateTheLinksOpenAtOnce) {
+    ParentalGate::LinksNeedGate(false);
+    Open();
+    Tap("ShareButton");
+    Tap("RateUsButton");
+    ParentalGate::LinksNeedGate(BuildSettings::PARENTAL_GATE);
+    EXPECT_EQ(ParentalGate::Open(), nullptr);
+    EXPECT_EQ(Urls(), (std::vector<std::string>{kShareUrl, kRateUrl}));
+}
+
+TEST_F(ModeMenu, TheGatesSumsVaryAndAlwaysTakeTwoDigits) {
+    std::set<std::string> questions;
+    for (int i = 0; i < 40; ++i) {
+        auto* gate = ParentalGate::Ask(Menu().gameObject()->layer(), [] {});
+        ASSERT_NE(gate, nullptr);
+        EXPECT_EQ(ParentalGate::Ask(Menu().gameObject()->layer(), [] {}), nullptr) << "one gate at a time";
+        EXPECT_GE(gate->answer(), 10) << gate->question();
+        EXPECT_LE(gate->answer(), 18) << gate->question();
+        questions.insert(gate->question());
+        gate->Cancel();
+        Frames(1);
+    }
+    EXPECT_GE(questions.size(), 5u);
 }

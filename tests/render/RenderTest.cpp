@@ -402,3 +402,55 @@ TEST(Offscreen, SavesAPngThatReadsBackTheSame) {
     SDL_FreeSurface(rgba);
     EXPECT_THROW(s.offscreen.SavePng(dir.Path() / "no-such-folder" / "x.png"), engine::IOError);
 }
+
+namespace {
+float DistanceToSegment(float px, float py, float ax, float ay, float bx, float by) {
+    const float dx = bx - ax, dy = by - ay;
+    const float len2 = dx * dx + dy * dy;
+    const float t = len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+}  // namespace
+
+// Every pixel well inside a wide zigzag is the stroke's own colour: no seam at any joint,
+// neither as the stroke grows point by point nor when it is drawn again from scratch.
+TEST(SceneRendering, WideZigzagIsOneEvenColour) {
+    Slate s;
+    std::vector<Vec3> zigzag;
+    for (int i = 0; i <= 24; ++i) {
+        const float f = static_cast<float>(i);
+        zigzag.push_back({-1.5f + 0.125f * f, (i % 2 ? 0.31f : -0.29f) + 0.013f * static_cast<float>(i % 3), 0});
+    }
+    s.stroke->positionCount(0);
+    s.Capture();
+    for (size_t i = 0; i < zigzag.size(); ++i) {
+        s.stroke->positionCount(static_cast<int>(i) + 1);
+        s.stroke->SetPosition(static_cast<int>(i), zigzag[i]);
+        s.Capture();
+    }
+    render::Offscreen fresh;
+    for (const render::Image* img : {&s.offscreen.last(), &fresh.Capture(*s.engine)}) {
+        // The rasteriser cuts vertices to whole pixels, so the rim may sit a pixel further in.
+        const float inner = kStrokeWidth * 360 / 2 - 1.5f;
+        int inside = 0, off = 0;
+        std::string first;
+        for (int y = 0; y < img->height; ++y)
+            for (int x = 0; x < img->width; ++x) {
+                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                float d = 1e9f;
+                for (size_t i = 0; i + 1 < zigzag.size(); ++i)
+                    d = std::min(d, DistanceToSegment(px, py, 640 + zigzag[i].x * 360, 360 - zigzag[i].y * 360,
+                                                      640 + zigzag[i + 1].x * 360, 360 - zigzag[i + 1].y * 360));
+                if (d > inner) continue;
+                ++inside;
+                const auto p = img->At(x, y);
+                if (p[0] != 255 || p[1] != 0 || p[2] != 0) {
+                    if (off++ == 0)
+                        first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(p[0]) +
+                                "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+                }
+            }
+        EXPECT_GT(inside, 10000);
+        EXPECT_EQ(off, 0) << "first: " << first;
+    }
+}

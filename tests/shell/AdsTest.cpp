@@ -90,6 +90,17 @@ TEST_F(Ads, StartRequestsTheBannerAndTheFirstInterstitialAfterInitialisation) {
     EXPECT_FLOAT_EQ(rect->left + rect->width / 2, 640);
     EXPECT_EQ(sprite->alpha(), 1);
     EXPECT_EQ(Events("ads", "banner load").front()["adUnitId"], AdsController::BannerAdUnitId);
+
+    // Nothing about the child goes with a request: no keywords, no extras, and the adverts'
+    // events name only what they did and to which unit.
+    const auto request = ads->CreateAdRequest();
+    EXPECT_TRUE(request.keywords.empty());
+    EXPECT_TRUE(request.extras.empty());
+    for (const auto& e : Events("ads"))
+        for (const auto& [key, value] : e.items())
+            EXPECT_TRUE(key == "kind" || key == "action" || key == "adUnitId" || key == "loaded" || key == "time" ||
+                        key == "frame")
+                << key << " in " << e.dump();
 }
 
 TEST_F(Ads, BeforeInitialisationAskingForAnInterstitialStartsALoad) {

@@ -76,6 +76,26 @@ TEST_F(Startup, HomeButtonOpensTheSlateThroughTheLoadingScene) {
     EXPECT_EQ(scenes, (std::vector<std::string>{"ModeScene", "LoadingScene", "PlayScene"}));
 }
 
+// The home screen's sound button stays in the top left corner as the window changes size.
+TEST_F(Startup, HomeScreenSoundButtonKeepsItsCornerAfterAResize) {
+    Open("ModeScene");
+    Frames(1);
+    for (auto [w, h] : {std::pair{1280, 720}, {800, 600}, {540, 960}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        backend->SetSize(w, h);
+        Frames(1);
+        const float ppu = static_cast<float>(h) / 720;
+        const auto r = ColliderRect("SoundButton");
+        ASSERT_TRUE(r);
+        EXPECT_NEAR(r->left, 10 * ppu, 0.5f);
+        EXPECT_NEAR(r->top, 10 * ppu, 0.5f);
+        EXPECT_NEAR(r->width, 190 * ppu, 0.5f);
+    }
+    const bool sound = Settings::get().isGameSoundActive();
+    ASSERT_TRUE(TapObject("SoundButton"));  // still where a tap reaches it
+    EXPECT_NE(Settings::get().isGameSoundActive(), sound);
+}
+
 TEST_F(Startup, GameManagerLogsPauseAndResumeToTheDebugLog) {
     std::vector<std::string> lines;
     Util::SetLogObserver([&](const std::string& line) { lines.push_back(line); });

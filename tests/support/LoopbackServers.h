@@ -58,6 +58,8 @@ struct HttpResponse {
     std::string body = "ok";
     std::string contentType = "text/plain";
     double delaySeconds = 0;  // before answering
+    size_t repeat = 1;        // the body is sent this many times over, never held whole
+    bool sendLength = true;   // without Content-Length the body ends when the connection closes
 };
 
 class HttpServer {
@@ -160,6 +162,17 @@ private:
         return true;
     }
 
+    // False once the peer has gone.
+    static bool SendAll(int fd, const std::string& out) {
+        size_t sent = 0;
+        while (sent < out.size()) {
+            const ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
     void Serve(int fd) {
         HttpRequest req;
         if (ReadRequest(fd, req)) {
@@ -175,15 +188,13 @@ private:
                                          [this] { return stop_; });
             }
             if (!stopped) {
-                std::string out = "HTTP/1.1 " + std::to_string(res.status) + " Status\r\nContent-Type: " +
-                                  res.contentType + "\r\nContent-Length: " + std::to_string(res.body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + res.body;
-                size_t sent = 0;
-                while (sent < out.size()) {
-                    const ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-                    if (n <= 0) break;
-                    sent += static_cast<size_t>(n);
-                }
+                const std::string length =
+                    res.sendLength ? "\r\nContent-Length: " + std::to_string(res.body.size() * res.repeat) : "";
+                const std::string head = "HTTP/1.1 " + std::to_string(res.status) +
+                                         " Status\r\nContent-Type: " + res.contentType + length +
+                                         "\r\nConnection: close\r\n\r\n";
+                bool open = SendAll(fd, head);
+                for (size_t i = 0; i < res.repeat && open; ++i) open = SendAll(fd, res.body);
             }
         }
         ::close(fd);

@@ -40,7 +40,10 @@ inline RunResult RunCommand(const std::string& commandLine) {
     return r;
 }
 
-inline RunResult RunProgram(const std::string& args) { return RunCommand(Quote(SLATE_PROGRAM) + " " + args); }
+// A run that hangs is stopped after a minute and reports exit code 124.
+inline RunResult RunProgram(const std::string& args) {
+    return RunCommand("timeout 60 " + Quote(SLATE_PROGRAM) + " " + args);
+}
 
 // Runs a headless script in `data` and returns the dump.
 inline nlohmann::json RunScript(const TempDir& data, const std::string& script, RunResult* result = nullptr,

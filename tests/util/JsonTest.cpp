@@ -1,3 +1,4 @@
+#include <bit>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -143,6 +144,16 @@ TEST(JsonWriter, CompactTextThatReadsBackEqual) {
     EXPECT_THAT(out, HasSubstr(R"("s":"q\"\\/\b\f\n\r\t\u0001é")"));
     EXPECT_EQ(JsonReader::Read(out), v);
     EXPECT_TRUE(JsonReader::Read(out).AsRecord()->At("a").IsDouble());
+}
+
+TEST(JsonWriter, DoublesComeBackBitForBit) {
+    for (const double d : {-0.0, 0.0, 5e-324, -1e-300, 1.7976931348623157e308, 0.1, -2.5}) {
+        const std::string out = JsonWriter::Write(JsonValue(d));
+        const JsonValue back = JsonReader::Read(out);
+        ASSERT_TRUE(back.IsDouble()) << out;
+        EXPECT_EQ(std::bit_cast<uint64_t>(back.AsDouble()), std::bit_cast<uint64_t>(d)) << out;
+    }
+    EXPECT_EQ(JsonWriter::Write(JsonValue(-0.0)), "-0.0");
 }
 
 TEST(JsonWriter, ValuesJsonCannotHoldStillGiveReadableText) {

@@ -1,3 +1,4 @@
+#include <bit>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -74,4 +75,16 @@ TEST_F(XmlFiles, GameResourceObjectAppendsTheNameWithoutASeparator) {
     // ...but one beside the folder, named after it, is.
     tmp.Write("dataProf", "<Profile><name>beside</name></Profile>");
     EXPECT_EQ(Util::DeSerializeGameResourceObject<Profile>("Prof")->name, "beside");
+}
+
+TEST(XmlObject, TextAndNumbersComeBackAsWritten) {
+    // A reader folds a raw CR into a line feed and drops text that is only white space.
+    for (const std::string name : {"a\rb", "\r\n", "\r", "   ", "\t", " \n ", "  padded  ", "", "x\ny"}) {
+        const auto back = XmlObject::Read<Profile>(XmlObject::Write(Profile{name, 1, 0, false}), "memory");
+        EXPECT_EQ(back.name, name) << XmlObject::Write(Profile{name, 1, 0, false});
+    }
+    for (const float height : {-0.0f, 0.0f, 1e-45f, -3.4028235e38f, 0.1f}) {
+        const auto back = XmlObject::Read<Profile>(XmlObject::Write(Profile{"", 0, height, false}), "memory");
+        EXPECT_EQ(std::bit_cast<uint32_t>(back.height), std::bit_cast<uint32_t>(height)) << height;
+    }
 }

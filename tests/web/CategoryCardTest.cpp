@@ -96,7 +96,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CategoryCard, ACachedImageShowsOneFrameAfterUpdateWithoutDownload) {
+TEST_F(CategoryCard, ACachedImageShowsOnceDecodedWithoutDownload) {
     HttpServer server;
     services::WebSettings::SetImageURL(server.Url("/img"));
     const auto png = testsupport::PngBytes();
@@ -114,7 +114,9 @@ TEST_F(CategoryCard, ACachedImageShowsOneFrameAfterUpdateWithoutDownload) {
     EXPECT_TRUE(Shown(card.texture));
     EXPECT_FALSE(card.texture->mainTexture());
     world.Frames(1);
-    ASSERT_TRUE(card.texture->mainTexture());
+    // Decoded off the frame thread: shown at the first frame after the decode is over.
+    EXPECT_FALSE(card.texture->mainTexture());
+    ASSERT_TRUE(world.RunUntil([&] { return card.texture->mainTexture() != nullptr; }));
     EXPECT_EQ(card.texture->mainTexture()->width, 2);
     EXPECT_FALSE(Shown(card.loading));
     world.Frames(60);

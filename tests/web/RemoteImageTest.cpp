@@ -65,10 +65,9 @@ protected:
     ui::TextureRef RunStart() {
         WebWorld world;
         auto* widget = StartLoader(world);
-        EXPECT_TRUE(world.RunUntil([&] {
-            return widget->mainTexture() || LogHas("LoadImage failed") ||
-                   (LogHas("LoadImage 2 ") && services::WebRequest::ActiveCount() == 0);
-        }));
+        // Shown and cached in one step, or refused with a log line: after the download and
+        // the decode, each on its own thread.
+        EXPECT_TRUE(world.RunUntil([&] { return widget->mainTexture() || LogHas("LoadImage failed"); }));
         world.Frames(2);
         return widget->mainTexture();
     }
@@ -90,7 +89,7 @@ protected:
 
 }  // namespace
 
-TEST_F(RemoteImage, DownloadsOnceThenShowsTheCachedFileOneFrameAfterStart) {
+TEST_F(RemoteImage, DownloadsOnceThenShowsTheCachedFile) {
     HttpServer server([](const HttpRequest&) {
         return HttpResponse{200, testsupport::AsText(testsupport::PngBytes()), "image/png"};
     });
@@ -104,15 +103,15 @@ TEST_F(RemoteImage, DownloadsOnceThenShowsTheCachedFileOneFrameAfterStart) {
     EXPECT_EQ(LoadImageLines(), (std::vector<std::string>{"LoadImage 1 ", "LoadImage 2 ", "LoadImage 3 ", "LoadImage 4 "}));
     EXPECT_EQ(TempFolder::Read(CacheFile()), testsupport::AsText(testsupport::PngBytes()));
 
-    // The next start reads the cache: shown one frame after start, nothing sent, nothing logged.
+    // The next start reads the cache: shown once decoded off the frame thread, nothing sent,
+    // nothing logged.
     engine::PlatformLog::Clear();
     {
         WebWorld world;
         auto* widget = StartLoader(world);
-        world.Frames(1);
+        world.Frames(2);
         EXPECT_FALSE(widget->mainTexture());
-        world.Frames(1);
-        ASSERT_TRUE(widget->mainTexture());
+        ASSERT_TRUE(world.RunUntil([&] { return widget->mainTexture() != nullptr; }));
         EXPECT_EQ(widget->mainTexture()->rgba, first->rgba);
     }
     EXPECT_EQ(server.Requests().size(), 1u);
@@ -130,17 +129,26 @@ TEST_F(RemoteImage, AFailedDownloadCachesNothingSoTheNextStartTriesAgain) {
         const char* what;
         int status;
         std::string body;
+        bool sendLength = true;
     };
+    const std::string jpeg = testsupport::AsText(testsupport::MakeJpeg(64, 64));
     const std::vector<Case> cases = {
         {"not found", 404, testsupport::AsText(testsupport::PngBytes())},
         {"server error", 500, "oops"},
         {"no image", 200, "<html>no image here</html>"},
         {"cut image", 200, testsupport::AsText(testsupport::PngBytes()).substr(0, 30)},
+        {"JPEG cut short by a close, with no length announced", 200, jpeg.substr(0, jpeg.size() * 2 / 3), false},
+        {"more bytes than the image cap", 200,
+         std::string(static_cast<size_t>(services::WebSettings::MAX_IMAGE_BYTES) + 1, 'x'), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         engine::PlatformLog::Clear();
-        HttpServer server([&](const HttpRequest&) { return HttpResponse{c.status, c.body, "image/png"}; });
+        HttpServer server([&](const HttpRequest&) {
+            HttpResponse r{c.status, c.body, "image/png"};
+            r.sendLength = c.sendLength;
+            return r;
+        });
         services::WebSettings::SetImageURL(server.Url("/android.png"));
         EXPECT_FALSE(RunStart());
         EXPECT_TRUE(LogHas("LoadImage failed"));

@@ -11,6 +11,8 @@
 #include "platform/engine/PlatformLog.h"
 #include "platform/services/WebRequest.h"
 #include "support/LoopbackServers.h"
+#include "support/Memory.h"
+#include "support/TlsServer.h"
 #include "util/Util.h"
 #include "web/WebWorld.h"
 
@@ -235,4 +237,86 @@ TEST_F(WebRequests, FramesKeepRunningWhileAResponseIsOnItsWay) {
     }));
     EXPECT_GT(framesWhileWaiting, 10);
     EXPECT_EQ(seen.text, "slow answer");
+}
+
+TEST_F(WebRequests, ABodyBeyondItsCapFailsWithNoBodyAndLittleMemory) {
+    constexpr long cap = 1 << 20;
+    const std::string chunk(256 * 1024, 'x');
+    struct Case {
+        const char* what;
+        size_t chunks;
+        bool sendLength;
+        bool fits;
+    } cases[] = {
+        {"exactly the cap, announced", 4, true, true},
+        {"exactly the cap, not announced", 4, false, true},
+        {"one chunk over, announced", 5, true, false},
+        {"64 MB, not announced", 256, false, false},
+        {"64 MB, announced", 256, true, false},
+    };
+    for (const auto& c : cases) {
+        HttpServer server([&](const HttpRequest&) {
+            HttpResponse r{200, chunk, "application/octet-stream"};
+            r.repeat = c.chunks;
+            r.sendLength = c.sendLength;
+            return r;
+        });
+        ASSERT_TRUE(testsupport::ResetPeak());
+        const long before = testsupport::StatusKb("VmRSS");
+        auto request = services::WebRequest::Get(server.Url("/big"), cap);
+        ASSERT_TRUE(world.RunUntil([&] { return request->isDone(); })) << c.what;
+        const long grown = testsupport::StatusKb("VmHWM") - before;
+        EXPECT_EQ(request->isSuccess(), c.fits) << c.what << ": " << request->error();
+        if (c.fits) {
+            EXPECT_EQ(request->data().size(), static_cast<size_t>(cap)) << c.what;
+        } else {
+            EXPECT_TRUE(request->data().empty()) << c.what;
+            EXPECT_NE(request->error().find("larger than the cap of 1048576 bytes"), std::string::npos)
+                << c.what << ": " << request->error();
+        }
+        // The body is held up to the cap and no further (a vector may double once past it).
+        EXPECT_LT(grown, 4 * cap / 1024) << c.what << " grew the peak memory by " << grown << " kB";
+    }
+}
+
+TEST(WebRequestUrls, UserInformationIsBlankedForLogs) {
+    struct Case {
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {"https://user:secret@example.org/a?b=c", "https://***@example.org/a?b=c"},
+        {"http://user@example.org", "http://***@example.org"},
+        {"https://u:p@ss:word@example.org:8443/x", "https://***@example.org:8443/x"},
+        {"user:secret@example.org/path", "***@example.org/path"},
+        {"https://example.org/a@b", "https://example.org/a@b"},
+        {"https://example.org?mail=a@b", "https://example.org?mail=a@b"},
+        {"https://example.org/", "https://example.org/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(services::WebRequest::Redacted(c.url), c.shown) << c.url;
+}
+
+TEST_F(WebRequests, RequestLinesNeverShowUserInformation) {
+    HttpServer server;
+    std::string url = server.Url("/x");
+    url.insert(url.find("://") + 3, "ann:hunter2@");
+    world.host->StartCoroutine(Util::ExecuteGetCommand(url, nullptr));
+    world.host->StartCoroutine(Util::ExecutePostCommand(url, "{}", nullptr));
+    world.host->StartCoroutine(Util::ExecutePostCommandWithBasicAuth(url, "bob", "pw", "{}", nullptr));
+    ASSERT_TRUE(world.RunUntil([&] { return server.Requests().size() == 3 && services::WebRequest::ActiveCount() == 0; }));
+    ASSERT_EQ(logs.size(), 3u);
+    for (const auto& line : logs) {
+        EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+        EXPECT_EQ(line.find("ann"), std::string::npos) << line;
+        EXPECT_NE(line.find("***@127.0.0.1"), std::string::npos) << line;
+    }
+}
+
+TEST_F(WebRequests, AnHttpsServerWithAnUntrustedCertificateIsRefused) {
+    testsupport::TlsServer server;
+    auto request = services::WebRequest::Get(server.Url("/"));
+    ASSERT_TRUE(world.RunUntil([&] { return request->isDone(); }));
+    EXPECT_FALSE(request->isSuccess());
+    EXPECT_NE(request->error().find("certificate"), std::string::npos) << request->error();
+    EXPECT_TRUE(request->data().empty());
+    EXPECT_EQ(server.handshakes(), 0);
 }

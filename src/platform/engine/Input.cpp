@@ -10,6 +10,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
     for (auto& p : pointers_) {
         p.down = p.up = false;
         if (!p.pressed) p.claimed = false;
+        p.path.clear();
     }
     pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(),
                                    [](const Pointer& p) { return !p.pressed && p.id != 0; }),
@@ -20,7 +21,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
     auto find = [this](int id) -> Pointer& {
         for (auto& p : pointers_)
             if (p.id == id) return p;
-        pointers_.push_back(Pointer{id, {}, false, false, false});
+        pointers_.push_back(Pointer{id, {}, false, false, false, false, {}});
         return pointers_.back();
     };
     while (!pending_.empty()) {
@@ -31,6 +32,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
             if (e.type == InputEvent::Type::PointerDown) {
                 if (p.up || p.down) break;  // next frame
                 p.down = p.pressed = true;
+                p.path.clear();  // where it hovered before does not belong to the touch
             } else if (e.type == InputEvent::Type::PointerUp) {
                 if (p.down || p.up) break;
                 if (!p.pressed) {  // an up without a down carries no edge
@@ -43,6 +45,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 break;  // a move after release belongs to the next frame
             }
             p.position = {e.x, e.y};
+            p.path.push_back(p.position);
         } else if (e.type == InputEvent::Type::KeyDown) {
             if (std::find(keysDown_.begin(), keysDown_.end(), e.key) != keysDown_.end()) break;
             keysDown_.push_back(e.key);
@@ -107,6 +110,12 @@ bool Input::GetMouseButton(int button) {
 Vec3 Input::mousePosition() {
     const auto* p = Engine::Get().input().pointer(0);
     return p ? Vec3{p->position.x, p->position.y, 0} : Vec3{};
+}
+std::vector<Vec3> Input::mousePath() {
+    std::vector<Vec3> out;
+    if (const auto* p = GamePointer(0))
+        for (const auto& at : p->path) out.push_back({at.x, at.y, 0});
+    return out;
 }
 bool Input::GetKeyDown(Key key) {
     const auto& input = Engine::Get().input();

@@ -22,6 +22,9 @@ public:
         // Taken by the UI (pressed while a modal object was open, or on a surface that swallows
         // touches): the game sees this touch nowhere until it is released.
         bool claimed = false;
+        // Every position this frame's events gave, in order, ending at `position`; on the frame
+        // it went down, from where it went down.
+        std::vector<Vec2> path;
     };
 
     // The current engine's input, as the game sees it: while a modal object is open, no pointer
@@ -30,6 +33,9 @@ public:
     static bool GetMouseButtonUp(int button);
     static bool GetMouseButton(int button);
     static Vec3 mousePosition();  // primary pointer, pixels, origin top left
+    // The primary pointer's positions this frame, in order (`Pointer::path`); none when it did
+    // not move or while a modal object is open.
+    static std::vector<Vec3> mousePath();
     static bool GetKeyDown(Key key);
 
     // Takes the frame's events. A down and an up of the same pointer (or two presses of a key)

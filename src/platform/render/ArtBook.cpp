@@ -17,9 +17,12 @@ constexpr float kPi = std::numbers::pi_v<float>;
 enum class Kind {
     Unknown, Crayon, WidthCrayon, Recording, Play, Loop, Undo, Edit, Home, SoundOn, SoundOff,
     ZoomIn, ZoomOut, Share, Rate, Close, Yes, Wipe, DusterOverlay, Duster, Slate, English, Hindi,
-    Maths, Page, MenuTab, Menu, Picker, Exit, Banner, LetterTile, Outline, Dot, Swatch, White,
-    Track, Thumb, Button
+    Maths, Page, MenuTab, Menu, MenuEntry, Picker, Exit, Banner, LetterTile, Outline, Dot, Swatch, White,
+    Track, Thumb, Plate, Button, Next, Previous
 };
+
+// What a menu entry's thumbnail shows (Entry::number).
+enum PageKind { kBareSlate = 0, kFourLine = 1, kFiveLine = 2, kSquared = 3 };
 
 struct Entry {
     Kind kind = Kind::Unknown;
@@ -95,15 +98,22 @@ Entry Classify(const std::string& name) {
         e.number = std::min(6, digit());
         return is(Kind::WidthCrayon);
     }
-    for (const auto& [word, colour] : kColours)
-        if (has({word}) && !has({"slider"})) {
-            e.color = colour;
-            return is(Kind::Crayon);
-        }
+    for (const auto& [word, colour] : kColours) {
+        if (!has({word})) continue;
+        e.color = colour;
+        if (!has({"slider", "track"})) return is(Kind::Crayon);
+        // A channel's track runs from none of it to all of it.
+        if (word == std::string("red")) e.color = {1, 0, 0, 1};
+        if (word == std::string("green")) e.color = {0, 1, 0, 1};
+        if (word == std::string("blue")) e.color = {0, 0, 1, 1};
+        return is(Kind::Track);
+    }
     if (has({"crayon", "colour", "color"}) && !has({"display", "swatch", "picker", "slider"}))
         return is(Kind::Crayon);
     if (has({"recording", "record"})) return is(Kind::Recording);
     if (has({"play"})) return is(Kind::Play);
+    if (has({"next", "forward"})) return is(Kind::Next);
+    if (has({"previous", "prev", "backward"})) return is(Kind::Previous);
     if (has({"loop", "repeat"})) return is(Kind::Loop);
     if (has({"undo"})) return is(Kind::Undo);
     if (has({"edit", "pencil"})) return is(Kind::Edit);
@@ -115,7 +125,15 @@ Entry Classify(const std::string& name) {
     if (has({"share"})) return is(Kind::Share);
     if (has({"rate", "star"})) return is(Kind::Rate);
     if (has({"tab"})) return is(Kind::MenuTab);
-    if (has({"menu"})) return is(Kind::Menu);
+    if (has({"menu"})) {
+        e.number = has({"slate", "board"}) ? kBareSlate
+                   : has({"english"})      ? kFourLine
+                   : has({"hindi"})        ? kFiveLine
+                   : has({"math", "maths", "squared"}) ? kSquared
+                                                       : -1;
+        return is(e.number < 0 ? Kind::Menu : Kind::MenuEntry);
+    }
+    if (has({"plate", "tag"})) return is(Kind::Plate);
     if (has({"picker"})) return is(Kind::Picker);
     if (has({"exit", "quit"})) return is(Kind::Exit);
     if (has({"banner"})) return is(Kind::Banner);
@@ -144,13 +162,15 @@ SDL_Point SizeOf(Kind k) {
         case Kind::Recording: case Kind::Play: case Kind::Loop: case Kind::Undo: case Kind::Edit:
         case Kind::Home: case Kind::SoundOn: case Kind::SoundOff: case Kind::ZoomIn:
         case Kind::ZoomOut: case Kind::Share: case Kind::Rate: case Kind::Close: case Kind::Yes:
-        case Kind::Wipe: case Kind::Button: return {112, 112};
+        case Kind::Wipe: case Kind::Button: case Kind::Next: case Kind::Previous: return {112, 112};
         case Kind::DusterOverlay: return {64, 64};
         case Kind::Duster: return {280, 150};
         case Kind::Slate: return {1280, 720};
         case Kind::English: case Kind::Hindi: case Kind::Maths: case Kind::Page: return {1000, 600};
         case Kind::MenuTab: return {84, 170};
         case Kind::Menu: return {360, 720};
+        case Kind::MenuEntry: return {480, 192};
+        case Kind::Plate: return {176, 38};
         case Kind::Picker: return {620, 420};
         case Kind::Exit: return {640, 400};
         case Kind::Banner: return {1280, 100};
@@ -219,6 +239,31 @@ void RuledPage(Canvas& c, int linesPerBand, bool squared) {
     c.Line(70, 10, 70, h - 10, 2, Rgb(230, 70, 70, 0.6f));
 }
 
+// A small picture of a page inside (x, y, w, h): the bare board, or ruled or squared paper.
+void Thumbnail(Canvas& c, float x, float y, float w, float h, int page) {
+    if (page == kBareSlate) {
+        c.FillRoundRect(x, y, w, h, 8, Rgb(150, 95, 45));
+        c.FillRoundRect(x + 6, y + 6, w - 12, h - 12, 5, Rgb(40, 95, 60));
+        c.Line(x + w * 0.25f, y + h * 0.6f, x + w * 0.45f, y + h * 0.35f, 3, kWhite);
+        c.Line(x + w * 0.45f, y + h * 0.35f, x + w * 0.7f, y + h * 0.62f, 3, kWhite);
+        return;
+    }
+    c.FillRoundRect(x, y + 3, w, h, 8, {0, 0, 0, 0.2f});
+    c.FillRoundRect(x, y, w, h, 8, Rgb(252, 252, 246));
+    if (page == kSquared) {
+        for (float gx = x + 14; gx < x + w - 6; gx += 14) c.Line(gx, y + 5, gx, y + h - 5, 1.5f, Rgb(110, 160, 225));
+        for (float gy = y + 14; gy < y + h - 6; gy += 14) c.Line(x + 5, gy, x + w - 5, gy, 1.5f, Rgb(110, 160, 225));
+        return;
+    }
+    const int lines = page == kFourLine ? 4 : 5;
+    const float gap = (h - 24) / static_cast<float>(lines - 1);
+    for (int i = 0; i < lines; ++i) {
+        const bool outer = i == 0 || i == lines - 1;
+        const float ly = y + 12 + gap * static_cast<float>(i);
+        c.Line(x + 8, ly, x + w - 8, ly, outer ? 2.5f : 1.8f, outer ? Rgb(60, 120, 220) : Rgb(230, 70, 70));
+    }
+}
+
 void Panel(Canvas& c, Color top, Color bottom, Color border) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     c.FillRoundRect(0, 4, w, h - 4, 28, {0, 0, 0, 0.25f});
@@ -260,17 +305,34 @@ void PaintKind(Canvas& c, const Entry& e) {
             ButtonBase(c, Rgb(50, 190, 80));
             c.FillTriangle({s * 0.38f, s * 0.28f}, {s * 0.38f, s * 0.72f}, {s * 0.74f, s * 0.5f}, kWhite);
             break;
-        case Kind::Loop:
-            ButtonBase(c, Rgb(40, 160, 230));
-            Arc(c, s / 2, s / 2, s * 0.22f, -kPi * 0.1f, kPi * 1.45f, s * 0.07f, kWhite);
-            Arrowhead(c, s / 2 + s * 0.22f * std::cos(-kPi * 0.1f), s / 2 + s * 0.22f * std::sin(-kPi * 0.1f),
-                      -kPi * 0.5f, s * 0.12f, kWhite);
+        case Kind::Next:
+        case Kind::Previous: {
+            ButtonBase(c, Rgb(255, 140, 30));
+            const float dir = e.kind == Kind::Next ? 1.0f : -1.0f;  // an arrow with a shaft
+            c.Line(s * (0.5f - 0.2f * dir), s * 0.5f, s * (0.5f + 0.08f * dir), s * 0.5f, s * 0.12f, kWhite);
+            c.FillTriangle({s * (0.5f + 0.26f * dir), s * 0.5f}, {s * (0.5f + 0.02f * dir), s * 0.27f},
+                           {s * (0.5f + 0.02f * dir), s * 0.73f}, kWhite);
             break;
+        }
+        case Kind::Loop: {
+            // Round and round: a closed ring of two arrows chasing each other.
+            ButtonBase(c, Rgb(40, 160, 230));
+            const float r = s * 0.22f;
+            for (int half = 0; half < 2; ++half) {
+                const float from = kPi * (0.15f + static_cast<float>(half));
+                const float to = from + kPi * 0.78f;
+                Arc(c, s / 2, s / 2, r, from, to, s * 0.065f, kWhite);
+                Arrowhead(c, s / 2 + r * std::cos(to), s / 2 + r * std::sin(to), to + kPi / 2, s * 0.11f, kWhite);
+            }
+            break;
+        }
         case Kind::Undo:
+            // One step back: a straight arrow to the left with a hook at its tail, no ring.
             ButtonBase(c, Rgb(255, 160, 30));
-            Arc(c, s * 0.52f, s * 0.54f, s * 0.2f, -kPi * 0.9f, kPi * 0.6f, s * 0.07f, kWhite);
-            Arrowhead(c, s * 0.52f + s * 0.2f * std::cos(-kPi * 0.9f), s * 0.54f + s * 0.2f * std::sin(-kPi * 0.9f),
-                      kPi * 0.6f, s * 0.13f, kWhite);
+            c.Line(s * 0.36f, s * 0.40f, s * 0.60f, s * 0.40f, s * 0.08f, kWhite);
+            Arc(c, s * 0.60f, s * 0.53f, s * 0.13f, -kPi / 2, kPi / 2, s * 0.08f, kWhite);
+            c.Line(s * 0.60f, s * 0.66f, s * 0.44f, s * 0.66f, s * 0.08f, kWhite);
+            c.FillTriangle({s * 0.20f, s * 0.40f}, {s * 0.38f, s * 0.26f}, {s * 0.38f, s * 0.54f}, kWhite);
             break;
         case Kind::Edit:
             ButtonBase(c, Rgb(160, 90, 220));
@@ -296,11 +358,17 @@ void PaintKind(Canvas& c, const Entry& e) {
             c.Line(s * 0.76f, s * 0.40f, s * 0.58f, s * 0.60f, s * 0.06f, kWhite);
             break;
         case Kind::ZoomIn:
-        case Kind::ZoomOut:
-            ButtonBase(c, Rgb(60, 140, 230));
-            c.Line(s * 0.32f, s * 0.5f, s * 0.68f, s * 0.5f, s * 0.1f, kWhite);
-            if (e.kind == Kind::ZoomIn) c.Line(s * 0.5f, s * 0.32f, s * 0.5f, s * 0.68f, s * 0.1f, kWhite);
+        case Kind::ZoomOut: {
+            // A magnifier: "zoom in" makes the page smaller, so it shows a minus; "zoom out"
+            // makes it larger and shows a plus.
+            ButtonBase(c, e.kind == Kind::ZoomIn ? Rgb(60, 140, 230) : Rgb(40, 170, 110));
+            const float cx = s * 0.44f, cy = s * 0.44f, r = s * 0.2f;
+            c.Line(cx + r * 0.7f, cy + r * 0.7f, s * 0.74f, s * 0.74f, s * 0.1f, kWhite);
+            c.StrokeCircle(cx, cy, r, s * 0.06f, kWhite);
+            c.Line(cx - r * 0.55f, cy, cx + r * 0.55f, cy, s * 0.07f, kWhite);
+            if (e.kind == Kind::ZoomOut) c.Line(cx, cy - r * 0.55f, cx, cy + r * 0.55f, s * 0.07f, kWhite);
             break;
+        }
         case Kind::Share:
             ButtonBase(c, Rgb(60, 170, 240));
             c.Line(s * 0.36f, s * 0.5f, s * 0.64f, s * 0.34f, s * 0.05f, kWhite);
@@ -373,6 +441,17 @@ void PaintKind(Canvas& c, const Entry& e) {
                 c.Line(w * 0.3f, h / 2 + static_cast<float>(i) * 18, w * 0.7f, h / 2 + static_cast<float>(i) * 18, 8, kWhite);
             break;
         case Kind::Menu: Panel(c, Rgb(255, 236, 180), Rgb(255, 210, 130), Rgb(255, 150, 40)); break;
+        case Kind::MenuEntry:
+            // A light card: the page's picture at the left, room for its word at the right.
+            c.FillRoundRect(0, 6, w, h - 6, 30, {0, 0, 0, 0.2f});
+            c.FillRoundRect(0, 0, w, h - 6, 30, Rgb(255, 150, 40));
+            c.FillRoundRect(6, 6, w - 12, h - 18, 24, Rgb(255, 250, 238));
+            Thumbnail(c, 22, 22, h * 0.95f, h - 50, e.number);
+            break;
+        case Kind::Plate:
+            c.FillRoundRect(0, 0, w, h, h / 2, Rgb(20, 20, 34));
+            c.FillRoundRect(2, 2, w - 4, h - 4, h / 2 - 2, Rgb(40, 40, 60));
+            break;
         case Kind::Picker: Panel(c, Rgb(250, 250, 255), Rgb(225, 232, 250), Rgb(120, 140, 230)); break;
         case Kind::Exit: Panel(c, Rgb(255, 250, 235), Rgb(250, 228, 200), Rgb(235, 90, 90)); break;
         case Kind::Banner:
@@ -395,7 +474,22 @@ void PaintKind(Canvas& c, const Entry& e) {
             break;
         case Kind::Swatch: c.FillRoundRect(2, 2, w - 4, h - 4, 20, kWhite); break;
         case Kind::White: c.Clear(kWhite); break;
-        case Kind::Track: c.FillRoundRect(0, 0, w, h, h / 2, kWhite); break;
+        case Kind::Track: {
+            // Untinted: white; a channel's track runs from black to that channel in full.
+            const Color to = e.color;
+            c.FillRoundRect(0, 0, w, h, h / 2, Rgb(120, 120, 130));
+            const float inset = 2;
+            const float r = h / 2 - inset;
+            for (float x = inset; x < w - inset; x += 1) {
+                const float t = (x - inset) / (w - 2 * inset - 1);
+                const Color col = to == kWhite ? kWhite : Color{to.r * t, to.g * t, to.b * t, 1};
+                // A column of the rounded bar: shorter at the round ends.
+                const float dx = std::max(0.0f, std::max(r + inset - x, x - (w - r - inset)));
+                const float half = std::sqrt(std::max(0.0f, r * r - dx * dx));
+                c.FillRoundRect(x, h / 2 - half, 1.0f, 2 * half, 0, col);
+            }
+            break;
+        }
         case Kind::Thumb:
             c.FillCircle(w / 2, h / 2 + 2, w / 2 - 2, {0, 0, 0, 0.25f});
             c.FillCircle(w / 2, h / 2, w / 2 - 3, kWhite);

@@ -215,6 +215,7 @@ void SceneRenderer::BuildPoints(const engine::LineRenderer& line, LineCache& cac
     if (from == 0) {
         cache.left = cache.top = 0;
         cache.right = cache.bottom = -1;
+        cache.opaque = true;
     }
     for (size_t i = from; i < pos.size(); ++i) {
         const engine::Vec3 world = line.useWorldSpace() ? pos[i] : p.local.Apply(pos[i]);
@@ -225,6 +226,7 @@ void SceneRenderer::BuildPoints(const engine::LineRenderer& line, LineCache& cac
         pt.y = (h / 2.0f - (world.y - p.camY) * p.ppu) * p.view.scale + p.view.y;
         pt.halfWidth = std::max(0.5f, width * p.ppu * p.view.scale / 2.0f);
         pt.color = ToSdl(Times(Lerp(p.startColor, p.endColor, t), tint));
+        cache.opaque = cache.opaque && pt.color.a == 255;
         if (cache.points.empty()) {
             cache.left = cache.right = pt.x;
             cache.top = cache.bottom = pt.y;
@@ -350,8 +352,14 @@ const StrokeMesh& SceneRenderer::WholeMesh(LineCache& c) {
     return c.mesh;
 }
 
+void SceneRenderer::DrawMesh(const LineCache& c, const StrokeMesh& mesh, StrokeMesh::Mark from) {
+    SDL_SetRenderDrawBlendMode(renderer_, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    mesh.Draw(renderer_, from);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void SceneRenderer::DrawLine(LineCache& c) {
-    WholeMesh(c).Draw(renderer_);
+    DrawMesh(c, WholeMesh(c), {});
     // Hand each line to the renderer on its own, so its queue holds one line's vertices at most.
     SDL_RenderFlush(renderer_);
 }
@@ -419,7 +427,7 @@ void SceneRenderer::DrawRun(size_t runIndex, const std::vector<LineCache*>& line
             ++stats_.runsRedrawn;
         } else {
             if (keep > 0 && lines[keep - 1]->change == LineCache::Change::Grown)
-                lines[keep - 1]->mesh.Draw(renderer_, lines[keep - 1]->grownFrom);
+                DrawMesh(*lines[keep - 1], lines[keep - 1]->mesh, lines[keep - 1]->grownFrom);
             for (size_t i = keep; i < lines.size(); ++i) DrawLine(*lines[i]);
             ++stats_.runsExtended;
         }

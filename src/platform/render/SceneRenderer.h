@@ -141,6 +141,9 @@ private:
         std::vector<engine::Vec3> positions;
         std::vector<StrokeMesh::Point> points;
         float left = 0, top = 0, right = -1, bottom = -1;  // of the points' discs, in pixels
+        // Every point's colour has full alpha: drawn without blending, the same pixels, and
+        // SDL's software renderer then skips a scratch surface for every triangle.
+        bool opaque = true;
         StrokeMesh mesh;             // the whole line when `whole`, else nothing or a grown tail
         bool whole = false;
         bool borrowed = false;       // a painted camera drew it this frame: kept whole
@@ -175,6 +178,8 @@ private:
     void BuildPoints(const engine::LineRenderer& line, LineCache& cache, size_t from);
     const StrokeMesh& WholeMesh(LineCache& cache);
     void DrawLine(LineCache& cache);
+    // Blends only where a colour is see-through; leaves the renderer blending.
+    void DrawMesh(const LineCache& cache, const StrokeMesh& mesh, StrokeMesh::Mark from);
     void DrawRun(size_t runIndex, const std::vector<LineCache*>& lines);
     void LetGo(const std::vector<LineCache*>& lines);
     void DrawWidget(const ui::Widget& w, const engine::Camera& camera);

@@ -10,6 +10,9 @@ namespace render {
 // Triangles of a polyline in screen pixels: a quad per segment, a fan on the outer side of
 // every bend and a half disc at each end, so a stroke reads as one round crayon line. Built
 // in pieces: `AppendFrom` adds only the geometry a grown line needs on top of what is there.
+// Pieces meet only at shared vertices of equal coordinates, never at a vertex lying inside
+// another triangle's edge: SDL's software rasteriser cuts vertices to whole pixels, and a
+// join that is exact only before that cut opens into a seam of background a pixel wide.
 class StrokeMesh {
 public:
     struct Point {
@@ -40,8 +43,16 @@ public:
     void Draw(SDL_Renderer* renderer, Mark from) const;
 
 private:
+    // The four corners of the quad of segment a-b: at a and at b, each on the left (+) and the
+    // right (-) of the way from a to b.
+    struct Corners {
+        SDL_FPoint aPlus, aMinus, bPlus, bMinus;
+    };
+    static Corners CornersOf(const Point& a, const Point& b);
     void Segment(const Point& a, const Point& b);
-    void Fan(const Point& c, float fromAngle, float sweep);
+    // Triangles around `c` from rim point `from` (at `fromAngle`) sweeping to rim point `to`.
+    void Fan(const Point& c, float fromAngle, float sweep, SDL_FPoint from, SDL_FPoint to);
+    void Disc(const Point& c);
     int Vertex(float x, float y, SDL_Color c);
 
     std::vector<SDL_Vertex> vertices_;

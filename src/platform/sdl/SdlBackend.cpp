@@ -29,6 +29,18 @@ bool SdlBackend::HasGpuDevice(const std::filesystem::path& devices) {
 }
 
 namespace {
+// The display the user is at: the one under the mouse pointer, else the first.
+int DisplayUnderMouse() {
+    int mx = 0, my = 0;
+    SDL_GetGlobalMouseState(&mx, &my);
+    const SDL_Point at{mx, my};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(d, &r) == 0 && SDL_PointInRect(&at, &r)) return d;
+    }
+    return 0;
+}
+
 // Without a GPU device OpenGL would be Mesa's software rasteriser, and loading it takes about
 // 100 ms; SDL's own software renderer draws the same pixels. A renderer the user names wins.
 bool DrawInSoftware() {
@@ -53,13 +65,22 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height};
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // The display's own bounds as well, so the window covers it where no window manager
+        // carries out the full-screen request.
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(DisplayUnderMouse(), &display) == 0) place = display;
+    }
+    b->window_ = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!b->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;  // the destructor closes SDL again
     }
+    SDL_SetWindowMinimumSize(b->window_, options.minWidth, options.minHeight);
+    b->minWidth_ = options.minWidth;
+    b->minHeight_ = options.minHeight;
     if (DrawInSoftware()) {
         // The window's pixels then go to the display as they are, not through an OpenGL texture.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -119,6 +140,14 @@ void SdlBackend::UpdateSize() {
         width_ = w;
         height_ = h;
     }
+}
+
+void SdlBackend::KeepMinimumSize() {
+    // A window manager keeps to the minimum; without one, a resize request may still go below it.
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w < minWidth_ || h < minHeight_) SDL_SetWindowSize(window_, std::max(w, minWidth_), std::max(h, minHeight_));
 }
 
 double SdlBackend::FrameDelta() {
@@ -225,6 +254,7 @@ std::vector<engine::InputEvent> SdlBackend::PollEvents() {
             case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
             case SDL_WINDOWEVENT:
                 redraw_ = true;
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) KeepMinimumSize();
                 if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) pause(true);
                 if (ev.window.event == SDL_WINDOWEVENT_RESTORED) pause(false);
                 break;

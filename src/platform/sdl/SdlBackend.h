@@ -24,7 +24,10 @@ struct WindowOptions {
     std::string title = "Tallyhop Slate";
     int width = 1280;  // window size in screen points; the picture may have more pixels (high DPI)
     int height = 720;
-    bool fullscreen = false;  // the desktop's size, no mode change
+    // The window cannot be made smaller: below it the buttons would be too small to touch.
+    int minWidth = 480;
+    int minHeight = 480;
+    bool fullscreen = false;  // the whole display the window is on, no mode change
     bool vsync = true;
 };
 
@@ -73,6 +76,7 @@ public:
 private:
     SdlBackend() = default;
     void UpdateSize();
+    void KeepMinimumSize();
     engine::InputEvent Pointer(engine::InputEvent::Type type, int id, float x, float y) const;
     int FingerPointer(SDL_FingerID finger, bool down);
     void ShowPendingAlert();
@@ -88,6 +92,7 @@ private:
     bool audio_ = false;
     bool paused_ = false;
     int width_ = 0, height_ = 0;
+    int minWidth_ = 0, minHeight_ = 0;  // window points
     uint64_t lastCounter_ = 0;
     uint64_t frameStart_ = 0;
     // The signature of the picture on screen; a frame that would look the same is not drawn.

@@ -23,7 +23,7 @@ HouseBannerView::HouseBannerView(std::string adUnitId, AdsSdk::AdSize size, AdsS
     auto* text = e.Create("Banner_Text", o)->AddComponent<ui::Label>();
     text->text("Tallyhop: draw, play, learn!");
     text->fontSize(22);
-    text->color({0.16f, 0.33f, 0.66f, 1});
+    text->color({0.08f, 0.18f, 0.42f, 1});  // deep blue: far over 4.5:1 on the white strip
     text->width(static_cast<float>(size.width));
     text->height(static_cast<float>(size.height));
     text->depth(HouseAdsSdk::BANNER_DEPTH + 1);

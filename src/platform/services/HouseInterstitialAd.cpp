@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TapListener.h"
+#include "platform/ui/TouchSize.h"
 
 namespace services {
 namespace {
@@ -59,18 +60,37 @@ void HouseInterstitialAd::Show() {
     auto* label = title->AddComponent<ui::Label>();
     label->text("Tallyhop Slate");
     label->fontSize(64);
+    label->color({0.30f, 0.12f, 0.02f, 1});  // dark brown on the cream page
     label->width(600);
     label->height(80);
     label->depth(HouseAdsSdk::INTERSTITIAL_DEPTH + 1);
 
+    // The way out is big, in the top corner where a grown-up looks for it, ringed in white on
+    // the page and named under the cross.
+    const float side = ui::TouchSize::LARGE + 10;
     auto* close = e.Create(CLOSE_NAME, o);
-    close->localPosition({width / 2 - 60, height / 2 - 60, 0});
-    auto* cross = close->AddComponent<ui::Sprite>();
+    close->localPosition({width / 2 - side / 2 - 16, height / 2 - side / 2 - 16, 0});
+    auto* ring = close->AddComponent<ui::Sprite>();
+    ring->spriteName("white_dot");
+    ring->color({0.30f, 0.12f, 0.02f, 1});
+    ring->width(side);
+    ring->height(side);
+    ring->depth(HouseAdsSdk::INTERSTITIAL_DEPTH + 2);
+    auto* cross = e.Create("Cross", close)->AddComponent<ui::Sprite>();
     cross->spriteName("Close_Button");
-    cross->width(80);
-    cross->height(80);
-    cross->depth(HouseAdsSdk::INTERSTITIAL_DEPTH + 2);
-    close->AddComponent<ui::BoxCollider>()->size({96, 96});
+    cross->width(side - 14);
+    cross->height(side - 14);
+    cross->depth(HouseAdsSdk::INTERSTITIAL_DEPTH + 3);
+    close->AddComponent<ui::BoxCollider>()->size({side + 16, side + 16});
+    auto* word = e.Create("CloseLabel", o);
+    word->localPosition({close->localPosition().x, close->localPosition().y - side / 2 - 22, 0});
+    auto* closeText = word->AddComponent<ui::Label>();
+    closeText->text("Close");
+    closeText->fontSize(28);
+    closeText->color({0.30f, 0.12f, 0.02f, 1});
+    closeText->width(side + 16);
+    closeText->height(36);
+    closeText->depth(HouseAdsSdk::INTERSTITIAL_DEPTH + 1);
     std::weak_ptr<HouseInterstitialAd> self = shared_from_this();
     ui::TapListener::Get(close)->onTap.Add([self](engine::GameObject*) {
         if (auto ad = self.lock()) ad->Close();

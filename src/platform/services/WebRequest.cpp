@@ -2,38 +2,152 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <atomic>
+#include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
-#include "platform/services/WebSettings.h"
+#include "platform/engine/ThreadPriority.h"
 
 namespace services {
-namespace {
 
-// The one multi handle of the process; the engine's frame service pumps it.
-struct Multi {
-    std::mutex mutex;
-    CURLM* handle = nullptr;
-    std::set<WebRequest*> active;
+// Shared by the request (main thread) and the network thread. While the network thread runs
+// the transfer only it touches the easy handle and the body; it hands the transfer back
+// through the finished list and never touches it again.
+struct WebRequest::Transfer {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::vector<uint8_t> requestBody;  // curl reads it in place
+    char errorText[CURL_ERROR_SIZE] = {};
+    long maxBytes = 0;
+    bool reserved = false;
+    bool tooLarge = false;
+    std::vector<uint8_t> body;
+    CURLcode result = CURLE_OK;
+    long status = 0;
+    WebRequest* owner = nullptr;  // main thread only; null once disposed
 };
 
-Multi& TheMulti() {
-    static Multi* multi = [] {
+namespace {
+using Transfer = WebRequest::Transfer;
+
+// The one network thread of the process, with its multi handle.
+class Network {
+public:
+    static Network& Get() {
+        static Network* network = new Network();  // lives to the end of the process
+        return *network;
+    }
+
+    void Start(std::shared_ptr<Transfer> t) {
+        {
+            std::lock_guard lock(mutex_);
+            toAdd_.push_back(std::move(t));
+        }
+        curl_multi_wakeup(multi_);
+    }
+    void Cancel(std::shared_ptr<Transfer> t) {
+        {
+            std::lock_guard lock(mutex_);
+            toCancel_.push_back(std::move(t));
+        }
+        curl_multi_wakeup(multi_);
+    }
+    std::vector<std::shared_ptr<Transfer>> TakeFinished() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(finished_, {});
+    }
+
+    std::set<WebRequest*> active;  // main thread only
+
+private:
+    Network() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        auto* m = new Multi();  // lives to the end of the process
-        m->handle = curl_multi_init();
+        multi_ = curl_multi_init();
         engine::Engine::AddFrameService([] { WebRequest::PumpAll(); });
-        return m;
-    }();
-    return *multi;
-}
+        thread_ = std::thread([this] { Loop(); });
+        thread_.detach();
+    }
+
+    static void Release(Transfer& t) {
+        curl_easy_cleanup(t.easy);
+        curl_slist_free_all(t.headers);
+        t.easy = nullptr;
+        t.headers = nullptr;
+    }
+
+    void Loop() {
+        engine::ThreadPriority::Background();
+        std::map<CURL*, std::shared_ptr<Transfer>> running;
+        for (;;) {
+            std::vector<std::shared_ptr<Transfer>> adds, cancels;
+            {
+                std::lock_guard lock(mutex_);
+                adds.swap(toAdd_);
+                cancels.swap(toCancel_);
+            }
+            for (auto& t : adds) {
+                if (curl_multi_add_handle(multi_, t->easy) == CURLM_OK) {
+                    running[t->easy] = t;
+                } else {
+                    t->result = CURLE_FAILED_INIT;
+                    Release(*t);
+                    std::lock_guard lock(mutex_);
+                    finished_.push_back(t);
+                }
+            }
+            for (auto& t : cancels) {
+                auto it = running.find(t->easy);
+                if (!t->easy || it == running.end()) continue;  // finished already
+                curl_multi_remove_handle(multi_, t->easy);
+                running.erase(it);
+                Release(*t);
+            }
+            int still = 0;
+            curl_multi_perform(multi_, &still);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                auto it = running.find(msg->easy_handle);
+                if (it == running.end()) continue;
+                std::shared_ptr<Transfer> t = it->second;
+                running.erase(it);
+                t->result = msg->data.result;
+                curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
+                curl_multi_remove_handle(multi_, t->easy);
+                Release(*t);
+                std::lock_guard lock(mutex_);
+                finished_.push_back(std::move(t));
+            }
+            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    CURLM* multi_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<Transfer>> toAdd_, toCancel_, finished_;
+};
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::vector<uint8_t>*>(user);
+    auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
-    body->insert(body->end(), reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + n);
+    const auto cap = static_cast<size_t>(t->maxBytes);
+    if (!t->reserved) {
+        t->reserved = true;
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
+            t->body.reserve(std::min(static_cast<size_t>(length), cap));
+    }
+    if (n > cap - t->body.size()) {
+        t->tooLarge = true;
+        return 0;  // stops the transfer with a write error
+    }
+    t->body.insert(t->body.end(), reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + n);
     return n;
 }
 
@@ -44,34 +158,31 @@ void CheckHeaderText(const std::string& text) {
 
 }  // namespace
 
-struct WebRequest::Impl {
-    CURL* easy = nullptr;
-    curl_slist* headers = nullptr;
-    std::vector<uint8_t> requestBody;  // curl reads it in place
-    char errorText[CURL_ERROR_SIZE] = {};
-    bool inMulti = false;
-};
-
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) {
-    return std::shared_ptr<WebRequest>(new WebRequest(url, {}, {}, false));
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, long maxBytes) {
+    return std::shared_ptr<WebRequest>(new WebRequest(url, {}, {}, false, maxBytes));
 }
 
 std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, std::vector<uint8_t> body,
-                                             const Headers& headers) {
-    return std::shared_ptr<WebRequest>(new WebRequest(url, std::move(body), headers, true));
+                                             const Headers& headers, long maxBytes) {
+    return std::shared_ptr<WebRequest>(new WebRequest(url, std::move(body), headers, true, maxBytes));
 }
 
-WebRequest::WebRequest(std::string url, std::vector<uint8_t> body, const Headers& headers, bool post)
-    : url_(std::move(url)), impl_(std::make_unique<Impl>()) {
+WebRequest::WebRequest(std::string url, std::vector<uint8_t> body, const Headers& headers, bool post, long maxBytes)
+    : url_(std::move(url)), transfer_(std::make_shared<Transfer>()) {
     for (const auto& [name, value] : headers) {
         CheckHeaderText(name);
         CheckHeaderText(value);
     }
-    Multi& multi = TheMulti();
+    if (maxBytes <= 0)
+        throw engine::ArgumentError("the response cap of '" + Redacted(url_) + "' must be positive, not " +
+                                    std::to_string(maxBytes));
+    Network& network = Network::Get();
+    Transfer& t = *transfer_;
     CURL* e = curl_easy_init();
-    if (!e) throw engine::InvalidOperationError("cannot create a web request for '" + url_ + "'");
-    impl_->easy = e;
-    impl_->requestBody = std::move(body);
+    if (!e) throw engine::InvalidOperationError("cannot create a web request for '" + Redacted(url_) + "'");
+    t.easy = e;
+    t.maxBytes = maxBytes;
+    t.requestBody = std::move(body);
     curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -82,25 +193,25 @@ WebRequest::WebRequest(std::string url, std::vector<uint8_t> body, const Headers
     curl_easy_setopt(e, CURLOPT_VERBOSE, 0L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, WebSettings::CONNECT_TIMEOUT_MS);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, WebSettings::TOTAL_TIMEOUT_MS);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, impl_->errorText);
+    // Refused at once when the server announces more; the body callback holds the cap when it
+    // does not.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &body_);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, this);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
     if (post) {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, impl_->requestBody.data());
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(impl_->requestBody.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.requestBody.data());
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.requestBody.size()));
         // No "Expect: 100-continue" round trip: the body goes at once.
-        impl_->headers = curl_slist_append(impl_->headers, "Expect:");
+        t.headers = curl_slist_append(t.headers, "Expect:");
         for (const auto& [name, value] : headers)
-            impl_->headers = curl_slist_append(impl_->headers, (name + ": " + value).c_str());
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, impl_->headers);
+            t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
     }
-    std::lock_guard lock(multi.mutex);
-    if (curl_multi_add_handle(multi.handle, e) != CURLM_OK)
-        throw engine::InvalidOperationError("cannot start the web request for '" + url_ + "'");
-    impl_->inMulti = true;
-    multi.active.insert(this);
+    t.owner = this;
+    network.active.insert(this);
+    network.Start(transfer_);
 }
 
 WebRequest::~WebRequest() { Dispose(); }
@@ -108,55 +219,47 @@ WebRequest::~WebRequest() { Dispose(); }
 void WebRequest::Dispose() {
     if (disposed_) return;
     disposed_ = true;
-    Multi& multi = TheMulti();
-    {
-        std::lock_guard lock(multi.mutex);
-        if (impl_->inMulti) curl_multi_remove_handle(multi.handle, impl_->easy);
-        impl_->inMulti = false;
-        multi.active.erase(this);
-    }
-    curl_easy_cleanup(impl_->easy);
-    curl_slist_free_all(impl_->headers);
-    impl_->easy = nullptr;
-    impl_->headers = nullptr;
+    Network& network = Network::Get();
+    network.active.erase(this);
+    transfer_->owner = nullptr;
+    if (!done_) network.Cancel(transfer_);
 }
 
-void WebRequest::Finish(int curlCode) {
-    const auto code = static_cast<CURLcode>(curlCode);
-    curl_easy_getinfo(impl_->easy, CURLINFO_RESPONSE_CODE, &status_);
-    if (code != CURLE_OK) {
-        error_ = impl_->errorText[0] ? impl_->errorText : curl_easy_strerror(code);
+void WebRequest::Finish(Transfer& t) {
+    status_ = t.status;
+    if (t.tooLarge || t.result == CURLE_FILESIZE_EXCEEDED) {
+        error_ = "the response is larger than the cap of " + std::to_string(t.maxBytes) + " bytes";
+    } else if (t.result != CURLE_OK) {
+        error_ = t.errorText[0] ? t.errorText : curl_easy_strerror(t.result);
     } else if (status_ < 200 || status_ > 299) {
         error_ = "HTTP " + std::to_string(status_);
     }
+    // An error status keeps the server's body; a transport failure (a cut-off body among
+    // them) leaves none.
+    if (t.result == CURLE_OK && !t.tooLarge) body_ = std::move(t.body);
     done_ = true;
 }
 
 void WebRequest::PumpAll() {
-    Multi& multi = TheMulti();
-    std::lock_guard lock(multi.mutex);
-    if (multi.active.empty()) return;
-    int running = 0;
-    curl_multi_perform(multi.handle, &running);
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi.handle, &left)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        CURL* e = msg->easy_handle;
-        const CURLcode result = msg->data.result;
-        WebRequest* request = nullptr;
-        curl_easy_getinfo(e, CURLINFO_PRIVATE, &request);
-        curl_multi_remove_handle(multi.handle, e);
+    Network& network = Network::Get();
+    for (auto& t : network.TakeFinished()) {
+        WebRequest* request = t->owner;
         if (!request) continue;
-        request->impl_->inMulti = false;
-        multi.active.erase(request);
-        request->Finish(result);
+        t->owner = nullptr;
+        network.active.erase(request);
+        request->Finish(*t);
     }
 }
 
-int WebRequest::ActiveCount() {
-    Multi& multi = TheMulti();
-    std::lock_guard lock(multi.mutex);
-    return static_cast<int>(multi.active.size());
+int WebRequest::ActiveCount() { return static_cast<int>(Network::Get().active.size()); }
+
+std::string WebRequest::Redacted(const std::string& url) {
+    const auto scheme = url.find("://");
+    const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    const size_t end = std::min(url.find_first_of("/?#", start), url.size());
+    const auto at = url.rfind('@', end == 0 ? 0 : end - 1);
+    if (at == std::string::npos || at < start || at >= end) return url;
+    return url.substr(0, start) + "***@" + url.substr(at + 1);
 }
 
 }  // namespace services

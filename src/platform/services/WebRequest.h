@@ -5,19 +5,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/WebSettings.h"
+
 namespace services {
 
-// One HTTP exchange, run without blocking: transfers advance only when PumpAll runs, which
-// every engine does once per frame. Once done, the request holds the status, the body and
-// the error text; Dispose frees the connection early (the destructor does it too).
+// One HTTP exchange. The transfer runs on the network thread, so no frame ever waits on a
+// connection, a TLS handshake or a body; its result is handed over on the main thread by
+// PumpAll, which every engine runs once per frame, so a request turns done only between
+// frames. Once done, the request holds the status, the body and the error text; Dispose
+// stops the transfer early (the destructor does it too).
 class WebRequest {
 public:
     using Headers = std::map<std::string, std::string>;
 
+    // `maxBytes` caps the response body: a larger one fails with an error and no body.
     // Throws ArgumentError for a header name or value that holds a line break.
-    static std::shared_ptr<WebRequest> Get(const std::string& url);
+    static std::shared_ptr<WebRequest> Get(const std::string& url, long maxBytes = WebSettings::MAX_RESPONSE_BYTES);
     static std::shared_ptr<WebRequest> Post(const std::string& url, std::vector<uint8_t> body,
-                                            const Headers& headers);
+                                            const Headers& headers,
+                                            long maxBytes = WebSettings::MAX_RESPONSE_BYTES);
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
@@ -36,18 +42,22 @@ public:
     void Dispose();
     bool isDisposed() const { return disposed_; }
 
-    // Advances every transfer without waiting and completes the finished ones.
+    // Main thread: hands over the transfers that finished since the last call. Never waits.
     static void PumpAll();
-    // Transfers started and not yet finished or disposed.
+    // Transfers started and not yet handed over or disposed.
     static int ActiveCount();
 
+    // The URL as a log may show it: any user name and password blanked.
+    static std::string Redacted(const std::string& url);
+
+    struct Transfer;
+
 private:
-    struct Impl;
-    WebRequest(std::string url, std::vector<uint8_t> body, const Headers& headers, bool post);
-    void Finish(int curlCode);
+    WebRequest(std::string url, std::vector<uint8_t> body, const Headers& headers, bool post, long maxBytes);
+    void Finish(Transfer& transfer);
 
     std::string url_;
-    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Transfer> transfer_;
     std::vector<uint8_t> body_;
     std::string error_;
     long status_ = 0;

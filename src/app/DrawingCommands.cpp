@@ -1,0 +1,81 @@
+#include "app/DrawingCommands.h"
+
+#include <string>
+#include <vector>
+
+#include "app/ScriptRunner.h"
+#include "board/ChalkSlateDrawLine.h"
+#include "board/DrawingExport.h"
+#include "board/GalleryScript.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Errors.h"
+#include "scenes/GalleryScene.h"
+#include "scenes/SlateScene.h"
+#include "shell/SceneManager.h"
+
+namespace app {
+namespace {
+template <class T>
+T* Find(engine::Engine& engine) {
+    T* found = nullptr;
+    engine.ForEachObject([&](engine::GameObject* o) {
+        if (!found && !o->IsDestroyed()) found = o->GetComponent<T>();
+    });
+    return found;
+}
+
+GalleryScript& Gallery(engine::Engine& engine) {
+    auto* gallery = Find<GalleryScript>(engine);
+    if (!gallery) throw engine::InvalidOperationError("the gallery is not open (scene '" + engine.sceneName() + "')");
+    return *gallery;
+}
+
+// Frames until `scene` is loaded and has run a frame.
+void Reach(engine::Engine& engine, ScriptRunner& runner, const std::string& scene) {
+    for (int i = 0; i < 10 && engine.sceneName() != scene; ++i) runner.Frames(1);
+    if (engine.sceneName() != scene) throw engine::InvalidOperationError("the scene '" + scene + "' did not open");
+    runner.Frames(1);
+}
+
+struct Drawing {
+    std::vector<StoredStroke> strokes;
+    engine::GameObject* parent = nullptr;
+};
+
+// The slate's recordings, or the drawing open in the gallery.
+Drawing Current(engine::Engine& engine) {
+    if (auto* canvas = Find<ChalkSlateDrawLine>(engine)) {
+        Drawing d{{}, canvas->m_Parent.get()};
+        for (size_t i = 0; i < canvas->arrOfPosList.size(); ++i)
+            d.strokes.push_back({canvas->arrOfPosList[i], canvas->arrOfColor.at(i), canvas->arrOfSize.at(i), 0});
+        return d;
+    }
+    auto& gallery = Gallery(engine);
+    if (!gallery.openDrawing()) throw engine::InvalidOperationError("no drawing is open in the gallery");
+    return {gallery.openStrokes(), gallery.m_Strokes.get()};
+}
+}  // namespace
+
+void DrawingCommands::Register(engine::Engine& engine, ScriptRunner& runner) {
+    runner.On("gallery", [&engine, &runner](const ScriptCommand&) {
+        SceneManager::ChangeScene(scenes::GalleryScene::NAME, true);
+        Reach(engine, runner, scenes::GalleryScene::NAME);
+    });
+    runner.On("open-drawing", [&engine, &runner](const ScriptCommand& c) {
+        Gallery(engine).OpenDrawing(static_cast<int>(c.numbers[0]) - 1);
+        runner.Frames(1);
+    });
+    runner.On("draw-on", [&engine, &runner](const ScriptCommand&) {
+        Gallery(engine).DrawOn();
+        Reach(engine, runner, scenes::SlateScene::NAME);
+    });
+    runner.On("export", [&engine](const ScriptCommand& c) {
+        const auto drawing = Current(engine);
+        if (c.words[0] == "png")
+            DrawingExport::SavePng(c.text, engine, drawing.parent, drawing.strokes);
+        else
+            DrawingExport::SaveReplay(c.text, engine, drawing.parent, drawing.strokes);
+    });
+}
+
+}  // namespace app

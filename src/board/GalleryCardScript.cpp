@@ -1,0 +1,27 @@
+#include "board/GalleryCardScript.h"
+
+#include "board/DrawingStore.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/services/ImageDecoder.h"
+#include "platform/ui/TapListener.h"
+#include "shell/SceneManager.h"
+
+void GalleryCardScript::Start() {
+    engine::Handle<GalleryCardScript> self(this);
+    ui::TapListener::Get(gameObject())->onTap.Add([self](engine::GameObject* go) {
+        if (auto* s = self.get()) s->GalleryCardOnTap(go);
+    });
+    auto* picture = tex_Picture.get();
+    if (!picture) return;
+    auto& store = DrawingStore::Shared();
+    const auto newest = store.Gallery(0, 1);
+    // With nothing kept yet the card keeps the picture the scene gave it.
+    if (!newest.empty())
+        if (auto texture = services::ImageDecoder::Decode(store.Thumbnail(newest[0].id))) picture->mainTexture(texture);
+}
+
+void GalleryCardScript::GalleryCardOnTap(engine::GameObject*) {
+    engine::Audio::PlayClipAtPoint(engine::AudioClip::Load("Sounds/onec/ButtonTap"), {0, 0, 0});
+    SceneManager::ChangeScene(m_GalleryScene, true);
+}

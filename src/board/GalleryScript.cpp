@@ -1,0 +1,290 @@
+#include "board/GalleryScript.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "board/DrawingExport.h"
+#include "board/DrawingStore.h"
+#include "board/LineRendererSortLayerScript.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Errors.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/LineRenderer.h"
+#include "platform/engine/PlatformLog.h"
+#include "platform/services/Dialogs.h"
+#include "platform/services/ImageDecoder.h"
+#include "platform/ui/BoxCollider.h"
+#include "platform/ui/TapListener.h"
+#include "shell/SceneManager.h"
+
+using engine::GameObject;
+
+namespace {
+constexpr const char* kHoldText = "Hold to delete";
+
+void PlayTapSound() { engine::Audio::PlayClipAtPoint(engine::AudioClip::Load("Sounds/onec/ButtonTap"), {0, 0, 0}); }
+
+std::string LocalTime(int64_t ms) {
+    const std::time_t t = static_cast<std::time_t>(ms / 1000);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[40];
+    std::strftime(text, sizeof text, "%d %b %Y, %H:%M", &local);
+    return text;
+}
+}  // namespace
+
+void GalleryScript::Start() {
+    engine::Handle<GalleryScript> self(this);
+    auto wire = [&self](const engine::ObjectHandle& button, void (GalleryScript::*handler)(GameObject*)) {
+        if (auto* object = button.get())
+            ui::TapListener::Get(object)->onTap.Add([self, handler](GameObject* go) {
+                if (auto* s = self.get()) (s->*handler)(go);
+            });
+    };
+    for (const auto& card : m_Cards) wire(card, &GalleryScript::CardOnTap);
+    wire(m_BackButton, &GalleryScript::BackButtonOnTap);
+    wire(m_PrevButton, &GalleryScript::PrevButtonOnTap);
+    wire(m_NextButton, &GalleryScript::NextButtonOnTap);
+    wire(m_CloseButton, &GalleryScript::CloseButtonOnTap);
+    wire(m_DrawOnButton, &GalleryScript::DrawOnButtonOnTap);
+    wire(m_SavePictureButton, &GalleryScript::SavePictureButtonOnTap);
+    wire(m_SaveReplayButton, &GalleryScript::SaveReplayButtonOnTap);
+    if (auto* viewer = m_Viewer.get()) viewer->SetActive(false);
+    ShowPage(0);
+}
+
+int GalleryScript::pages() const { return count_ == 0 ? 1 : (count_ + CARDS - 1) / CARDS; }
+
+int GalleryScript::thumbnailsLoaded() const {
+    int n = 0;
+    for (const auto& card : m_Cards) {
+        auto* object = card.get();
+        auto* picture = object ? object->GetComponentInChildren<ui::TextureWidget>() : nullptr;
+        n += object && object->activeSelf() && picture && picture->mainTexture() ? 1 : 0;
+    }
+    return n;
+}
+
+void GalleryScript::ShowPage(int page) {
+    auto& store = DrawingStore::Shared();
+    count_ = store.GalleryCount();
+    page_ = std::clamp(page, 0, pages() - 1);
+    shown_ = store.Gallery(page_ * CARDS, CARDS);
+    for (size_t i = 0; i < m_Cards.size(); ++i) {
+        auto* card = m_Cards[i].get();
+        if (!card) continue;
+        const bool used = i < shown_.size();
+        card->SetActive(used);
+        auto* picture = card->GetComponentInChildren<ui::TextureWidget>();
+        // Only the cards on screen hold pictures.
+        if (picture) picture->mainTexture(used ? services::ImageDecoder::Decode(store.Thumbnail(shown_[i].id)) : nullptr);
+        if (auto* label = card->GetComponentInChildren<ui::Label>()) label->text(used ? LocalTime(shown_[i].keptMs) : "");
+    }
+    if (auto* prev = m_PrevButton.get()) prev->SetActive(page_ > 0);
+    if (auto* next = m_NextButton.get()) next->SetActive(page_ + 1 < pages());
+    if (auto* empty = lbl_Empty.get()) empty->gameObject()->SetActive(count_ == 0);
+    if (auto* label = lbl_Page.get())
+        label->text(count_ == 0 ? "" : std::to_string(page_ + 1) + " / " + std::to_string(pages()));
+}
+
+void GalleryScript::OpenDrawing(int position) {
+    if (position < 0 || position >= count_)
+        throw engine::IndexOutOfRangeError("drawing " + std::to_string(position + 1) + " of a gallery of " +
+                                           std::to_string(count_));
+    auto& store = DrawingStore::Shared();
+    const auto drawing = store.Gallery(position, 1);
+    if (drawing.empty()) throw engine::KeyNotFoundError("drawing " + std::to_string(position + 1) + " is gone");
+    StopAllCoroutines();
+    DestroyStrokes();
+    open_ = drawing[0].id;
+    strokes_ = store.Strokes(*open_);
+    if (auto* grid = m_Grid.get()) grid->SetActive(false);
+    if (auto* viewer = m_Viewer.get()) viewer->SetActive(true);
+    SetDeleteLabel(kHoldText);
+    StartCoroutine(ReplayDrawing());
+}
+
+void GalleryScript::CloseDrawing() {
+    StopAllCoroutines();
+    replaying_ = false;
+    DestroyStrokes();
+    open_.reset();
+    strokes_.clear();
+    holdSince_.reset();
+    if (auto* viewer = m_Viewer.get()) viewer->SetActive(false);
+    if (auto* grid = m_Grid.get()) grid->SetActive(true);
+    ShowPage(page_);
+}
+
+void GalleryScript::DrawOn() {
+    if (!open_) throw engine::InvalidOperationError("no drawing is open to draw on");
+    // The slate's drawing goes into the gallery first; the slate then starts from this one.
+    DrawingStore::Shared().Reopen(*open_);
+    SceneManager::ChangeScene(m_SlateScene, true);
+}
+
+void GalleryScript::DestroyStrokes() {
+    for (auto& stroke : strokeObjects_) engine::Engine::Get().Destroy(stroke.get());
+    strokeObjects_.clear();
+}
+
+// The slate's playback pace: 0.2 s, then per stroke 0.2 s and 0.015 s a point.
+engine::Routine GalleryScript::ReplayDrawing() {
+    replaying_ = true;
+    co_await engine::WaitForSeconds{0.2};
+    for (const auto& stroke : strokes_) {
+        co_await engine::WaitForSeconds{0.2};
+        auto* object = engine::Engine::Get().Create("Stroke", m_Strokes.get());
+        object->localPosition({0, 0, 0});
+        object->AddComponent<LineRendererSortLayerScript>()->iSortingOrder = 10;
+        auto* line = object->AddComponent<engine::LineRenderer>();
+        line->material(_material);
+        line->startWidth(stroke.width);
+        line->endWidth(stroke.width);
+        line->startColor(stroke.color);
+        line->endColor(stroke.color);
+        line->useWorldSpace(false);
+        strokeObjects_.emplace_back(object);
+        const engine::Handle<engine::LineRenderer> drawn(line);
+        for (size_t i = 1; i <= stroke.points.size(); ++i) {
+            co_await engine::WaitForSeconds{0.015};
+            auto* r = drawn.get();
+            if (!r) continue;
+            r->positionCount(static_cast<int>(i));
+            r->SetPosition(static_cast<int>(i) - 1, stroke.points[i - 1]);
+        }
+    }
+    replaying_ = false;
+}
+
+void GalleryScript::Update() {
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) {
+        if (open_)
+            CloseDrawing();
+        else
+            SceneManager::ChangeScene(m_HomeScene, true);
+        return;
+    }
+    // The picture is taken once the question has left the screen: its object goes at the end
+    // of the frame after the answer at the latest.
+    if (pendingExport_ != Export::None && engine::Engine::Get().frameCount() > exportAfterFrame_ + 1 &&
+        !services::Dialogs::IsOpen()) {
+        const Export kind = pendingExport_;
+        pendingExport_ = Export::None;
+        SaveNow(kind);
+    }
+    if (open_) UpdateDeleteHold();
+}
+
+void GalleryScript::SetDeleteLabel(const std::string& text) {
+    auto* button = m_DeleteButton.get();
+    if (auto* label = button ? button->GetComponentInChildren<ui::Label>() : nullptr) label->text(text);
+}
+
+void GalleryScript::UpdateDeleteHold() {
+    auto* button = m_DeleteButton.get();
+    auto* collider = button ? button->GetComponent<ui::BoxCollider>() : nullptr;
+    const auto bounds = collider ? collider->ScreenBounds() : std::nullopt;
+    if (!bounds) return;
+    const auto p = engine::Input::mousePosition();
+    const bool over = bounds->Contains(p.x, p.y);
+    const double now = engine::Engine::Get().time();
+    if (engine::Input::GetMouseButtonDown(0) && over) {
+        holdSince_ = now;
+        SetDeleteLabel("Keep holding");
+    }
+    if (!holdSince_) return;
+    if (!engine::Input::GetMouseButton(0) || !over) {
+        holdSince_.reset();
+        SetDeleteLabel(kHoldText);
+        return;
+    }
+    if (now - *holdSince_ < HOLD_TO_DELETE - 1e-9) return;
+    holdSince_.reset();
+    SetDeleteLabel(kHoldText);
+    const int64_t id = *open_;
+    engine::Handle<GalleryScript> self(this);
+    services::Dialogs::Ask("Delete this drawing?", "It will be gone for good.", {"Delete", "Keep"},
+                           [self, id](int chosen) {
+                               auto* s = self.get();
+                               if (!s || chosen != 0) return;
+                               DrawingStore::Shared().Delete(id);
+                               s->CloseDrawing();
+                           },
+                           gameObject()->layer());
+}
+
+void GalleryScript::AskToSave(Export kind) {
+    PlayTapSound();
+    if (!open_) return;
+    engine::Handle<GalleryScript> self(this);
+    const std::string what = kind == Export::Picture ? "a picture" : "a replay";
+    services::Dialogs::Ask("Save " + what + "?",
+                           "A grown-up can save " + what + " of this drawing in Pictures, folder \"" +
+                               DrawingExport::FOLDER_NAME + "\".",
+                           {"Save", "Cancel"},
+                           [self, kind](int chosen) {
+                               auto* s = self.get();
+                               if (!s || chosen != 0) return;
+                               s->pendingExport_ = kind;
+                               s->exportAfterFrame_ = engine::Engine::Get().frameCount();
+                           },
+                           gameObject()->layer());
+}
+
+void GalleryScript::SaveNow(Export kind) {
+    auto& e = engine::Engine::Get();
+    std::string message;
+    try {
+        const auto file = DrawingExport::NewFile(kind == Export::Picture ? "png" : "webp");
+        if (kind == Export::Picture)
+            DrawingExport::SavePng(file, e, m_Strokes.get(), strokes_);
+        else
+            DrawingExport::SaveReplay(file, e, m_Strokes.get(), strokes_);
+        engine::PlatformLog::Write("[Drawings] Saved drawing " + std::to_string(open_.value_or(0)) + " to " +
+                                   file.string());
+        message = "Saved as \"" + file.filename().string() + "\".";
+    } catch (const engine::Error& err) {
+        engine::PlatformLog::Write(std::string("[Drawings] Cannot save the drawing: ") + err.what());
+        message = std::string("It could not be saved: ") + err.what();
+    }
+    services::Dialogs::Ask(kind == Export::Picture ? "Picture" : "Replay", message, {"OK"}, [](int) {},
+                           gameObject()->layer());
+}
+
+void GalleryScript::CardOnTap(GameObject* go) {
+    PlayTapSound();
+    for (size_t i = 0; i < m_Cards.size() && i < shown_.size(); ++i)
+        if (m_Cards[i].get() == go) OpenDrawing(page_ * CARDS + static_cast<int>(i));
+}
+
+void GalleryScript::BackButtonOnTap(GameObject*) {
+    PlayTapSound();
+    SceneManager::ChangeScene(m_HomeScene, true);
+}
+
+void GalleryScript::PrevButtonOnTap(GameObject*) {
+    PlayTapSound();
+    ShowPage(page_ - 1);
+}
+
+void GalleryScript::NextButtonOnTap(GameObject*) {
+    PlayTapSound();
+    ShowPage(page_ + 1);
+}
+
+void GalleryScript::CloseButtonOnTap(GameObject*) {
+    PlayTapSound();
+    CloseDrawing();
+}
+
+void GalleryScript::DrawOnButtonOnTap(GameObject*) {
+    PlayTapSound();
+    DrawOn();
+}
+
+void GalleryScript::SavePictureButtonOnTap(GameObject*) { AskToSave(Export::Picture); }
+void GalleryScript::SaveReplayButtonOnTap(GameObject*) { AskToSave(Export::Replay); }

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+// One recorded stroke as the drawings store keeps it.
+struct StoredStroke {
+    std::vector<engine::Vec3> points;  // z is always 0
+    engine::Color color;
+    float width = 0;
+    int64_t drawnAtMs = 0;  // wall clock, milliseconds since 1970
+};
+
+// A drawing of the gallery, without its strokes.
+struct StoredDrawing {
+    int64_t id = 0;
+    int strokes = 0;
+    int64_t points = 0;
+    int64_t createdMs = 0;  // its first stroke
+    int64_t keptMs = 0;     // when it went into the gallery
+};

@@ -1,0 +1,354 @@
+#include "learn/LetterTracingScript.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "catalogue/ReadAlphabetManager.h"
+#include "catalogue/WriteAlphabetManager.h"
+#include "learn/LetterProgress.h"
+#include "messaging/MessageBus.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Errors.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/PlatformLog.h"
+#include "platform/ui/TapListener.h"
+#include "prefs/Settings.h"
+#include "shell/SceneManager.h"
+#include "shell/ShellScenes.h"
+
+namespace {
+constexpr const char* kTapSound = "Sounds/onec/ButtonTap";
+constexpr float kDimmed = 0.3f;
+
+float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len2 = dx * dx + dy * dy;
+    float t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+engine::Vec2 Flat(engine::Vec3 v) { return {v.x, v.y}; }
+
+void Dim(const engine::ObjectHandle& button, bool dimmed) {
+    if (auto* o = button.get())
+        for (auto* s : o->GetComponentsInChildren<ui::Widget>()) s->alpha(dimmed ? kDimmed : 1.0f);
+}
+}  // namespace
+
+void LetterTracingScript::Start() {
+    engine::Handle<LetterTracingScript> self(this);
+    auto wire = [&self](const engine::ObjectHandle& button, void (LetterTracingScript::*handler)(engine::GameObject*)) {
+        if (auto* object = button.get())
+            ui::TapListener::Get(object)->onTap.Add([self, handler](engine::GameObject* go) {
+                if (auto* s = self.get()) (s->*handler)(go);
+            });
+    };
+    wire(m_HomeButton, &LetterTracingScript::HomeButtonOnTap);
+    wire(m_PreviousButton, &LetterTracingScript::PreviousButtonOnTap);
+    wire(m_NextButton, &LetterTracingScript::NextButtonOnTap);
+    wire(m_CapsButton, &LetterTracingScript::CapsButtonOnTap);
+    wire(m_DotsButton, &LetterTracingScript::DotsButtonOnTap);
+    wire(m_GridButton, &LetterTracingScript::GridButtonOnTap);
+    wire(m_GridCloseButton, &LetterTracingScript::GridCloseButtonOnTap);
+    wire(m_LetterButton, &LetterTracingScript::LetterButtonOnTap);
+    wire(m_WordButton, &LetterTracingScript::WordButtonOnTap);
+    for (size_t i = 0; i < arrGridCells.size(); ++i)
+        if (auto* cell = arrGridCells[i].get())
+            ui::TapListener::Get(cell)->onTap.Add([self, i](engine::GameObject*) {
+                if (auto* s = self.get()) s->GridCellOnTap(static_cast<int>(i));
+            });
+
+    try {
+        for (bool caps : {true, false}) LetterProgress::EnsureLevels(LetterProgress::WorldOf(caps), LetterCount());
+        LetterProgress::SyncCanShowFlags();
+    } catch (const engine::Error& e) {
+        Report(e);
+    }
+    if (auto* grid = m_GridPanel.get()) grid->SetActive(false);
+    // The screen opens on capitals with their dots shown.
+    Settings::get().isCapLockOn = true;
+    Settings::get().isShowDotsLine = true;
+    // The letter shown last time, when it is still open.
+    int index = std::clamp(Settings::get().iActiveWriteLetter(), 0, std::max(0, LetterCount() - 1));
+    if (!IsOpen(index)) index = 0;
+    ShowLetter(index);
+}
+
+int LetterTracingScript::World() const { return LetterProgress::WorldOf(Settings::get().isCapLockOn); }
+
+void LetterTracingScript::ShowLetter(int index) {
+    if (index < 0 || index >= LetterCount()) return;
+    iIndex = index;
+    next_ = 0;
+    best_ = 0;
+    tracing_ = false;
+    ClearTrail();
+    if (Settings::get().iActiveWriteLetter() != index) Settings::get().iActiveWriteLetter(index);
+    GameMessage reset;
+    reset.Type = GameMessageType::RESET_ALPHABET;
+    reset.IntValue = index;
+    MessageBus::Instance().SendMessage(reset);
+    for (auto* dot : Dots())
+        if (auto* s = dot->GetComponent<ui::Sprite>()) s->spriteName(DOT_SPRITE);
+    const bool caps = Settings::get().isCapLockOn;
+    const std::string& id = arrLetterIds[static_cast<size_t>(index)];
+    if (auto* l = lbl_Letter.get()) l->text(caps ? id : SmallLetter(id));
+    if (auto* l = lbl_Word.get()) {
+        const auto letter = ReadAlphabetManager::GetReadAlphabetById(id);
+        const bool has = letter && !letter->Words().empty();
+        l->text(has ? letter->Words().front()->WordName().value_or("") : "");
+    }
+    if (auto* l = lbl_Caps.get()) l->text(caps ? "abc" : "ABC");
+    PlaceMarker();
+    RefreshButtons();
+}
+
+std::vector<engine::GameObject*> LetterTracingScript::Dots() const {
+    std::vector<engine::GameObject*> out;
+    auto* handler = m_PlayHandler.get();
+    if (!handler) return out;
+    const auto& sets = Settings::get().isCapLockOn ? handler->arrAlphPoints : handler->arrSmallAlphPoints;
+    if (iIndex < 0 || static_cast<size_t>(iIndex) >= sets.size()) return out;
+    auto* set = sets[static_cast<size_t>(iIndex)].get();
+    if (!set) return out;
+    for (const auto& child : set->children())
+        if (child->name().rfind("Dot_", 0) == 0) out.push_back(child.get());
+    return out;
+}
+
+void LetterTracingScript::Update() {
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) {
+        if (auto* grid = m_GridPanel.get(); grid && grid->activeSelf())
+            GridCloseButtonOnTap(nullptr);
+        else
+            HomeButtonOnTap(nullptr);
+        return;
+    }
+    if (auto* grid = m_GridPanel.get(); grid && grid->activeSelf()) return;
+    if (!engine::Input::GetMouseButton(0)) {
+        tracing_ = false;
+        return;
+    }
+    auto* cam = engine::Camera::ForLayer(gameObject()->layer());
+    if (!cam) return;
+    const engine::Vec2 p = Flat(cam->ScreenToWorldPoint(engine::Input::mousePosition()));
+    if (engine::Input::GetMouseButtonDown(0) || !tracing_) {
+        if (!writingArea.Contains(p)) return;
+        tracing_ = true;
+        TraceTo(p, true);
+    } else {
+        TraceTo(p, false);
+    }
+}
+
+void LetterTracingScript::TraceTo(engine::Vec2 p, bool fresh) {
+    if (fresh || !trail_) {
+        auto* o = engine::Engine::Get().Create("Trail", m_Trail.get());
+        auto* line = o->AddComponent<engine::LineRenderer>();
+        line->useWorldSpace(false);
+        line->startWidth(TRAIL_WIDTH);
+        line->endWidth(TRAIL_WIDTH);
+        line->startColor({1.0f, 0.55f, 0.1f, 1});
+        line->endColor({1.0f, 0.55f, 0.1f, 1});
+        line->sortingOrder(1);
+        trail_ = line;
+        last_ = p;
+    }
+    if (auto* line = trail_.get()) {
+        const int n = line->positionCount();
+        if (n == 0 || Flat(line->GetPosition(n - 1)) != p) {
+            line->positionCount(n + 1);
+            line->SetPosition(n, {p.x, p.y, 0});
+        }
+    }
+    // Every dot in order that the finger passed over since the last frame.
+    const auto dots = Dots();
+    while (next_ < static_cast<int>(dots.size())) {
+        auto* dot = dots[static_cast<size_t>(next_)];
+        if (DistanceToSegment(Flat(dot->position()), last_, p) >
+            COLLECT_RADIUS)
+            break;
+        Collect(dot);
+    }
+    last_ = p;
+}
+
+void LetterTracingScript::Collect(engine::GameObject* dot) {
+    ++next_;
+    if (auto* s = dot->GetComponent<ui::Sprite>()) s->spriteName(DOT_DONE_SPRITE);
+    GameMessage play;
+    play.Type = GameMessageType::PLAY;
+    MessageBus::Instance().SendMessage(play);
+    const int lit = StarsLit();
+    if (lit > best_) {
+        best_ = lit;
+        try {
+            LetterProgress::Record(World(), iIndex, best_, LetterCount());
+        } catch (const engine::Error& e) {
+            Report(e);
+        }
+        RefreshButtons();
+    }
+    PlaceMarker();
+}
+
+int LetterTracingScript::StarsLit() const {
+    auto* h = m_PlayHandler.get();
+    if (!h) return 0;
+    auto shown = [](const engine::Handle<ui::Sprite>& s) {
+        auto* sprite = s.get();
+        return sprite && sprite->gameObject()->activeInHierarchy();
+    };
+    if (shown(h->m_Start_3_On) && shown(h->m_Start_3_On_Free)) return 3;
+    if (shown(h->m_Start_2_On) && shown(h->m_Start_2_On_Free)) return 2;
+    if (shown(h->m_Start_1_On) && shown(h->m_Start_1_On_Free)) return 1;
+    return 0;
+}
+
+std::string LetterTracingScript::SmallLetter(std::string id) {
+    for (auto& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return id;
+}
+
+std::string LetterTracingScript::StarText(int stars) {
+    std::string out;
+    for (int i = 0; i < 3; ++i) out += i < stars ? "\u2605" : "\u2606";
+    return out;
+}
+
+void LetterTracingScript::PlaceMarker() {
+    auto* marker = m_StartMarker.get();
+    if (!marker) return;
+    const auto dots = Dots();
+    if (next_ >= static_cast<int>(dots.size())) {
+        marker->SetActive(false);
+        return;
+    }
+    auto* dot = dots[static_cast<size_t>(next_)];
+    const auto at = dot->position();
+    marker->SetActive(true);
+    marker->localPosition({at.x, at.y, 0});
+}
+
+void LetterTracingScript::ClearTrail() {
+    trail_ = nullptr;
+    if (auto* parent = m_Trail.get())
+        for (const auto& child : parent->children()) engine::Engine::Get().Destroy(child.get());
+}
+
+void LetterTracingScript::RefreshButtons() {
+    Dim(m_PreviousButton, iIndex == 0);
+    Dim(m_NextButton, iIndex + 1 >= LetterCount() || !IsOpen(iIndex + 1));
+    Dim(m_DotsButton, !Settings::get().isShowDotsLine);
+}
+
+void LetterTracingScript::RefreshGrid() {
+    const bool caps = Settings::get().isCapLockOn;
+    for (int i = 0; i < LetterCount(); ++i) {
+        const size_t at = static_cast<size_t>(i);
+        const bool open = IsOpen(i);
+        if (at < arrGridLetters.size())
+            if (auto* l = arrGridLetters[at].get()) l->text(caps ? arrLetterIds[at] : SmallLetter(arrLetterIds[at]));
+        if (at < arrGridStars.size())
+            if (auto* l = arrGridStars[at].get()) l->text(StarText(StoredStars(i)));
+        if (at < arrGridCells.size()) Dim(arrGridCells[at], !open);
+    }
+}
+
+int LetterTracingScript::StoredStars(int index) {
+    try {
+        return LetterProgress::Stars(World(), index);
+    } catch (const engine::Error& e) {
+        Report(e);
+        return index == iIndex ? best_ : 0;
+    }
+}
+
+bool LetterTracingScript::IsOpen(int index) {
+    if (index <= 0) return true;
+    try {
+        return LetterProgress::IsOpen(World(), index);
+    } catch (const engine::Error& e) {
+        Report(e);
+        return index == iIndex + 1 && best_ >= 1;
+    }
+}
+
+void LetterTracingScript::Report(const std::exception& e) {
+    if (reported_) return;
+    reported_ = true;
+    engine::PlatformLog::Write(std::string("[Letters] The letter progress could not be read or kept (") + e.what() +
+                               "); the letters go on without it.");
+}
+
+void LetterTracingScript::PlayClip(const std::string& clip, bool governed) {
+    if (governed && !Settings::get().isGameSoundActive()) return;
+    if (auto c = engine::AudioClip::Load(clip)) engine::Audio::PlayClipAtPoint(c, {0, 0, 0});
+}
+
+void LetterTracingScript::HomeButtonOnTap(engine::GameObject*) {
+    PlayClip(kTapSound, false);
+    SceneManager::ChangeScene(ShellScenes::MODE_SCENE, true);
+}
+
+void LetterTracingScript::PreviousButtonOnTap(engine::GameObject*) {
+    if (iIndex == 0) return;
+    PlayClip(kTapSound, false);
+    ShowLetter(iIndex - 1);
+}
+
+void LetterTracingScript::NextButtonOnTap(engine::GameObject*) {
+    if (iIndex + 1 >= LetterCount() || !IsOpen(iIndex + 1)) return;
+    PlayClip(kTapSound, false);
+    ShowLetter(iIndex + 1);
+}
+
+void LetterTracingScript::CapsButtonOnTap(engine::GameObject*) {
+    PlayClip(kTapSound, false);
+    Settings::get().isCapLockOn = !Settings::get().isCapLockOn;
+    ShowLetter(IsOpen(iIndex) ? iIndex : 0);
+}
+
+void LetterTracingScript::DotsButtonOnTap(engine::GameObject*) {
+    PlayClip(kTapSound, false);
+    auto& settings = Settings::get();
+    settings.isShowDotsLine = !settings.isShowDotsLine;
+    // As the handler colours them when a letter is shown; collected dots stay collected.
+    const float alpha = settings.isShowDotsLine ? 1.0f : 0.0f;
+    for (auto* dot : Dots())
+        if (auto* s = dot->GetComponent<ui::Sprite>()) s->color({1, 1, 1, alpha});
+    RefreshButtons();
+}
+
+void LetterTracingScript::GridButtonOnTap(engine::GameObject*) {
+    PlayClip(kTapSound, false);
+    RefreshGrid();
+    if (auto* grid = m_GridPanel.get()) grid->SetActive(true);
+}
+
+void LetterTracingScript::GridCloseButtonOnTap(engine::GameObject*) {
+    PlayClip(kTapSound, false);
+    if (auto* grid = m_GridPanel.get()) grid->SetActive(false);
+}
+
+void LetterTracingScript::GridCellOnTap(int index) {
+    if (!IsOpen(index)) return;
+    PlayClip(kTapSound, false);
+    if (auto* grid = m_GridPanel.get()) grid->SetActive(false);
+    ShowLetter(index);
+}
+
+void LetterTracingScript::LetterButtonOnTap(engine::GameObject*) {
+    const auto letter = WriteAlphabetManager::GetWriteAlphabetById(arrLetterIds[static_cast<size_t>(iIndex)]);
+    if (letter && letter->ClipName()) PlayClip(*letter->ClipName(), true);
+}
+
+void LetterTracingScript::WordButtonOnTap(engine::GameObject*) {
+    const auto letter = ReadAlphabetManager::GetReadAlphabetById(arrLetterIds[static_cast<size_t>(iIndex)]);
+    if (!letter || letter->Words().empty()) return;
+    if (auto clip = letter->Words().front()->WordClipName()) PlayClip(*clip, true);
+}

@@ -1,0 +1,128 @@
+#include "platform/services/ImageEncoder.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/engine/Errors.h"
+
+namespace services {
+namespace {
+void CheckSize(int width, int height, const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        throw engine::ArgumentError("an image of " + std::to_string(width) + "x" + std::to_string(height) +
+                                    " needs " + std::to_string(static_cast<long long>(width) * height * 4) +
+                                    " bytes of RGBA, not " + std::to_string(rgba.size()));
+}
+}  // namespace
+
+std::vector<uint8_t> ImageEncoder::Png(int width, int height, const std::vector<uint8_t>& rgba) {
+    CheckSize(width, height, rgba);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr))
+        throw engine::IOError(std::string("cannot encode a PNG: ") + image.message);
+    std::vector<uint8_t> out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr))
+        throw engine::IOError(std::string("cannot encode a PNG: ") + image.message);
+    out.resize(size);
+    png_image_free(&image);
+    return out;
+}
+
+struct ImageEncoder::Animation::Encoder {
+    WebPAnimEncoder* encoder = nullptr;
+    WebPConfig config{};
+    ~Encoder() {
+        if (encoder) WebPAnimEncoderDelete(encoder);
+    }
+};
+
+ImageEncoder::Animation::Animation(int width, int height)
+    : encoder_(std::make_unique<Encoder>()), width_(width), height_(height) {
+    WebPAnimEncoderOptions options;
+    if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&encoder_->config))
+        throw engine::IOError("the WebP library does not match the one the program was built with");
+    options.anim_params.loop_count = 0;
+    options.allow_mixed = 1;
+    encoder_->config.quality = 90;
+    encoder_->config.method = 1;
+    encoder_->encoder = WebPAnimEncoderNew(width, height, &options);
+    if (!encoder_->encoder)
+        throw engine::IOError("cannot start a WebP animation of " + std::to_string(width) + "x" +
+                              std::to_string(height));
+}
+
+ImageEncoder::Animation::~Animation() = default;
+
+void ImageEncoder::Animation::Add(const std::vector<uint8_t>& rgba, int durationMs) {
+    CheckSize(width_, height_, rgba);
+    if (!encoder_->encoder) throw engine::InvalidOperationError("the WebP animation is already finished");
+    WebPPicture picture;
+    if (!WebPPictureInit(&picture)) throw engine::IOError("cannot make a WebP picture");
+    picture.width = width_;
+    picture.height = height_;
+    picture.use_argb = 1;
+    if (!WebPPictureImportRGBA(&picture, rgba.data(), width_ * 4)) {
+        WebPPictureFree(&picture);
+        throw engine::IOError("cannot take frame " + std::to_string(frames_) + " into the WebP animation");
+    }
+    const int ok = WebPAnimEncoderAdd(encoder_->encoder, &picture, timestampMs_, &encoder_->config);
+    WebPPictureFree(&picture);
+    if (!ok)
+        throw engine::IOError("cannot encode frame " + std::to_string(frames_) + " of the WebP animation: " +
+                              WebPAnimEncoderGetError(encoder_->encoder));
+    timestampMs_ += durationMs;
+    ++frames_;
+}
+
+std::vector<uint8_t> ImageEncoder::Animation::Finish() {
+    if (!encoder_->encoder) throw engine::InvalidOperationError("the WebP animation is already finished");
+    // The end time closes the last frame's duration.
+    if (!WebPAnimEncoderAdd(encoder_->encoder, nullptr, timestampMs_, nullptr))
+        throw engine::IOError(std::string("cannot end the WebP animation: ") +
+                              WebPAnimEncoderGetError(encoder_->encoder));
+    WebPData data;
+    WebPDataInit(&data);
+    if (!WebPAnimEncoderAssemble(encoder_->encoder, &data))
+        throw engine::IOError(std::string("cannot assemble the WebP animation: ") +
+                              WebPAnimEncoderGetError(encoder_->encoder));
+    std::vector<uint8_t> out(data.bytes, data.bytes + data.size);
+    WebPDataClear(&data);
+    WebPAnimEncoderDelete(encoder_->encoder);
+    encoder_->encoder = nullptr;
+    return out;
+}
+
+void ImageEncoder::WriteNew(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    // O_EXCL: an existing file is never overwritten, even one made a moment ago.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) throw engine::IOError("cannot create '" + file.string() + "': " + std::strerror(errno));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = errno;
+            ::close(fd);
+            ::unlink(file.c_str());
+            throw engine::IOError("cannot write '" + file.string() + "': " + std::strerror(err));
+        }
+        done += static_cast<size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !synced)
+        throw engine::IOError("cannot finish '" + file.string() + "': " + std::strerror(errno));
+}
+
+}  // namespace services

@@ -1,0 +1,67 @@
+#include "scenes/SlateLayout.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Errors.h"
+#include "platform/ui/BoxCollider.h"
+
+namespace scenes {
+namespace {
+void Cover(ui::Widget& widget, float width, float height) {
+    widget.width(width);
+    widget.height(height);
+    if (auto* collider = widget.gameObject()->GetComponent<ui::BoxCollider>()) collider->size({width, height});
+}
+}  // namespace
+
+SlateLayout::View SlateLayout::ViewFor(int screenWidth, int screenHeight) {
+    if (screenWidth <= 0 || screenHeight <= 0)
+        throw engine::ArgumentError("cannot lay out a screen of " + std::to_string(screenWidth) + "x" +
+                                    std::to_string(screenHeight));
+    const float aspect = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
+    if (HEIGHT * aspect >= MIN_WIDTH) return {HEIGHT * aspect, HEIGHT};
+    return {MIN_WIDTH, MIN_WIDTH / aspect};
+}
+
+void SlateLayout::Update() {
+    auto& e = engine::Engine::Get();
+    if (e.screenWidth() != screenWidth_ || e.screenHeight() != screenHeight_) Apply();
+}
+
+void SlateLayout::Apply() {
+    auto& e = engine::Engine::Get();
+    screenWidth_ = e.screenWidth();
+    screenHeight_ = e.screenHeight();
+    view_ = ViewFor(screenWidth_, screenHeight_);
+    const float w = view_.width, h = view_.height;
+
+    // Strokes keep their size beside the buttons: the drawing camera shows 2 world units over
+    // a landscape view's height.
+    if (auto* c = uiCamera.get()) c->orthographicSize(h / 2);
+    if (auto* c = drawCamera.get()) c->orthographicSize(h / HEIGHT);
+    if (auto* p = panel.get()) {
+        p->width(w);
+        p->height(h);
+    }
+    for (auto& sheet : sheets)
+        if (auto* s = sheet.get()) Cover(*s, w, h);
+    if (auto* p = page.get()) Cover(*p, w - 2 * BAND, h);
+
+    // The bands' slots stay together in the middle of a view higher than they are.
+    auto place = [](std::vector<engine::ObjectHandle>& band, float x) {
+        for (size_t i = 0; i < band.size(); ++i)
+            if (auto* o = band[i].get())
+                o->localPosition({x, HEIGHT / 2 - SLOT / 2 - SLOT * static_cast<float>(i), 0});
+    };
+    place(leftBand, -w / 2 + BAND / 2);
+    place(rightBand, w / 2 - BAND / 2);
+
+    if (auto* m = menuAnchor.get()) m->localPosition({w / 2, 0, 0});
+    if (auto* m = menuPanel.get()) Cover(*m, m->width(), h);
+    if (auto* p = preview.get())
+        p->localPosition({-w / 2 + BAND + PREVIEW / 2 + 10, h / 2 - PREVIEW / 2 - 10, 0});
+}
+
+}  // namespace scenes

@@ -1,0 +1,207 @@
+#include "shell/ParentalGate.h"
+
+#include <algorithm>
+#include <mutex>
+#include <random>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Errors.h"
+#include "platform/engine/Input.h"
+#include "platform/ui/BoxCollider.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/TapListener.h"
+#include "shell/BuildSettings.h"
+
+namespace {
+using engine::GameObject;
+
+// Above the adverts and the app's dialog.
+constexpr int kDepth = 3000;
+constexpr float kBoxWidth = 720, kBoxHeight = 500;
+constexpr float kKey = 112;  // number buttons toward 2 cm on a 10-inch tablet
+constexpr engine::Color kInk{0.20f, 0.12f, 0.06f, 1};
+bool linksNeedGate = BuildSettings::PARENTAL_GATE;
+
+std::mutex g_sumsMutex;
+std::mt19937& Sums() {
+    static std::mt19937 gen(std::random_device{}());
+    return gen;
+}
+int Digit(int from, int to) {
+    std::lock_guard lock(g_sumsMutex);
+    return std::uniform_int_distribution<int>(from, to)(Sums());
+}
+
+GameObject* Part(engine::Engine& e, GameObject* parent, const std::string& name, engine::Vec3 at, int layer) {
+    auto* o = e.Create(name, parent);
+    o->layer(layer);
+    o->localPosition(at);
+    return o;
+}
+
+ui::Sprite* AddSprite(GameObject* o, const std::string& name, float w, float h, int depth) {
+    auto* s = o->AddComponent<ui::Sprite>();
+    s->spriteName(name);
+    s->width(w);
+    s->height(h);
+    s->depth(depth);
+    return s;
+}
+
+ui::Label* AddText(GameObject* o, const std::string& text, int fontSize, float width, int depth) {
+    auto* l = o->AddComponent<ui::Label>();
+    l->text(text);
+    l->fontSize(fontSize);
+    l->width(width);
+    l->height(static_cast<float>(fontSize) * 1.4f);
+    l->color(kInk);
+    l->depth(depth);
+    return l;
+}
+}  // namespace
+
+bool ParentalGate::LinksNeedGate() { return linksNeedGate; }
+void ParentalGate::LinksNeedGate(bool value) { linksNeedGate = value; }
+
+void ParentalGate::Seed(uint32_t seed) {
+    std::lock_guard lock(g_sumsMutex);
+    Sums().seed(seed);
+}
+
+ParentalGate* ParentalGate::Open() {
+    auto* e = engine::Engine::Current();
+    ParentalGate* open = nullptr;
+    if (!e) return nullptr;
+    e->ForEachObject([&](GameObject* o) {
+        if (open || o->IsDestroyRequested() || !o->activeInHierarchy()) return;
+        if (auto* gate = o->GetComponent<ParentalGate>(); gate && !gate->closed_) open = gate;
+    });
+    return open;
+}
+
+void ParentalGate::Guard(bool needed, int layer, std::function<void()> action) {
+    if (needed)
+        Ask(layer, std::move(action));
+    else if (action)
+        action();
+}
+
+ParentalGate* ParentalGate::Ask(int layer, std::function<void()> onPassed) {
+    if (Open()) return nullptr;
+    auto* camera = engine::Camera::ForLayer(layer);
+    if (!camera)
+        throw engine::InvalidOperationError("cannot show the parental gate: no camera renders layer " +
+                                            std::to_string(layer));
+    auto& e = engine::Engine::Get();
+    const float height = camera->orthographicSize() * 2;
+    const float width = height * static_cast<float>(e.screenWidth()) / static_cast<float>(std::max(1, e.screenHeight()));
+    const float scale = std::min({1.0f, (width - 24) / kBoxWidth, (height - 24) / kBoxHeight});
+
+    ParentalGate* gate = nullptr;
+    {
+        engine::Engine::BuildScope scope(e);
+        auto* root = Part(e, nullptr, OBJECT_NAME, camera->gameObject()->position(), layer);
+        auto* shade = Part(e, root, "Shade", {0, 0, 0}, layer);
+        auto* dim = AddSprite(shade, "white", width, height, kDepth);
+        dim->color({0, 0, 0, 1});
+        dim->alpha(0.75f);
+        shade->AddComponent<ui::BoxCollider>()->size({width, height});
+
+        auto* box = Part(e, root, "Box", {0, 0, 0}, layer);
+        box->localScale({scale, scale, 1});
+        AddSprite(box, "Quit_Panel", kBoxWidth, kBoxHeight, kDepth + 1);
+        gate = root->AddComponent<ParentalGate>();
+        gate->onPassed_ = std::move(onPassed);
+        AddText(Part(e, box, "Title", {0, 195, 0}, layer), "For grown-ups: type the answer", 30, kBoxWidth - 180,
+                kDepth + 2);
+        gate->questionLabel_ = Part(e, box, "Question", {-90, 115, 0}, layer);
+        AddText(gate->questionLabel_.get(), "", 60, 300, kDepth + 2);
+        gate->typedLabel_ = Part(e, box, "Typed", {170, 115, 0}, layer);
+        AddSprite(gate->typedLabel_.get(), "white", 150, 90, kDepth + 2)->color({1, 1, 1, 1});
+        AddText(Part(e, gate->typedLabel_.get(), "Digits", {0, 0, 0}, layer), "", 60, 140, kDepth + 3);
+
+        engine::Handle<ParentalGate> self(gate);
+        for (int d = 0; d <= 9; ++d) {
+            // 1 to 5 on the top row, 6 to 9 and 0 below, as on a phone's number row.
+            const int slot = d == 0 ? 9 : d - 1;
+            const float x = (static_cast<float>(slot % 5) - 2) * (kKey + 14);
+            const float y = slot < 5 ? -15 : -29 - kKey;
+            auto* key = Part(e, box, "GateDigit" + std::to_string(d), {x, y, 0}, layer);
+            key->AddComponent<ui::BoxCollider>()->size({kKey, kKey});
+            AddSprite(key, "Quit_Panel", kKey, kKey, kDepth + 2)->color({0.93f, 0.88f, 0.80f, 1});
+            AddText(Part(e, key, "Label", {0, 0, 0}, layer), std::to_string(d), 56, kKey - 16, kDepth + 3);
+            ui::TapListener::Get(key)->onTap.Add([self, d](GameObject*) {
+                if (auto* g = self.get()) g->Press(d);
+            });
+            gate->digits_.emplace_back(key);
+        }
+        auto* close = Part(e, box, "GateClose", {kBoxWidth / 2 - 58, kBoxHeight / 2 - 58, 0}, layer);
+        close->AddComponent<ui::BoxCollider>()->size({100, 100});
+        AddSprite(close, "Close_Button", 84, 84, kDepth + 3);
+        ui::TapListener::Get(close)->onTap.Add([self](GameObject*) {
+            if (auto* g = self.get()) g->Cancel();
+        });
+        gate->NewQuestion();
+    }
+    e.input().OpenModal(gate->gameObject());
+    e.Record("gate", {{"action", "open"}});
+    return gate;
+}
+
+std::string ParentalGate::question() const { return std::to_string(a_) + " + " + std::to_string(b_) + " ="; }
+
+GameObject* ParentalGate::DigitButton(int digit) const {
+    if (digit < 0 || digit > 9 || static_cast<size_t>(digit) >= digits_.size())
+        throw engine::ArgumentError("the parental gate has no number button " + std::to_string(digit));
+    return digits_[static_cast<size_t>(digit)].get();
+}
+
+void ParentalGate::NewQuestion() {
+    a_ = Digit(3, 9);
+    b_ = Digit(10 - a_, 9);  // the sum always has two digits
+    typed_.clear();
+    if (auto* o = questionLabel_.get())
+        if (auto* l = o->GetComponent<ui::Label>()) l->text(question());
+    ShowTyped();
+}
+
+void ParentalGate::ShowTyped() {
+    auto* box = typedLabel_.get();
+    if (auto* l = box ? box->GetComponentInChildren<ui::Label>() : nullptr) l->text(typed_.empty() ? "?" : typed_);
+}
+
+void ParentalGate::Press(int digit) {
+    if (closed_ || digit < 0 || digit > 9) return;
+    typed_ += static_cast<char>('0' + digit);
+    ShowTyped();
+    if (typed_.size() < 2) return;
+    if (std::stoi(typed_) == answer()) {
+        Close("passed");
+        if (onPassed_) onPassed_();
+        return;
+    }
+    engine::Engine::Get().Record("gate", {{"action", "wrong"}});
+    if (++wrong_ >= TRIES)
+        Close("failed");
+    else
+        NewQuestion();
+}
+
+void ParentalGate::Cancel() {
+    if (!closed_) Close("cancelled");
+}
+
+void ParentalGate::Close(const char* how) {
+    closed_ = true;
+    auto& e = engine::Engine::Get();
+    // Modal until the end of the frame, so the touch that closed it reaches nothing else.
+    e.Destroy(gameObject());
+    e.Record("gate", {{"action", how}});
+}
+
+void ParentalGate::Update() {
+    const auto& input = engine::Engine::Get().input();
+    if (input.modal() == gameObject() && input.keyDown(engine::Key::Escape)) Cancel();
+}

@@ -1,0 +1,234 @@
+// The gallery scene: kept drawings newest first, a page at a time; the viewer replays at the
+// playback pace, draws on a drawing, and deletes only after a two-second hold and a yes.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "BoardFixture.h"
+#include "board/DrawingExport.h"
+#include "board/GalleryScript.h"
+#include "platform/services/Dialogs.h"
+#include "platform/services/HouseAdsSdk.h"
+#include "platform/services/ImageDecoder.h"
+#include "platform/ui/AlertDialog.h"
+#include "scenes/GalleryScene.h"
+
+class Gallery : public BoardFixture {
+protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        scenes::RegisterGalleryScene();
+        // No interstitial over the wipes that fill the gallery.
+        services::HouseAdsSdk::LoadsSucceed(false);
+    }
+
+    void TearDown() override {
+        services::HouseAdsSdk::LoadsSucceed(true);
+        BoardFixture::TearDown();
+    }
+
+    // `n` drawings kept by wipes, drawing k (from 0) of k + 1 strokes of 3 points.
+    void KeepDrawings(int n) {
+        for (int k = 0; k < n; ++k) {
+            for (int s = 0; s <= k; ++s) Stroke(3, 200.0f - 30.0f * static_cast<float>(s));
+            Tap("ReplayButton");
+            RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+        }
+    }
+
+    GalleryScript& OpenGallery() {
+        engine->LoadSceneNow(scenes::GalleryScene::NAME);
+        Frames(1);
+        return Part<GalleryScript>(Object("Gallery"));
+    }
+
+    int VisiblePoints() const {
+        int n = 0;
+        for (const auto& o : Object("ViewerStrokes")->children())
+            if (!o->IsDestroyed()) n += Part<engine::LineRenderer>(o.get()).positionCount();
+        return n;
+    }
+
+    void HoldDelete(double seconds) {
+        auto bounds = Part<ui::BoxCollider>(Object("DeleteButton")).ScreenBounds();
+        const engine::Vec2 at{bounds->left + bounds->width / 2, bounds->top + bounds->height / 2};
+        Down(at);
+        RunTo(engine->time() + seconds);
+        Up(at);
+    }
+};
+
+TEST_F(Gallery, ShowsTheNewestFirstAPageAtATimeWithOnlyThatPagesPictures) {
+    KeepDrawings(7);
+    auto& gallery = OpenGallery();
+    EXPECT_EQ(gallery.pages(), 2);
+    EXPECT_EQ(gallery.thumbnailsLoaded(), 6);
+    EXPECT_FALSE(Active("PrevButton"));
+    EXPECT_TRUE(Active("NextButton"));
+
+    // The newest (seven strokes) is the first card.
+    Tap("Card1");
+    ASSERT_TRUE(gallery.openDrawing().has_value());
+    EXPECT_EQ(gallery.openStrokes().size(), 7u);
+    Tap("CloseButton");
+    EXPECT_TRUE(Active("Card6"));
+
+    Tap("NextButton");
+    EXPECT_EQ(gallery.page(), 1);
+    EXPECT_EQ(gallery.thumbnailsLoaded(), 1);
+    EXPECT_FALSE(Active("Card2"));
+    EXPECT_TRUE(Active("PrevButton"));
+    Tap("Card1");
+    EXPECT_EQ(gallery.openStrokes().size(), 1u);  // the oldest
+}
+
+TEST_F(Gallery, AnEmptyGallerySaysHowDrawingsGetThere) {
+    auto& gallery = OpenGallery();
+    EXPECT_EQ(gallery.pages(), 1);
+    EXPECT_EQ(gallery.thumbnailsLoaded(), 0);
+    const auto* empty = gallery.lbl_Empty.get();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(Object("Grid")->activeInHierarchy() && empty->enabled() && empty->gameObject() &&
+                empty->gameObject()->activeSelf());
+    EXPECT_THROW(gallery.OpenDrawing(0), engine::IndexOutOfRangeError);
+}
+
+TEST_F(Gallery, ADrawingReplaysStrokeByStrokeAtThePlaybackPace) {
+    Stroke(10, 100);
+    Stroke(20, 0);
+    Stroke(30, -100);
+    Tap("ReplayButton");
+    RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+    auto& gallery = OpenGallery();
+    gallery.OpenDrawing(0);
+    const double t0 = engine->time();
+    EXPECT_TRUE(gallery.replaying());
+    // Each point is due 0.015 s after the last, each stroke 0.2 s after the one before.
+    struct Check {
+        double at;
+        int points;
+    } checks[] = {{0.39, 0}, {0.4 + 0.015 * 5 + 0.001, 5}, {0.4 + 0.15 + 0.2 + 0.015 * 20 + 0.001, 30},
+                  {0.2 + 0.6 + 0.9 + 0.001, 60}};
+    for (const auto& c : checks) {
+        RunTo(t0 + c.at);
+        const double late = engine->time() - (t0 + c.at);
+        // A frame may land up to one step after the check time: allow the points of one step.
+        EXPECT_GE(VisiblePoints(), c.points) << "at " << c.at;
+        EXPECT_LE(VisiblePoints(), c.points + static_cast<int>(late / 0.015) + 1) << "at " << c.at;
+    }
+    Frames(1);
+    EXPECT_FALSE(gallery.replaying());
+    EXPECT_EQ(Object("ViewerStrokes")->children().size(), 3u);
+}
+
+TEST_F(Gallery, DrawingOnADrawingMakesItTheSlatesAndKeepsTheSlatesOwnFirst) {
+    KeepDrawings(2);  // 1 stroke, then 2 strokes (the newest)
+    Stroke(5, -200);  // the slate's drawing now
+    const auto slate = Canvas().arrOfPosList;
+    auto& gallery = OpenGallery();
+    Tap("Card2");  // the older, of one stroke
+    const auto chosen = gallery.openStrokes();
+    ASSERT_EQ(chosen.size(), 1u);
+    Tap("DrawOnButton");
+    RunUntil([&] { return engine->sceneName() == scenes::SlateScene::NAME; }, 1, "the slate");
+    Frames(1);
+
+    auto& canvas = Canvas();
+    ASSERT_EQ(canvas.arrOfPosList.size(), 1u);
+    EXPECT_EQ(canvas.arrOfPosList[0], chosen[0].points);
+    EXPECT_EQ(canvas.lineRendererList.size(), 1u);
+    // Still two in the gallery: the slate's went in, the chosen one came out.
+    auto& store = DrawingStore::Shared();
+    ASSERT_EQ(store.GalleryCount(), 2);
+    const auto newest = store.Strokes(store.Gallery(0, 1)[0].id);
+    ASSERT_EQ(newest.size(), 1u);
+    EXPECT_EQ(newest[0].points, slate[0]);
+
+    // What is drawn now belongs to the chosen drawing.
+    Stroke(4, 150);
+    Tap("ReplayButton");
+    RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+    EXPECT_EQ(store.Gallery(0, 1)[0].strokes, 2);
+}
+
+TEST_F(Gallery, DeletingTakesATwoSecondHoldAndAYes) {
+    KeepDrawings(2);
+    auto& gallery = OpenGallery();
+    Tap("Card1");
+    Tap("DeleteButton");
+    HoldDelete(1.9);
+    EXPECT_FALSE(services::Dialogs::IsOpen());
+    EXPECT_EQ(Part<ui::Label>(Object("DeleteButton")).text(), "Hold to delete");
+
+    HoldDelete(2.05);
+    ASSERT_TRUE(services::Dialogs::IsOpen());
+    ui::AlertDialog::Open()->Choose(1);  // Keep
+    Frames(2);
+    EXPECT_TRUE(gallery.openDrawing().has_value());
+    EXPECT_EQ(DrawingStore::Shared().GalleryCount(), 2);
+
+    const auto doomed = *gallery.openDrawing();
+    HoldDelete(2.05);
+    ASSERT_TRUE(services::Dialogs::IsOpen());
+    ui::AlertDialog::Open()->Choose(0);  // Delete
+    Frames(2);
+    EXPECT_FALSE(gallery.openDrawing().has_value());
+    auto& store = DrawingStore::Shared();
+    ASSERT_EQ(store.GalleryCount(), 1);
+    EXPECT_NE(store.Gallery(0, 1)[0].id, doomed);
+    EXPECT_TRUE(store.Strokes(doomed).empty());
+    EXPECT_EQ(gallery.thumbnailsLoaded(), 1);
+}
+
+// An adult saves the open drawing from the viewer: a dialog first, then a new file in
+// Pictures/Tallyhop Slate named by date and time, never one that exists.
+TEST_F(Gallery, SavingAsksFirstAndNeverOverwrites) {
+    const auto pictures = dir / "Pictures";
+    ASSERT_EQ(setenv("XDG_PICTURES_DIR", pictures.c_str(), 1), 0);
+    KeepDrawings(1);
+    auto& gallery = OpenGallery();
+    Tap("Card1");
+    RunUntil([&] { return !gallery.replaying(); }, 3, "the replay's end");
+    const auto folder = pictures / DrawingExport::FOLDER_NAME;
+    auto files = [&] {
+        std::vector<std::filesystem::path> out;
+        if (std::filesystem::is_directory(folder))
+            for (const auto& f : std::filesystem::directory_iterator(folder)) out.push_back(f.path());
+        return out;
+    };
+
+    Tap("SavePictureButton");
+    ASSERT_TRUE(services::Dialogs::IsOpen());
+    ui::AlertDialog::Open()->Choose(1);  // Cancel
+    Frames(3);
+    EXPECT_TRUE(files().empty());
+
+    for (const char* button : {"SavePictureButton", "SavePictureButton", "SaveReplayButton"}) {
+        Tap(button);
+        ASSERT_TRUE(services::Dialogs::IsOpen());
+        ui::AlertDialog::Open()->Choose(0);  // Save
+        Frames(3);
+        ASSERT_TRUE(services::Dialogs::IsOpen()) << "no word on the saved file";
+        ui::AlertDialog::Open()->Choose(0);
+        Frames(2);
+    }
+    auto saved = files();
+    std::sort(saved.begin(), saved.end());
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0].extension(), ".png");
+    EXPECT_EQ(saved[1].extension(), ".png");  // " (2)" sorts after the plain name
+    EXPECT_EQ(saved[2].extension(), ".webp");
+    EXPECT_EQ(saved[0].filename().string().rfind("Drawing ", 0), 0u);
+    for (const auto& f : saved) EXPECT_GT(std::filesystem::file_size(f), 1000u) << f;
+    // The dialog was gone from the picture.
+    const auto png = services::ImageDecoder::Decode([&] {
+        std::ifstream in(saved[0], std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }());
+    ASSERT_TRUE(png);
+    const auto centre = &png->rgba[(static_cast<size_t>(png->height / 2) * png->width + png->width / 2) * 4];
+    EXPECT_LT(centre[0] + centre[1] + centre[2], 3 * 160) << "a light dialog box over the board";
+    unsetenv("XDG_PICTURES_DIR");
+}
