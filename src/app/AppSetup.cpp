@@ -7,6 +7,7 @@
 #include "app/DumpSections.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
+#include "db/Database.h"
 #include "platform/engine/DataFolderLock.h"
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Engine.h"
@@ -16,6 +17,7 @@
 #include "platform/sdl/Desktop.h"
 #include "platform/services/Dialogs.h"
 #include "platform/services/HouseAdsSdk.h"
+#include "platform/services/ProgressDialog.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/LettersScene.h"
 #include "prefs/Settings.h"
@@ -65,6 +67,7 @@ void AppSetup::Prepare(const Options& options) {
     }
     LockDataFolder();
     if (options.nativeDialogs) services::Dialogs::UseNative(true);
+    Database::SetHideProgress(&services::ProgressDialog::Hide);
     if (options.childLock) Settings::get().isChildLock(*options.childLock);
     DumpSections::Register();
     scenes::RegisterSlateScene();

@@ -12,11 +12,19 @@
 #include "platform/engine/DurableFile.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/PlatformLog.h"
-#include "platform/services/ProgressDialog.h"
+#include "util/FloatText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+std::function<void()>& ProgressHider() {
+    static std::function<void()> hide;
+    return hide;
+}
+void HideProgress() {
+    if (ProgressHider()) ProgressHider()();
+}
+
 // Set on first use, not at load time: the writable folder may not be chosen yet.
 std::string DB_CONNECTION_STRING;
 std::shared_ptr<DbConnection> _database;
@@ -234,6 +242,11 @@ float Database::GetCurrentSchemaVersion() {
     return *v;
 }
 
+const std::string& Database::MigratedToLatestKey() {
+    static const std::string key = "IS_MIGRATE_TO_LATEST_" + FloatText::Shortest(DB_VERSION_LATEST);
+    return key;
+}
+
 bool Database::IsSchemaUpToDate() { return GetCurrentSchemaVersion() == DB_VERSION_LATEST; }
 
 float Database::GetNextSchemaVersion(float currentVersion) {
@@ -250,13 +263,13 @@ bool Database::MigrateSchemaToVersion(float version) {
 bool Database::ExecuteScriptFromResource(const std::string& resourceName) {
     auto script = Util::ReadTextFromResource(resourceName);
     if (!script) {
-        services::ProgressDialog::Hide();
+        HideProgress();
         return true;
     }
     Util::Log("QUERY" + *script);
     DbCommand command = GetCommand(*script);
     const int changes = ExecuteScript(command);
-    services::ProgressDialog::Hide();
+    HideProgress();
     // A script that stopped part way has not migrated, whatever its earlier statements changed.
     // The same stop on the same file, as when a full disk makes every retry fail, is logged once.
     static std::mutex lastStopLock;
@@ -273,6 +286,8 @@ bool Database::ExecuteScriptFromResource(const std::string& resourceName) {
     return changes > 0;
 }
 
+void Database::SetHideProgress(std::function<void()> hide) { ProgressHider() = std::move(hide); }
+
 bool Database::MigrateSchemaToLatest() {
     // A database rebuilt from a damaged file may lack rows the scripts add; they run again.
     const auto conn = GetConnection();
@@ -284,7 +299,7 @@ bool Database::MigrateSchemaToLatest() {
     while (v < DB_VERSION_LATEST) {
         v = GetNextSchemaVersion(v);
         ok = MigrateSchemaToVersion(v) && ok;
-        services::ProgressDialog::Hide();
+        HideProgress();
     }
     if (recovered && ok) conn->ClearRecovered();
     return ok;

@@ -22,6 +22,9 @@
 class Database {
 public:
     static constexpr float DB_VERSION_LATEST = 1.0f;
+    // The preference key that says the schema reached DB_VERSION_LATEST: "IS_MIGRATE_TO_LATEST_"
+    // and that version.
+    static const std::string& MigratedToLatestKey();
     static inline const std::string FILE_NAME = "/TallyhopDB.db";
 
     // ---- Connection and commands.
@@ -113,6 +116,9 @@ public:
     static bool MigrateSchemaToVersion(float version);
     static bool ExecuteScriptFromResource(const std::string& resourceName);
     static bool MigrateSchemaToLatest();
+    // Called wherever a migration step is over and its progress dialog should go; the program
+    // hands it the platform's dialog, so storage never reaches the UI. Empty: nothing to hide.
+    static void SetHideProgress(std::function<void()> hide);
     static float GetNextSchemaVersion(float currentVersion);
     // A timed routine that copies "<read-only app data folder>/TallyhopDB.db" into the writable
     // folder, the work of CopyDBToPersistentPath spread over the next frame.

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "db/Database.h"
 #include "prefs/LocalStorage.h"
-#include "shell/Constants.h"
 
 namespace {
 const std::string IS_GOT_ALL_STARS = "IS_GOT_ALL_STARS";
@@ -57,8 +57,8 @@ int Settings::iActiveSpellLetter() const { return Store().GetInt(NUM_ACTIVE_SPEL
 void Settings::iActiveSpellLetter(int value) { Store().SetInt(NUM_ACTIVE_SPELL_LETTER, value); }
 bool Settings::isGameSoundActive() const { return Store().GetBool(IS_GAME_SOUND); }
 void Settings::isGameSoundActive(bool value) { Store().SetBool(IS_GAME_SOUND, value); }
-bool Settings::isMigrateToLatestDone() const { return Store().GetBool(Constants::IS_MIGRATE_TO_LATEST()); }
-void Settings::isMigrateToLatestDone(bool value) { Store().SetBool(Constants::IS_MIGRATE_TO_LATEST(), value); }
+bool Settings::isMigrateToLatestDone() const { return Store().GetBool(Database::MigratedToLatestKey()); }
+void Settings::isMigrateToLatestDone(bool value) { Store().SetBool(Database::MigratedToLatestKey(), value); }
 float Settings::iRed() const { return Store().GetFloat(RED_COLOR); }
 void Settings::iRed(float value) { Store().SetFloat(RED_COLOR, value); }
 float Settings::iGreen() const { return Store().GetFloat(GREEN_COLOR); }

@@ -5,7 +5,6 @@
 #include "db/Database.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Random.h"
-#include "util/FloatText.h"
 
 namespace {
 // The n-th letter (from 0) takes sprite (n mod 6) + 1.
@@ -21,8 +20,7 @@ const std::map<std::string, std::string>& LetterTable() {
 }  // namespace
 
 const std::string& Constants::IS_MIGRATE_TO_LATEST() {
-    static const std::string key = "IS_MIGRATE_TO_LATEST_" + FloatText::Shortest(Database::DB_VERSION_LATEST);
-    return key;
+    return Database::MigratedToLatestKey();
 }
 
 const std::string& Constants::GetButtonBgFromLetter(const std::string& letter) {

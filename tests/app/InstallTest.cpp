@@ -39,7 +39,7 @@ protected:
     static void SetUpTestSuite() {
         prefix_ = new TempDir;
         const auto r = RunCommand(Quote(SLATE_CMAKE) + " --install " + Quote(SLATE_BUILD_DIR) + " --prefix " +
-                                  Quote(prefix_->path().string()));
+                                  Quote(prefix_->Path().string()));
         installOutput_ = new std::string(r.output);
         installed_ = r.exitCode == 0;
     }
@@ -49,7 +49,7 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(installed_) << *installOutput_; }
 
-    static fs::path Root() { return prefix_->path(); }
+    static fs::path Root() { return prefix_->Path(); }
     static fs::path Data() { return Root() / "share/tallyhop-slate"; }
     static testsupport::RunResult Run(const std::string& args, const std::string& env = "") {
         return RunCommand(env + " " + Quote((Root() / "bin/tallyhop-slate").string()) + " " + args);
@@ -97,7 +97,7 @@ TEST_F(Installed, ProgramReportsItsVersionAndFolders) {
     EXPECT_EQ(version.output.rfind(std::string("tallyhop-slate ") + SLATE_VERSION, 0), 0u) << version.output;
 
     TempDir home;
-    const auto help = Run("--help", "env -u TALLYHOP_DATA_DIR HOME=" + Quote(home.path().string()) +
+    const auto help = Run("--help", "env -u TALLYHOP_DATA_DIR HOME=" + Quote(home.Path().string()) +
                                         " XDG_DATA_HOME= XDG_PICTURES_DIR= XDG_CONFIG_HOME=");
     EXPECT_EQ(help.exitCode, 0) << help.output;
     for (const auto& folder : {(home / ".local/share/tallyhop-slate").string(), (home / "Pictures").string(),
@@ -156,9 +156,9 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new TempDir;
         const auto r = RunCommand("cd " + Quote(SLATE_BUILD_DIR) + " && " + Quote(SLATE_CPACK) + " -G DEB -B " +
-                                  Quote(dir_->path().string()));
+                                  Quote(dir_->Path().string()));
         output_ = new std::string(r.output);
-        for (const auto& e : fs::directory_iterator(dir_->path()))
+        for (const auto& e : fs::directory_iterator(dir_->Path()))
             if (e.path().extension() == ".deb") deb_ = new fs::path(e.path());
     }
     static void TearDownTestSuite() {
@@ -212,7 +212,7 @@ TEST_F(Package, LintianFindsNoErrors) {
 
 TEST_F(Package, UnpackedProgramRunsFromUsrBinOnItsOwnFiles) {
     TempDir root;
-    const auto unpack = RunCommand("dpkg-deb -x " + Deb() + " " + Quote(root.path().string()));
+    const auto unpack = RunCommand("dpkg-deb -x " + Deb() + " " + Quote(root.Path().string()));
     ASSERT_EQ(unpack.exitCode, 0) << unpack.output;
     for (const char* file : {"usr/share/applications/org.tallyhop.Slate.desktop",
                              "usr/share/metainfo/org.tallyhop.Slate.metainfo.xml",

@@ -97,10 +97,10 @@ TEST(Program, FailuresOfItsOwnFilesAndABusyFolderHaveTheirOwnExitCodes) {
     EXPECT_NE(r.output.find("a file or store of the program failed: script line 2: cannot write"), std::string::npos)
         << r.output;
 
-    const auto held = engine::DataFolderLock::Take(data.path());
+    const auto held = engine::DataFolderLock::Take(data.Path());
     RunScript(data, "frames 2\n", &r);
     EXPECT_EQ(r.exitCode, 3) << r.output;
-    EXPECT_NE(r.output.find("the slate is already open on the data folder '" + data.path().string() + "' (process " +
+    EXPECT_NE(r.output.find("the slate is already open on the data folder '" + data.Path().string() + "' (process " +
                             std::to_string(getpid()) + ")"),
               std::string::npos)
         << r.output;

@@ -1,6 +1,5 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -19,18 +18,18 @@
 #include "prefs/LocalStorage.h"
 #include "prefs/Settings.h"
 #include "scenes/SlateScene.h"
+#include "support/Preferences.h"
+#include "support/TempFolder.h"
 
 // The slate scene on the headless backend, on a fresh data folder (a fresh install).
 class SlateFixture : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
+    TempFolder tmp{"slate-board-"};
+    const std::filesystem::path dir = tmp.Path();
     headless::HeadlessBackend* backend = nullptr;
     std::unique_ptr<engine::Engine> engine;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "slate-board-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         engine::DataFolders::SetWritable(dir);
         RestartPreferences();
         scenes::RegisterSlateScene();
@@ -41,15 +40,10 @@ protected:
         engine.reset();
         DrawingStore::CloseShared();
         RestartPreferences();
-        std::filesystem::remove_all(dir);
     }
 
     // What the next run of the app sees: only what was flushed.
-    static void RestartPreferences() {
-        Settings::ResetForTesting();
-        LocalStorage::ResetInstanceForTesting();
-        engine::PreferenceStore::Reload();
-    }
+    static void RestartPreferences() { testsupport::ReopenPreferences(); }
 
     // A new run of the app: a new engine opens the slate and runs its first frame.
     void Launch(int width = 1280, int height = 720) {

@@ -3,8 +3,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "catalogue/BaseConfig.h"
 #include "catalogue/CatalogueFixture.h"
@@ -154,11 +159,21 @@ TEST_F(BaseConfigTest, LoadInsideLoadOnTheSameThreadReachesTheObjectBeingLoaded)
     EXPECT_EQ(Reentrant::loads, 1);
 }
 
+// Whether a thread of this process sleeps in the kernel, as one blocked on a lock does.
+bool IsAsleep(long tid) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const auto name = text.rfind(')');  // the state follows the name, which may hold spaces
+    return name != std::string::npos && name + 2 < text.size() && text[name + 2] == 'S';
+}
+
 TEST_F(BaseConfigTest, AnotherThreadWaitsForAFirstLoadAndSeesTheWholeCatalogue) {
     WriteCache("TestDoc", R"({"Items":[{"id":"a"},{"id":"b"},{"id":"c"}]})");
     std::shared_ptr<Slow> loaded, waited;
     std::size_t seenCount = 0;
     std::atomic<bool> askedStarted{false}, askedReturned{false}, documentOnReturn{false};
+    std::atomic<long> askerTid{0};
 
     std::thread loader([&] { loaded = Slow::Instance(); });
     {
@@ -166,6 +181,7 @@ TEST_F(BaseConfigTest, AnotherThreadWaitsForAFirstLoadAndSeesTheWholeCatalogue) 
         Slow::cv.wait(lock, [] { return Slow::loading; });
     }
     std::thread asker([&] {
+        askerTid = syscall(SYS_gettid);
         askedStarted = true;
         waited = Slow::Instance();
         askedReturned = true;
@@ -174,8 +190,12 @@ TEST_F(BaseConfigTest, AnotherThreadWaitsForAFirstLoadAndSeesTheWholeCatalogue) 
         seenCount = items ? items->size() : 0;
     });
     while (!askedStarted) std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // time to reach the lock
+    // Nothing but the catalogue's lock puts the asker to sleep: wait until it does.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!askedReturned && !IsAsleep(askerTid) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(askedReturned) << "a second thread got the catalogue while its first load ran";
+    EXPECT_TRUE(IsAsleep(askerTid)) << "the second thread never blocked on the first load";
     {
         std::lock_guard lock(Slow::m);
         Slow::open = true;

@@ -6,7 +6,7 @@
 
 #include "db/Database.h"
 #include "platform/engine/Resources.h"
-#include "util/TempFolder.h"
+#include "support/TempFolder.h"
 #include "util/Util.h"
 
 // Each test gets its own writable folder and a closed shared connection, and sees the debug

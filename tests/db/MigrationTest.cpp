@@ -11,7 +11,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlatformLog.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/services/ProgressDialog.h"
 #include "support/WriteFaults.h"
 
 using ::testing::HasSubstr;
@@ -82,13 +81,12 @@ TEST_F(DbTest, StoredVersionDecidesWhetherTheScriptRuns) {
 
 TEST_F(DbTest, NoScriptResourceCountsAsSuccessAndChangesNothing) {
     UseOwnResources();
-    std::vector<std::string> dialog;
-    services::ProgressDialog::SetHook([&](const std::string& e) { dialog.push_back(e); });
+    int hidden = 0;
+    Database::SetHideProgress([&] { ++hidden; });
     EXPECT_TRUE(Database::MigrateSchemaToLatest());
-    services::ProgressDialog::SetHook(nullptr);
+    Database::SetHideProgress(nullptr);
     EXPECT_EQ(Database::ExecuteScalar("SELECT count(*) FROM sqlite_master").AsInt(), 0);
-    EXPECT_FALSE(dialog.empty());
-    EXPECT_EQ(dialog.back(), "hide");
+    EXPECT_GE(hidden, 1);
 }
 
 TEST_F(DbTest, AScriptWhoseLastChangeChangesNothingIsAFailedMigration) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/engine/DataFolderLock.h"
-#include "util/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

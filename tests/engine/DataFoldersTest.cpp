@@ -5,7 +5,7 @@
 #include "platform/engine/DataFolders.h"
 #include "platform/sdl/Desktop.h"
 #include "support/Environment.h"
-#include "util/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include "platform/engine/DurableFile.h"
 #include "platform/engine/Errors.h"
 #include "support/WriteFaults.h"
-#include "util/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -152,6 +152,19 @@ TEST(EngineScenes, LoadReplacesSceneAndKeepsPersistentObjects) {
     EXPECT_THROW(w.engine->LoadScene("NoSuchScene"), KeyNotFoundError);
 }
 
+TEST(EngineScenes, ABuilderMayReplaceItsOwnSceneWhileItRuns) {
+    // Registering a scene again from inside its builder, as a scene that registers its own
+    // templates and successors does, must not pull the running builder out from under it.
+    World w;
+    const std::string name(64, 'n');  // long enough to live on the heap
+    SceneRegistry::Register("TestSelfReplacing", [name](Engine& e) {
+        SceneRegistry::Register("TestSelfReplacing", [](Engine&) {});
+        e.Create(name);
+    });
+    w.engine->LoadSceneNow("TestSelfReplacing");
+    EXPECT_NE(w.engine->Find(name), nullptr);
+}
+
 TEST(EngineScenes, TemplatesBuildFreshTrees) {
     World w;
     Templates::Register("TestThing", [](GameObject* parent) {

@@ -8,7 +8,8 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "prefs/LocalStorage.h"
 #include "prefs/Settings.h"
-#include "util/TempFolder.h"
+#include "support/Preferences.h"
+#include "support/TempFolder.h"
 
 // A fresh install: a new writable folder, settings and store, and a headless engine.
 class MessagingWorld : public ::testing::Test {
@@ -24,11 +25,7 @@ protected:
         engine.reset();
         Restart();
     }
-    static void Restart() {
-        Settings::ResetForTesting();
-        LocalStorage::ResetInstanceForTesting();
-        engine::PreferenceStore::Reload();
-    }
+    static void Restart() { testsupport::ReopenPreferences(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->RunFrame();
     }

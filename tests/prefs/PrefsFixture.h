@@ -1,6 +1,5 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,16 +10,16 @@
 #include "platform/engine/PreferenceStore.h"
 #include "prefs/LocalStorage.h"
 #include "prefs/Settings.h"
+#include "support/Preferences.h"
+#include "support/TempFolder.h"
 
 // Each test runs on a fresh writable folder, as a fresh install.
 class PrefsFixture : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
+    TempFolder tmp{"slate-prefs-"};
+    const std::filesystem::path dir = tmp.Path();
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "slate-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         engine::DataFolders::SetWritable(dir);
         engine::PlatformLog::Clear();
         Restart();
@@ -29,15 +28,10 @@ protected:
     void TearDown() override {
         Settings::ResetForTesting();
         LocalStorage::ResetInstanceForTesting();
-        std::filesystem::remove_all(dir);
     }
 
     // What the next launch of the app sees: only what was flushed.
-    static void Restart() {
-        Settings::ResetForTesting();
-        LocalStorage::ResetInstanceForTesting();
-        engine::PreferenceStore::Reload();
-    }
+    static void Restart() { testsupport::ReopenPreferences(); }
 
     std::filesystem::path StoreFile() const { return dir / engine::PreferenceStore::FILE_NAME; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/render/ArtBook.h"
@@ -19,26 +20,94 @@ TEST(ArtBook, NamesReadAsWordsPickTheirPicture) {
                              "Size_Line", "Slider_Thumb", "Color_Swatch", "Picker_Panel"})
         EXPECT_TRUE(render::ArtBook::Knows(name)) << name;
     EXPECT_FALSE(render::ArtBook::Knows("Zzyzx_Qwerty"));
+}
 
-    // Pictures differ where the meaning differs: a play button is not a recording button,
-    // a wide width crayon shows a bigger dot than a thin one, sound off is not sound on.
-    auto differ = [](const std::string& a, const std::string& b) {
-        return render::ArtBook::Paint(a).rgba() != render::ArtBook::Paint(b).rgba();
-    };
-    EXPECT_TRUE(differ("Play_Button", "Recording_Button"));
-    EXPECT_TRUE(differ("Size_1", "Size_6"));
-    EXPECT_TRUE(differ("Sound_On", "Sound_Off"));
-    EXPECT_TRUE(differ("EnglishPage", "HindiPage"));
-    EXPECT_TRUE(differ("Crayon_Red", "Crayon_Blue"));
-    EXPECT_TRUE(differ("Crayon_Outline", "Crayon_Custom")) << "the outline is a ring, not a crayon";
-    EXPECT_TRUE(differ("Duster_Button", "Duster")) << "the wipe button is not the duster";
+namespace {
+struct Mean {
+    double r = 0, g = 0, b = 0;
+    double spread() const { return std::max({r, g, b}) - std::min({r, g, b}); }
+};
+
+// The mean colour of a picture's opaque pixels.
+Mean MeanOfOpaque(const render::Canvas& c) {
+    Mean m;
+    int n = 0;
+    const auto& px = c.rgba();
+    for (size_t i = 0; i < px.size(); i += 4) {
+        if (px[i + 3] < 200) continue;
+        m.r += px[i];
+        m.g += px[i + 1];
+        m.b += px[i + 2];
+        ++n;
+    }
+    if (n == 0) return m;
+    return {m.r / n, m.g / n, m.b / n};
+}
+
+const uint8_t* Pixel(const render::Canvas& c, int x, int y) {
+    return &c.rgba()[(static_cast<size_t>(y) * static_cast<size_t>(c.width()) + static_cast<size_t>(x)) * 4];
+}
+
+// Walking down the middle of a ruled page: the red guides between its first two blue lines.
+int GuidesInFirstBand(const render::Canvas& page) {
+    std::string runs;  // 'b' or 'r' per ruled line met, top to bottom
+    bool inLine = false;
+    for (int y = 0; y < page.height(); ++y) {
+        const uint8_t* p = Pixel(page, page.width() / 2, y);
+        const bool ink = p[3] > 200 && (252 - p[1] > 40 || 246 - p[2] > 40);
+        if (ink && !inLine) runs += p[2] > p[0] ? 'b' : 'r';
+        inLine = ink;
+    }
+    const auto first = runs.find('b'), second = runs.find('b', first + 1);
+    if (second == std::string::npos) return -1;
+    return static_cast<int>(second - first - 1);
+}
+}  // namespace
+
+// Each pair is told apart by what a child sees, so a painter that draws the wrong picture, or
+// the same one with a stray pixel, fails.
+TEST(ArtBook, PicturesShowWhatTheirNamesMean) {
+    using render::ArtBook;
+    const Mean recording = MeanOfOpaque(ArtBook::Paint("Recording_Button"));
+    const Mean play = MeanOfOpaque(ArtBook::Paint("Play_Button"));
+    EXPECT_GT(recording.r, recording.g + 60) << "recording is red";
+    EXPECT_GT(play.g, play.r + 60) << "play is green";
+
+    const Mean red = MeanOfOpaque(ArtBook::Paint("Crayon_Red"));
+    const Mean blue = MeanOfOpaque(ArtBook::Paint("Crayon_Blue"));
+    EXPECT_GT(red.r, std::max(red.g, red.b) + 60);
+    EXPECT_GT(blue.b, std::max(blue.r, blue.g) + 40);
+
+    EXPECT_LT(MeanOfOpaque(ArtBook::Paint("Sound_Off")).spread(), 25) << "sound off is grey";
+    EXPECT_GT(MeanOfOpaque(ArtBook::Paint("Sound_On")).spread(), 60) << "sound on is in colour";
+
+    // The outline is a ring around the selected crayon: empty in the middle, white on the rim.
+    const auto outline = ArtBook::Paint("Crayon_Outline");
+    EXPECT_LT(Pixel(outline, outline.width() / 2, outline.height() / 2)[3], 10);
+    const uint8_t* rim = Pixel(outline, outline.width() / 2, 8);
+    EXPECT_GT(rim[3], 200);
+    EXPECT_GT(std::min({rim[0], rim[1], rim[2]}), 240);
+    const auto custom = ArtBook::Paint("Crayon_Custom");
+    EXPECT_GT(Pixel(custom, custom.width() / 2, custom.height() / 2)[3], 200) << "the custom crayon is solid";
+
+    // The wipe button is a square button; the duster it calls is a wide block.
+    const auto button = ArtBook::Size("Duster_Button"), duster = ArtBook::Size("Duster");
+    ASSERT_TRUE(button && duster);
+    EXPECT_EQ(button->x, button->y);
+    EXPECT_GT(duster->x, duster->y * 3 / 2);
+
+    // Writing pages: English bands have two red guides between the blue lines, Hindi three.
+    EXPECT_EQ(GuidesInFirstBand(ArtBook::Paint("EnglishPage")), 2);
+    EXPECT_EQ(GuidesInFirstBand(ArtBook::Paint("HindiPage")), 3);
+
     auto ink = [](const std::string& name) {  // dark pixels of a width crayon's dot
-        const auto c = render::ArtBook::Paint(name);
+        const auto c = ArtBook::Paint(name);
         int n = 0;
         for (size_t i = 0; i < c.rgba().size(); i += 4) n += c.rgba()[i] < 100 && c.rgba()[i + 3] > 200;
         return n;
     };
     EXPECT_GT(ink("Size_6"), 4 * ink("Size_1"));
+    EXPECT_GT(ink("Size_1"), 0) << "the thinnest width still shows a dot";
 }
 
 TEST(ArtBook, RegistersSizesTheSceneHasNotGiven) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +13,8 @@
 #include "prefs/LocalStorage.h"
 #include "prefs/Settings.h"
 #include "scenes/SlateScene.h"
+#include "support/Preferences.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -22,16 +23,14 @@ bool Yellow(std::array<uint8_t, 4> p) { return p[0] > 200 && p[1] > 200 && p[2] 
 // The slate scene with every frame pictured as it is rendered, on a fresh data folder.
 class PicturedSlate : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
+    TempFolder tmp{"slate-render-"};
+    const std::filesystem::path dir = tmp.Path();
     headless::HeadlessBackend* backend = nullptr;
     std::unique_ptr<engine::Engine> engine;
     render::Offscreen offscreen;
     long long picturedFrame = -1;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "slate-render-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         engine::DataFolders::SetWritable(dir);
         Restart();
         scenes::RegisterSlateScene();
@@ -48,13 +47,8 @@ protected:
     void TearDown() override {
         engine.reset();
         Restart();
-        std::filesystem::remove_all(dir);
     }
-    static void Restart() {
-        Settings::ResetForTesting();
-        LocalStorage::ResetInstanceForTesting();
-        engine::PreferenceStore::Reload();
-    }
+    static void Restart() { testsupport::ReopenPreferences(); }
     // Pushes one pointer event and runs the one frame it arrives in.
     void Frame(engine::InputEvent::Type type, float x, float y) {
         backend->Push({type, 0, x, y});

@@ -22,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextureWidget.h"
+#include "support/TempFolder.h"
 
 using engine::Color;
 using engine::Vec3;
@@ -383,8 +384,7 @@ TEST(StrokeCache, LinesAreFilledWholeOnlyForARedraw) {
 TEST(Offscreen, SavesAPngThatReadsBackTheSame) {
     Slate s;
     const auto& img = s.Capture();
-    const auto dir = std::filesystem::temp_directory_path() / ("slate-render-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const TempFolder dir("slate-render-");
     const auto file = dir / "frame.png";
     s.offscreen.SavePng(file);
     SDL_Surface* back = IMG_Load(file.string().c_str());
@@ -400,8 +400,7 @@ TEST(Offscreen, SavesAPngThatReadsBackTheSame) {
     EXPECT_EQ(px[1], want[1]);
     EXPECT_EQ(px[2], want[2]);
     SDL_FreeSurface(rgba);
-    EXPECT_THROW(s.offscreen.SavePng(dir / "no-such-folder" / "x.png"), engine::IOError);
-    std::filesystem::remove_all(dir);
+    EXPECT_THROW(s.offscreen.SavePng(dir.Path() / "no-such-folder" / "x.png"), engine::IOError);
 }
 
 namespace {

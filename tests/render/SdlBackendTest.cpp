@@ -16,6 +16,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/ui/Sprite.h"
+#include "support/TempFolder.h"
 
 using engine::InputEvent;
 using Type = engine::InputEvent::Type;
@@ -266,8 +267,8 @@ TEST(SdlBackend, MusicIsDecodedAsideAndStartsOnceReadyUnlessStoppedBefore) {
 }
 
 TEST(SdlBackend, AGpuDeviceIsADrmFolderOrAnNvidiaNode) {
-    const auto dev = std::filesystem::temp_directory_path() / ("slate-dev-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dev);
+    const TempFolder folder("slate-dev-");
+    const auto& dev = folder.Path();
     std::filesystem::create_directories(dev / "input");
     EXPECT_FALSE(sdl::SdlBackend::HasGpuDevice(dev));
     std::filesystem::create_directories(dev / "dri");
@@ -275,5 +276,4 @@ TEST(SdlBackend, AGpuDeviceIsADrmFolderOrAnNvidiaNode) {
     std::filesystem::remove_all(dev / "dri");
     std::ofstream(dev / "nvidia0").put('\n');
     EXPECT_TRUE(sdl::SdlBackend::HasGpuDevice(dev));
-    std::filesystem::remove_all(dev);
 }

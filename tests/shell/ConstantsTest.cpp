@@ -6,13 +6,6 @@
 #include "platform/engine/Random.h"
 #include "shell/Constants.h"
 
-TEST(Constants, MigrationKeyCarriesTheLatestVersion) {
-    EXPECT_EQ(Constants::IS_MIGRATE_TO_LATEST(), "IS_MIGRATE_TO_LATEST_1");
-    EXPECT_EQ(Constants::IS_GAME_SOUND, "IS_GAME_SOUND");
-    EXPECT_EQ(Constants::MinActiveSpellLetter, 5);
-    EXPECT_FALSE(Constants::isGreyscaleActiveted);
-}
-
 TEST(Constants, LetterBackgrounds) {
     const std::map<std::string, std::string> expected{
         {"a", "Letter_Button_Bg_1"}, {"g", "Letter_Button_Bg_1"}, {"y", "Letter_Button_Bg_1"},

@@ -1,6 +1,5 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -28,6 +27,8 @@
 #include "shell/Loop_BG_Sound_Manager.h"
 #include "shell/SceneManager.h"
 #include "shell/ShellRegistration.h"
+#include "support/Preferences.h"
+#include "support/TempFolder.h"
 
 // Stands in for the board screen: creates the music player when missing and starts the music
 // when it starts, as the slate does.
@@ -53,14 +54,12 @@ protected:
 // carries a GameInitializer and the music start-up of the board screen.
 class ShellFixture : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
+    TempFolder tmp{"slate-shell-"};
+    const std::filesystem::path dir = tmp.Path();
     headless::HeadlessBackend* backend = nullptr;
     std::unique_ptr<engine::Engine> world;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "slate-shell-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         engine::DataFolders::SetWritable(dir);
         engine::PlatformLog::Clear();
         ResetPrefs();
@@ -83,14 +82,9 @@ protected:
         ResetPrefs();
         services::HouseAdsSdk::ResetSettings();
         SceneManager::ResetForTesting();
-        std::filesystem::remove_all(dir);
     }
 
-    static void ResetPrefs() {
-        Settings::ResetForTesting();
-        LocalStorage::ResetInstanceForTesting();
-        engine::PreferenceStore::Reload();
-    }
+    static void ResetPrefs() { testsupport::ReopenPreferences(); }
 
     void Launch() {
         auto b = std::make_unique<headless::HeadlessBackend>(1280, 720, 60);

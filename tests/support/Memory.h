@@ -14,6 +14,14 @@ inline long StatusKb(const std::string& field) {
     return -1;
 }
 
+// Under AddressSanitizer freed blocks wait in its quarantine and every block carries red zones,
+// so a peak figure measures the sanitizer, not the code: the sanitizer build skips those checks.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPeakMemoryIsMeaningful = false;
+#else
+inline constexpr bool kPeakMemoryIsMeaningful = true;
+#endif
+
 inline bool ResetPeak() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); }
 
 }  // namespace testsupport

@@ -3,34 +3,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
+#include "support/TempFolder.h"
+
 namespace testsupport {
 
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("slate-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = ::TempFolder;
 
 struct RunResult {
     int exitCode = -1;
@@ -69,7 +52,7 @@ inline nlohmann::json RunScript(const TempDir& data, const std::string& script, 
     const auto dumpFile = data / "dump.json";
     std::filesystem::remove(dumpFile);
     std::ofstream(scriptFile) << script;
-    auto r = RunProgram("--headless --data-dir " + Quote(data.path().string()) + " --script " +
+    auto r = RunProgram("--headless --data-dir " + Quote(data.Path().string()) + " --script " +
                         Quote(scriptFile.string()) + " --dump " + Quote(dumpFile.string()) + " " + extraArgs);
     if (result) *result = r;
     std::ifstream in(dumpFile);

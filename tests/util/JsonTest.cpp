@@ -11,7 +11,7 @@
 #include "util/JsonReader.h"
 #include "util/JsonValue.h"
 #include "util/JsonWriter.h"
-#include "util/TempFolder.h"
+#include "support/TempFolder.h"
 #include "util/Util.h"
 
 using ::testing::HasSubstr;

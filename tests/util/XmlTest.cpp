@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "util/TempFolder.h"
+#include "support/TempFolder.h"
 #include "util/Util.h"
 
 namespace {

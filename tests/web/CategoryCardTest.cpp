@@ -16,7 +16,8 @@
 #include "prefs/Settings.h"
 #include "support/ImageBytes.h"
 #include "support/LoopbackServers.h"
-#include "util/TempFolder.h"
+#include "support/Preferences.h"
+#include "support/TempFolder.h"
 #include "web/WebWorld.h"
 
 namespace fs = std::filesystem;
@@ -44,11 +45,7 @@ protected:
         services::WebSettings::SetImageURL("");
         Restart();
     }
-    static void Restart() {
-        Settings::ResetForTesting();
-        LocalStorage::ResetInstanceForTesting();
-        engine::PreferenceStore::Reload();
-    }
+    static void Restart() { testsupport::ReopenPreferences(); }
     static std::shared_ptr<Category> MakeCategory(const std::string& id, const std::string& textureName) {
         using Keys = Schema::Categories;
         auto r = JsonRecord::Make();

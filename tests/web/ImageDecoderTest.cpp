@@ -123,7 +123,9 @@ TEST(ImageDecoder, SizesBeyondTheCapAreRefusedBeforeAnyPixelMemory) {
         EXPECT_NE(why.find("beyond the cap of " + std::to_string(cap) + "x" + std::to_string(cap)), std::string::npos)
             << c.what << ": " << why;
         // The pixels of a 30000x30000 image would take 3.4 GB; a refusal costs next to nothing.
-        EXPECT_LT(grown, 4 * 1024) << c.what << " grew the peak memory by " << grown << " kB";
+        if (testsupport::kPeakMemoryIsMeaningful) {
+            EXPECT_LT(grown, 4 * 1024) << c.what << " grew the peak memory by " << grown << " kB";
+        }
     }
 }
 

@@ -13,7 +13,7 @@
 #include "support/ImageBytes.h"
 #include "support/LoopbackServers.h"
 #include "util/RunTImeLoadImage.h"
-#include "util/TempFolder.h"
+#include "support/TempFolder.h"
 #include "web/WebWorld.h"
 
 namespace fs = std::filesystem;

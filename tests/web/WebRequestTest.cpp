@@ -275,7 +275,9 @@ TEST_F(WebRequests, ABodyBeyondItsCapFailsWithNoBodyAndLittleMemory) {
                 << c.what << ": " << request->error();
         }
         // The body is held up to the cap and no further (a vector may double once past it).
-        EXPECT_LT(grown, 4 * cap / 1024) << c.what << " grew the peak memory by " << grown << " kB";
+        if (testsupport::kPeakMemoryIsMeaningful) {
+            EXPECT_LT(grown, 4 * cap / 1024) << c.what << " grew the peak memory by " << grown << " kB";
+        }
     }
 }
 

@@ -6,11 +6,11 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/FrameTicker.h"
 #include "platform/engine/SceneRegistry.h"
-#include "platform/ui/EventSystem.h"
 
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+Engine::PointerDispatch g_pointerDispatch;
 std::mutex g_servicesMutex;
 std::vector<std::function<void()>>& FrameServices() {
     static std::vector<std::function<void()>> services;
@@ -46,7 +46,7 @@ Engine::~Engine() {
     };
     kill(sceneRoot_);
     kill(persistentRoot_);
-    ui::EventSystem::Forget(*this);
+    if (g_pointerDispatch.forget) g_pointerDispatch.forget(*this);
     g_current = previous_;
 }
 
@@ -263,7 +263,7 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 void Engine::LoadSceneNow(const std::string& name) {
-    const auto& builder = SceneRegistry::Get(name);
+    const auto builder = SceneRegistry::Get(name);
     auto kids = sceneRoot_->children();
     for (auto& k : kids) DestroyNow(k.get());
     sceneName_ = name;
@@ -311,6 +311,8 @@ void Engine::Compact() {
     });
 }
 
+void Engine::SetPointerDispatch(PointerDispatch dispatch) { g_pointerDispatch = dispatch; }
+
 void Engine::RunFrame() {
     ++frame_;
     deltaTime_ = backend_->FrameDelta();
@@ -324,7 +326,7 @@ void Engine::RunFrame() {
         if (e.type == InputEvent::Type::Resume) SetPaused(false);
     }
     input_.BeginFrame(events);
-    ui::EventSystem::Process(*this);
+    if (g_pointerDispatch.process) g_pointerDispatch.process(*this);
 
     // 2. Work handed over from other threads.
     std::vector<std::function<void()>> queued;

@@ -81,6 +81,13 @@ public:
     // Process-wide work that every engine runs once per frame, right after the posted work
     // (pumping network transfers). A service must never block the frame.
     static void AddFrameService(std::function<void()> service);
+    // The layer above that turns this frame's pointers into taps, owned here so the engine need
+    // not know it: called right after input, and told when an engine goes away.
+    struct PointerDispatch {
+        void (*process)(Engine&) = nullptr;
+        void (*forget)(const Engine&) = nullptr;
+    };
+    static void SetPointerDispatch(PointerDispatch dispatch);
 
     // Observable side effects, in order: {frame, time, kind, ...}.
     void Record(const std::string& kind, nlohmann::json fields = nlohmann::json::object());

@@ -13,7 +13,7 @@ public:
     using Builder = std::function<void(Engine&)>;
     static void Register(const std::string& name, Builder builder);
     static bool Has(const std::string& name);
-    static const Builder& Get(const std::string& name);  // throws KeyNotFoundError
+    static Builder Get(const std::string& name);  // throws KeyNotFoundError
     static std::vector<std::string> Names();
 };
 

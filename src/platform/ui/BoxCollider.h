@@ -3,6 +3,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Widget.h"
 
 namespace ui {
@@ -10,6 +11,8 @@ namespace ui {
 // The tappable box of an object, in its local units; disabling it makes the object untappable.
 class BoxCollider : public engine::Component {
 public:
+    // Taps need a collider, so the first one brings the event system into the frame.
+    BoxCollider() { EventSystem::Install(); }
     engine::Vec2 size() const { return size_; }
     void size(engine::Vec2 v) { size_ = v; }
     engine::Vec2 center() const { return center_; }

@@ -58,6 +58,8 @@ void EventSystem::Tap(engine::GameObject* object) {
     if (auto* l = object->GetComponent<TapListener>(); l && l->isActiveAndEnabled()) l->onTap(object);
 }
 
+void EventSystem::Install() { engine::Engine::SetPointerDispatch({&Process, &Forget}); }
+
 void EventSystem::Forget(const engine::Engine& engine) { Presses().erase(&engine); }
 
 void EventSystem::Process(engine::Engine& engine) {

@@ -21,6 +21,8 @@ public:
     static void Tap(engine::GameObject* object);
     // Drops what it holds for an engine that is going away.
     static void Forget(const engine::Engine& engine);
+    // Hands Process and Forget to the engine's frame; idempotent.
+    static void Install();
 };
 
 }  // namespace ui

@@ -11,11 +11,11 @@
 // end. The data folders are put back as they were.
 class TempFolder {
 public:
-    TempFolder() {
+    // The prefix tells whose folder a left-over one was.
+    explicit TempFolder(const std::string& prefix = "slate-test-") {
         std::random_device rd;
         for (;;) {
-            path_ = std::filesystem::temp_directory_path() /
-                    ("slate-test-" + std::to_string(rd()) + std::to_string(rd()));
+            path_ = std::filesystem::temp_directory_path() / (prefix + std::to_string(rd()) + std::to_string(rd()));
             if (std::filesystem::create_directory(path_)) break;
         }
         savedReadOnly_ = engine::DataFolders::ReadOnly();
@@ -31,6 +31,8 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
+    // The spelling the program tests grew up with.
+    const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
     // Makes the folder (or a sub-folder of it) the writable data folder.
