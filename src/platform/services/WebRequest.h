@@ -54,6 +54,8 @@ public:
 
 private:
     WebRequest(std::string url, std::vector<uint8_t> body, const Headers& headers, bool post, long maxBytes);
+    // What every backend refuses before it starts a transfer: a header with a line break, a cap that is not positive.
+    static void CheckArguments(const std::string& url, const Headers& headers, long maxBytes);
     void Finish(Transfer& transfer);
 
     std::string url_;

@@ -43,11 +43,6 @@ struct Network {
     }
 };
 
-void CheckHeaderText(const std::string& text) {
-    if (text.find_first_of("\r\n") != std::string::npos || text.find('\0') != std::string::npos)
-        throw engine::ArgumentError("a request header holds a line break: '" + text + "'");
-}
-
 void OnDone(emscripten_fetch_t* f) {
     auto* t = static_cast<Transfer*>(f->userData);
     t->status = f->status;
@@ -68,24 +63,9 @@ void OnDone(emscripten_fetch_t* f) {
 }
 }  // namespace
 
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, long maxBytes) {
-    return std::shared_ptr<WebRequest>(new WebRequest(url, {}, {}, false, maxBytes));
-}
-
-std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, std::vector<uint8_t> body,
-                                             const Headers& headers, long maxBytes) {
-    return std::shared_ptr<WebRequest>(new WebRequest(url, std::move(body), headers, true, maxBytes));
-}
-
 WebRequest::WebRequest(std::string url, std::vector<uint8_t> body, const Headers& headers, bool post, long maxBytes)
     : url_(std::move(url)), transfer_(std::make_shared<Transfer>()) {
-    for (const auto& [name, value] : headers) {
-        CheckHeaderText(name);
-        CheckHeaderText(value);
-    }
-    if (maxBytes <= 0)
-        throw engine::ArgumentError("the response cap of '" + Redacted(url_) + "' must be positive, not " +
-                                    std::to_string(maxBytes));
+    CheckArguments(url_, headers, maxBytes);
     Transfer& t = *transfer_;
     for (const auto& [name, value] : headers) {
         t.headerText.push_back(name);
@@ -157,14 +137,5 @@ void WebRequest::PumpAll() {
 }
 
 int WebRequest::ActiveCount() { return static_cast<int>(Network::Get().active.size()); }
-
-std::string WebRequest::Redacted(const std::string& url) {
-    const auto scheme = url.find("://");
-    const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
-    const size_t end = std::min(url.find_first_of("/?#", start), url.size());
-    const auto at = url.rfind('@', end == 0 ? 0 : end - 1);
-    if (at == std::string::npos || at < start || at >= end) return url;
-    return url.substr(0, start) + "***@" + url.substr(at + 1);
-}
 
 }  // namespace services
