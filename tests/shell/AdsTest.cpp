@@ -2,10 +2,12 @@
 #include <thread>
 
 #include "ShellFixture.h"
+#include "platform/services/Dialogs.h"
 #include "platform/services/HouseInterstitialAd.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/Sprite.h"
 #include "shell/AdsController.h"
+#include "shell/ShellScenes.h"
 
 namespace {
 // An advert controller on its own object, without the rest of the start-up.
@@ -170,6 +172,60 @@ TEST_F(Ads, AShownInterstitialCoversTheScreenUntilItsCloseButtonIsTapped) {
     EXPECT_EQ(Events("ads", "interstitial show").size(), 1u);
     EXPECT_EQ(Events("ads", "interstitial close").size(), 1u);
     EXPECT_FALSE(ads->IsInterstitialAdLoad()) << "a shown advert is used up";
+}
+
+// A screen that turns or changes size while an overlay is open: the shade still covers every
+// edge, and the way out (the close button, the dialog's answers) stays whole on the screen.
+TEST_F(Ads, OpenOverlaysFollowTheScreenAsItTurns) {
+    Open("PlayScene");
+    Frames(2);
+    RunFor(services::HouseAdsSdk::INTERSTITIAL_LOAD_SECONDS);
+    const auto onScreen = [&](const std::string& name, int w, int h) {
+        const auto r = ColliderRect(name);
+        ASSERT_TRUE(r) << name;
+        EXPECT_GE(r->left, 0) << name;
+        EXPECT_GE(r->top, 0) << name;
+        EXPECT_LE(r->left + r->width, static_cast<float>(w) + 0.5f) << name;
+        EXPECT_LE(r->top + r->height, static_cast<float>(h) + 0.5f) << name;
+    };
+    const auto covers = [&](const std::string& name, int w, int h) {
+        const auto r = ColliderRect(name);
+        ASSERT_TRUE(r) << name;
+        EXPECT_NEAR(r->left, 0, 0.5f) << name;
+        EXPECT_NEAR(r->top, 0, 0.5f) << name;
+        EXPECT_NEAR(r->width, static_cast<float>(w), 0.5f) << name;
+        EXPECT_NEAR(r->height, static_cast<float>(h), 0.5f) << name;
+    };
+    const std::pair<int, int> sizes[] = {{800, 600}, {540, 960}, {1920, 720}};
+
+    auto* ads = AdsController::Instance();
+    ASSERT_TRUE(ads->IsInterstitialAdLoad());
+    ads->ShowInterstitialAd();
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE("advert at " + std::to_string(w) + "x" + std::to_string(h));
+        backend->SetSize(w, h);
+        Frames(1);
+        covers("Interstitial_Ad", w, h);
+        onScreen("Interstitial_Close", w, h);
+    }
+    ASSERT_TRUE(TapObject("Interstitial_Close"));
+    EXPECT_EQ(world->Find("Interstitial_Ad"), nullptr);
+
+    Open("ModeScene");
+    Frames(1);
+    int chosen = -1;
+    ASSERT_TRUE(services::Dialogs::Ask("Quit", "Do you want to quit the game?", {"Yes", "No"},
+                                       [&](int i) { chosen = i; }, ShellScenes::UI_LAYER));
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE("dialog at " + std::to_string(w) + "x" + std::to_string(h));
+        backend->SetSize(w, h);
+        Frames(1);
+        covers("Shade", w, h);
+        onScreen("DialogYesButton", w, h);
+        onScreen("DialogNoButton", w, h);
+    }
+    ASSERT_TRUE(TapObject("DialogNoButton"));
+    EXPECT_EQ(chosen, 1);
 }
 
 TEST_F(Ads, HeadlessInterstitialClosesItselfAfterOneSecond) {

@@ -1,12 +1,12 @@
 #include "platform/services/HouseInterstitialAd.h"
 
-#include <algorithm>
-
 #include "platform/engine/Engine.h"
 #include "platform/services/HouseAdsSdk.h"
 #include "platform/ui/BackHandler.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenAnchor.h"
+#include "platform/ui/ScreenCover.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TapListener.h"
 #include "platform/ui/TouchSize.h"
@@ -40,21 +40,17 @@ bool HouseInterstitialAd::IsLoaded() { return state() == State::Loaded; }
 void HouseInterstitialAd::Show() {
     if (!IsLoaded()) return;
     auto& e = engine::Engine::Get();
-    const float height = 720.0f;
-    const float width = height * static_cast<float>(e.screenWidth()) / static_cast<float>(std::max(1, e.screenHeight()));
 
     auto* o = e.Create(OBJECT_NAME, HouseAdsSdk::Host());
     auto* page = o->AddComponent<ui::Sprite>();
     page->spriteName("House_Interstitial_Bg");
     page->color({1.0f, 0.93f, 0.7f, 1});
-    page->width(width);
-    page->height(height);
     page->depth(HouseAdsSdk::INTERSTITIAL_DEPTH);
     // It is the modal object while shown: no touch or key reaches the screen under it, and
     // the back key closes it.
     auto* shield = o->AddComponent<ui::BoxCollider>();
-    shield->size({width, height});
     shield->swallowsTouches(true);
+    o->AddComponent<ui::ScreenCover>()->Fit();
 
     auto* title = e.Create("Label", o);
     auto* label = title->AddComponent<ui::Label>();
@@ -69,7 +65,11 @@ void HouseInterstitialAd::Show() {
     // the page and named under the cross.
     const float side = ui::TouchSize::LARGE + 10;
     auto* close = e.Create(CLOSE_NAME, o);
-    close->localPosition({width / 2 - side / 2 - 16, height / 2 - side / 2 - 16, 0});
+    // Corner and page follow the screen as it turns, so the way out never leaves it.
+    auto* corner = close->AddComponent<ui::ScreenAnchor>();
+    corner->side = {1, 1};
+    corner->offset = {-side / 2 - 16, -side / 2 - 16};
+    corner->Place();
     auto* ring = close->AddComponent<ui::Sprite>();
     ring->spriteName("white_dot");
     ring->color({0.30f, 0.12f, 0.02f, 1});
@@ -83,7 +83,10 @@ void HouseInterstitialAd::Show() {
     cross->depth(HouseAdsSdk::INTERSTITIAL_DEPTH + 3);
     close->AddComponent<ui::BoxCollider>()->size({side + 16, side + 16});
     auto* word = e.Create("CloseLabel", o);
-    word->localPosition({close->localPosition().x, close->localPosition().y - side / 2 - 22, 0});
+    auto* under = word->AddComponent<ui::ScreenAnchor>();
+    under->side = corner->side;
+    under->offset = {corner->offset.x, corner->offset.y - side / 2 - 22};
+    under->Place();
     auto* closeText = word->AddComponent<ui::Label>();
     closeText->text("Close");
     closeText->fontSize(28);

@@ -8,6 +8,7 @@
 #include "platform/engine/Errors.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenCover.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TapListener.h"
 
@@ -63,9 +64,6 @@ AlertDialog* AlertDialog::Show(engine::AlertRequest request, int layer) {
         throw engine::InvalidOperationError("cannot show the dialog '" + request.title + "': no camera renders layer " +
                                             std::to_string(layer));
     auto& e = engine::Engine::Get();
-    const float height = camera->orthographicSize() * 2;
-    const float width = height * static_cast<float>(e.screenWidth()) / static_cast<float>(std::max(1, e.screenHeight()));
-    const float scale = std::min({1.0f, (width - 24) / kBoxWidth, (height - 24) / kBoxHeight});
 
     AlertDialog* dialog = nullptr;
     {
@@ -73,18 +71,20 @@ AlertDialog* AlertDialog::Show(engine::AlertRequest request, int layer) {
         auto* root = Part(e, nullptr, OBJECT_NAME, camera->gameObject()->position(), layer);
         // The shade is tappable so that a touch beside the box lands on the dialog, not the slate.
         auto* shade = Part(e, root, "Shade", {0, 0, 0}, layer);
-        auto* dim = AddSprite(shade, "white", width, height, kDepth);
+        auto* dim = AddSprite(shade, "white", 0, 0, kDepth);
         dim->color({0, 0, 0, 1});
         dim->alpha(0.6f);
-        shade->AddComponent<BoxCollider>()->size({width, height});
+        shade->AddComponent<BoxCollider>();
+        shade->AddComponent<ScreenCover>()->Fit();
 
         auto* box = Part(e, root, "Box", {0, 0, 0}, layer);
-        box->localScale({scale, scale, 1});
         AddSprite(box, "Quit_Panel", kBoxWidth, kBoxHeight, kDepth + 1);
         AddText(Part(e, box, "Title", {0, 175, 0}, layer), request.title, 48, kBoxWidth - 60, kDepth + 2);
         AddText(Part(e, box, "Message", {0, 100, 0}, layer), request.message, 34, kBoxWidth - 60, kDepth + 2);
 
         dialog = root->AddComponent<AlertDialog>();
+        dialog->box_ = box;
+        dialog->FitBox();
         const auto count = request.buttons.size();
         const float step = BUTTON_WIDTH + 40;
         for (size_t i = 0; i < count; ++i) {
@@ -131,7 +131,18 @@ void AlertDialog::Choose(int index) {
     if (request_.onChosen) request_.onChosen(index);
 }
 
+void AlertDialog::FitBox() {
+    auto* box = box_.get();
+    if (!box) return;
+    // The box shrinks to fit a small or turned screen, never grows past its own size.
+    const auto view = ScreenCover::ViewSize(box->layer());
+    if (view.x <= 0) return;
+    const float scale = std::min({1.0f, (view.x - 24) / kBoxWidth, (view.y - 24) / kBoxHeight});
+    if (box->localScale().x != scale) box->localScale({scale, scale, 1});
+}
+
 void AlertDialog::Update() {
+    FitBox();
     const auto& input = engine::Engine::Get().input();
     if (input.modal() != gameObject() || request_.buttons.empty()) return;
     if (input.keyDown(engine::Key::Escape))
