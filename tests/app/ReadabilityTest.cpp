@@ -12,6 +12,8 @@
 #include "platform/render/Offscreen.h"
 #include "platform/render/TextCache.h"
 #include "platform/services/HouseAdsSdk.h"
+#include "platform/services/HouseBannerView.h"
+#include "platform/ui/AlertDialog.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TouchSize.h"
@@ -205,6 +207,30 @@ TEST_F(Readability, TheExitPanelTheQuitQuestionAndTheGate) {
     Frames(1);
     ASSERT_NE(ParentalGate::Open(), nullptr);
     ExpectReadable("parental gate", 13);
+}
+
+// The question's shade lies over everything, the advert strip too: nothing bright under it
+// looks like something to touch.
+TEST_F(Readability, TheQuitQuestionDimsTheWholeScreenTheBannerToo) {
+    auto* banner = engine->Find(services::HouseBannerView::OBJECT_NAME);
+    ASSERT_NE(banner, nullptr);
+    const auto box = banner->GetComponent<ui::Sprite>()->ScreenBounds();
+    ASSERT_TRUE(box);
+    const auto brightness = [&](const render::Image& image) {
+        double sum = 0;
+        int n = 0;
+        for (int y = static_cast<int>(box->top) + 2; y < static_cast<int>(box->top + box->height) - 2; ++y)
+            for (int x = static_cast<int>(box->left) + 2; x < static_cast<int>(box->left + box->width) - 2; ++x, ++n)
+                sum += Luminance(image.At(x, y));
+        return n ? sum / n : 0.0;
+    };
+    const double open = brightness(offscreen.Capture(*engine));
+    BackKey();
+    Frames(1);
+    ASSERT_NE(ui::AlertDialog::Open(), nullptr);
+    const double dimmed = brightness(offscreen.Capture(*engine));
+    EXPECT_GT(open, 0.5) << "the strip is white before";
+    EXPECT_LT(dimmed, open * 0.6) << "the strip shows through the shade as dim as the rest";
 }
 
 TEST_F(Readability, TheInterstitialAdvertAndTheHomeScene) {

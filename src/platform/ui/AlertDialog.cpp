@@ -16,8 +16,9 @@ namespace ui {
 namespace {
 using engine::GameObject;
 
-// Above every layer of every scene, adverts included.
-constexpr int kDepth = 1000;
+// Widgets draw by depth whatever their camera: above everything, the adverts' strip (1000) and
+// page (2000) included.
+constexpr int kDepth = 3000;
 constexpr float kBoxWidth = 700, kBoxHeight = 480;
 // Dark brown on the cream box reads at well over 4.5:1.
 constexpr engine::Color kText{0.20f, 0.12f, 0.06f, 1};
