@@ -45,10 +45,7 @@ struct Drawing {
 // The slate's recordings, or the drawing open in the gallery.
 Drawing Current(engine::Engine& engine) {
     if (auto* canvas = Find<ChalkSlateDrawLine>(engine)) {
-        Drawing d{{}, canvas->m_Parent.get()};
-        for (size_t i = 0; i < canvas->arrOfPosList.size(); ++i)
-            d.strokes.push_back({canvas->arrOfPosList[i], canvas->arrOfColor.at(i), canvas->arrOfSize.at(i), 0});
-        return d;
+        return {canvas->recordings, canvas->m_Parent.get()};
     }
     auto& gallery = Gallery(engine);
     if (!gallery.openDrawing()) throw engine::InvalidOperationError("no drawing is open in the gallery");

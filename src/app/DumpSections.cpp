@@ -57,13 +57,10 @@ json CanvasSection(engine::Engine& engine) {
     });
     if (!canvas) return nullptr;
     json recorded = json::array();
-    for (size_t i = 0; i < canvas->arrOfPosList.size(); ++i) {
+    for (const auto& r : canvas->recordings) {
         json points = json::array();
-        for (const auto& p : canvas->arrOfPosList[i]) points.push_back(json::array({p.x, p.y, p.z}));
-        json stroke = {{"points", std::move(points)}};
-        if (i < canvas->arrOfColor.size()) stroke["color"] = Rgba(canvas->arrOfColor[i]);
-        if (i < canvas->arrOfSize.size()) stroke["width"] = canvas->arrOfSize[i];
-        recorded.push_back(std::move(stroke));
+        for (const auto& p : r.points) points.push_back(json::array({p.x, p.y, p.z}));
+        recorded.push_back({{"points", std::move(points)}, {"color", Rgba(r.color)}, {"width", r.width}});
     }
     size_t strokeObjects = 0;
     for (const auto& h : canvas->lineRendererList) strokeObjects += h ? 1 : 0;

@@ -128,9 +128,7 @@ void ChalkSlateDrawLine::RestoreDrawing() {
         const int count = static_cast<int>(stroke.points.size());
         renderer->positionCount(count);
         for (int i = 0; i < count; ++i) renderer->SetPosition(i, stroke.points[static_cast<size_t>(i)]);
-        arrOfPosList.push_back(std::move(stroke.points));
-        arrOfColor.push_back(stroke.color);
-        arrOfSize.push_back(stroke.width);
+        recordings.push_back(std::move(stroke));
     }
 }
 
@@ -199,23 +197,20 @@ void ChalkSlateDrawLine::AddPoint(Vec3 point) {
 }
 
 void ChalkSlateDrawLine::EndStroke() {
-    if (bKeepDrawings) {
-        using namespace std::chrono;
-        const auto now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-        DrawingStore::Shared().AddStroke({pointsList, ColorSelected, SizeSelected, now});
-    }
-    arrOfPosList.push_back(std::move(pointsList));
+    using namespace std::chrono;
+    const auto now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    StoredStroke stroke{std::move(pointsList), ColorSelected, SizeSelected, now};
     pointsList = {};
     pointSet_.Clear();
-    arrOfColor.push_back(ColorSelected);
-    arrOfSize.push_back(SizeSelected);
+    if (bKeepDrawings) DrawingStore::Shared().AddStroke(stroke);
+    recordings.push_back(std::move(stroke));
     isMousePressed = false;
 }
 
 void ChalkSlateDrawLine::UpdatePlayButton() {
     auto* button = m_PlayButton.get();
     if (!button) return;
-    const bool hidden = isRecordingPlayBack || isWiping || (arrOfPosList.empty() && !isMousePressed);
+    const bool hidden = isRecordingPlayBack || isWiping || (recordings.empty() && !isMousePressed);
     button->SetActive(!hidden);
     if (auto* image = m_PlayButtonImage.get()) image->spriteName(isMousePressed ? "Recording_Button" : "Play_Button");
     if (auto* label = button->GetComponentInChildren<ui::Label>()) label->text(isMousePressed ? "Recording" : "Play");
@@ -265,18 +260,19 @@ engine::Routine ChalkSlateDrawLine::PlayLineRenderer() {
         DestroyStrokeObjects();
         co_await engine::WaitForSeconds{0.2};
 
-        for (size_t x = 0; x < arrOfPosList.size(); ++x) {
+        // Indexed again after every wait: an undo or a wipe may change the recordings meanwhile.
+        for (size_t x = 0; x < recordings.size(); ++x) {
             co_await engine::WaitForSeconds{0.2};
-            if (x >= arrOfPosList.size()) break;
+            if (x >= recordings.size()) break;
             // The recorded width and colour; the stroke being drawn keeps its point list.
-            const engine::Handle<engine::LineRenderer> drawn(CreateStrokeObject(arrOfSize[x], arrOfColor[x]));
-            for (size_t i = 1; x < arrOfPosList.size() && i <= arrOfPosList[x].size(); ++i) {
+            const engine::Handle<engine::LineRenderer> drawn(CreateStrokeObject(recordings[x].width, recordings[x].color));
+            for (size_t i = 1; x < recordings.size() && i <= recordings[x].points.size(); ++i) {
                 co_await engine::WaitForSeconds{0.015};
                 // A duster started before this pass may have taken the stroke away.
                 auto* r = drawn.get();
-                if (!r || x >= arrOfPosList.size() || i > arrOfPosList[x].size()) continue;
+                if (!r || x >= recordings.size() || i > recordings[x].points.size()) continue;
                 r->positionCount(static_cast<int>(i));
-                r->SetPosition(static_cast<int>(i) - 1, arrOfPosList[x][i - 1]);
+                r->SetPosition(static_cast<int>(i) - 1, recordings[x].points[i - 1]);
             }
         }
         co_await engine::WaitForSeconds{1.0};
@@ -293,9 +289,7 @@ void ChalkSlateDrawLine::ReplayButtonOnTap(GameObject* /*go*/) {
     // A stroke under another finger is wiped with the rest, not recorded after its object is gone.
     if (isMousePressed) EndStroke();
     if (bKeepDrawings) DrawingStore::Shared().Keep();
-    arrOfPosList.clear();
-    arrOfColor.clear();
-    arrOfSize.clear();
+    recordings.clear();
     StartCoroutine(PlayDusterAnim());
 }
 
@@ -351,10 +345,8 @@ engine::Routine ChalkSlateDrawLine::PlayDusterAnim() {
 void ChalkSlateDrawLine::UndoButtonOnTap(GameObject* /*go*/) {
     PlaySoundClipFromResource(kTapSound);
     if (isRecordingPlayBack) return;
-    if (bKeepDrawings && !arrOfPosList.empty()) DrawingStore::Shared().Undo();
-    if (!arrOfPosList.empty()) arrOfPosList.pop_back();
-    if (!arrOfColor.empty()) arrOfColor.pop_back();
-    if (!arrOfSize.empty()) arrOfSize.pop_back();
+    if (bKeepDrawings && !recordings.empty()) DrawingStore::Shared().Undo();
+    if (!recordings.empty()) recordings.pop_back();
     // The newest object of a stroke still being drawn is not recorded yet and keeps drawing:
     // undo then takes the object of the last recorded stroke, the one before it.
     const size_t inProgress = isMousePressed ? 1 : 0;

@@ -4,6 +4,8 @@
 
 #include "board/ChalkSlateScript.h"
 #include "board/ChooseColorScript.h"
+#include "board/StoredStroke.h"
+#include "board/StrokeFieldView.h"
 #include "board/StrokePointSet.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
@@ -22,9 +24,12 @@ class ChalkSlateDrawLine : public engine::Component {
 public:
     engine::Handle<ChooseColorScript> chooseColorScript;
     engine::ObjectHandle m_DotIndicator;
-    std::vector<std::vector<engine::Vec3>> arrOfPosList;
-    std::vector<engine::Color> arrOfColor;
-    std::vector<float> arrOfSize;
+    // The recorded strokes, one record each, oldest first.
+    std::vector<StoredStroke> recordings;
+    // The recordings' points, colours and widths, as three lists indexed like them.
+    StrokeFieldView<std::vector<engine::Vec3>, &StoredStroke::points> arrOfPosList{recordings};
+    StrokeFieldView<engine::Color, &StoredStroke::color> arrOfColor{recordings};
+    StrokeFieldView<float, &StoredStroke::width> arrOfSize{recordings};
     bool isRecordingPlayBack = false;
     engine::ObjectHandle m_Size1_Button;
     engine::ObjectHandle m_Size2_Button;

@@ -1,6 +1,8 @@
 #include "board/ChooseColorScript.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/AudioClip.h"
@@ -15,6 +17,16 @@ float Level(const ui::Slider& slider) { return std::nearbyint(slider.value() * 2
 
 void SetSlider(const engine::Handle<ui::Slider>& slider, float level) {
     if (auto* s = slider.get()) s->value(level / 255.0f);
+}
+
+// Each write flushes the whole preference store, so a channel is written only when its slider
+// shows another level than the stored one (bit for bit: a stored -0 or NaN is rewritten).
+void StoreLevel(const engine::Handle<ui::Slider>& slider, float stored, Settings& settings,
+                void (Settings::*store)(float)) {
+    const auto* s = slider.get();
+    if (!s) return;
+    const float level = Level(*s);
+    if (std::bit_cast<std::uint32_t>(level) != std::bit_cast<std::uint32_t>(stored)) (settings.*store)(level);
 }
 
 void ShowLevel(const engine::Handle<ui::Label>& label, float level) {
@@ -49,11 +61,11 @@ void ChooseColorScript::SetSlidersFromSettings() {
 void ChooseColorScript::Update() {
     if (!isReady) return;
     auto& settings = Settings::get();
-    if (auto* s = RedSlider.get()) settings.iRed(Level(*s));
+    StoreLevel(RedSlider, settings.iRed(), settings, &Settings::iRed);
     ShowLevel(RedValue, settings.iRed());
-    if (auto* s = GreenSlider.get()) settings.iGreen(Level(*s));
+    StoreLevel(GreenSlider, settings.iGreen(), settings, &Settings::iGreen);
     ShowLevel(GreenValue, settings.iGreen());
-    if (auto* s = BlueSlider.get()) settings.iBlue(Level(*s));
+    StoreLevel(BlueSlider, settings.iBlue(), settings, &Settings::iBlue);
     ShowLevel(BlueValue, settings.iBlue());
     if (auto* swatch = ColorDisplay.get())
         swatch->color({settings.iRed() / 255.0f, settings.iGreen() / 255.0f, settings.iBlue() / 255.0f, 1.0f});

@@ -9,7 +9,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 
-// The custom colour picker: three channel sliders written to Settings while the panel is shown.
+// The custom colour picker: three channel sliders, each written to Settings when it moves while
+// the panel is shown.
 class ChooseColorScript : public engine::Component {
 public:
     engine::Handle<ui::Sprite> ColorDisplay;

@@ -4,7 +4,7 @@
 
 #include "platform/engine/Math.h"
 
-// One recorded stroke as the drawings store keeps it.
+// One recorded stroke, as the slate's canvas records it and the drawings store keeps it.
 struct StoredStroke {
     std::vector<engine::Vec3> points;  // z is always 0
     engine::Color color;

@@ -1,5 +1,6 @@
 #include "prefs/LocalStorage.h"
 
+#include "platform/engine/Errors.h"
 #include "prefs/DefaultLocalStorage.h"
 #include "util/FloatText.h"
 
@@ -11,6 +12,11 @@ LocalStorage& LocalStorage::Instance() {
 }
 
 void LocalStorage::ResetInstanceForTesting() { _Instance.reset(); }
+
+void LocalStorage::SetInstanceForTesting(std::unique_ptr<LocalStorage> storage) {
+    if (!storage) throw engine::ArgumentNullError("storage");
+    _Instance = std::move(storage);
+}
 
 char LocalStorage::SEPARATOR() const { return ','; }
 

@@ -31,6 +31,8 @@ public:
     // For tests and data-folder changes: the next Instance creates a new DefaultLocalStorage,
     // which reloads its key list from the preference store.
     static void ResetInstanceForTesting();
+    // For tests: `storage` becomes the shared instance (a backend that counts or fails).
+    static void SetInstanceForTesting(std::unique_ptr<LocalStorage> storage);
 
     virtual char SEPARATOR() const;
     virtual std::int32_t GetInt(const std::string& key) = 0;

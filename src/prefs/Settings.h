@@ -1,34 +1,18 @@
 #pragma once
 #include <memory>
 
-// The shared settings: plain fields live for one run; persisted properties have no storage of
-// their own and read and write the shared LocalStorage on every access.
-class Settings {
+#include "prefs/RunState.h"
+
+// The shared settings: the plain fields of RunState live for one run; persisted properties have
+// no storage of their own and read and write the shared LocalStorage on every access.
+class Settings : public RunState {
 public:
     // Creates the instance on the first call and then writes the first-run values.
     static Settings& get();
     // For tests and data-folder changes: the next get creates a fresh instance.
     static void ResetForTesting();
 
-    bool isCapLockOn = false;
-    int iAdShowCounter = 0;
-    int iAdCount = 0;
-    bool isShowDotsLine = false;
-    bool isPauseScreenOpen = false;
-    int iMaxPointInAlph = 8;
-    int iCollectPointCountInAlph = 0;
-    int iWrongQusCount = 0;
-    bool bTapOnMoreButton = false;
-    bool bTapOnPlayButton = false;
-    bool bTapOnReadButton = false;
-    bool bTapOnBigWriteButton = false;
-    bool bTapOnSmallWriteButton = false;
-    bool bTapOnSpellButton = false;
-    bool bTapOnCardButton = false;
-    bool bTapOnMatchButton = false;
-    bool bTapOnBoardButton = false;
-    bool bTapOnAutoPlayButton = false;
-
+    // Persisted properties: each access reads or writes LocalStorage, and a write flushes it.
     bool isGotThreeStars() const;
     void isGotThreeStars(bool value);
     bool bAutoPlay() const;

@@ -264,16 +264,48 @@ void BuildExitPanel(engine::Engine& e, GameObject* parent, float width, ChalkSla
     exitPanel->SetActive(false);
     screen.m_Exit_Panel_p3 = exitPanel;
 }
-}  // namespace
+// What the building steps make and the joining steps hand to one another.
+struct SlateParts {
+    engine::Engine& e;
+    float width;  // UI units across the screen
+    SlateLayout* layout = nullptr;
+    engine::Camera* drawCamera = nullptr;
+    GameObject* strokes = nullptr;
+    GameObject* uiRoot = nullptr;
+    engine::Camera* uiCamera = nullptr;
+    GameObject* panelObject = nullptr;
+    ui::Panel* panel = nullptr;
+    ui::TextureWidget* background = nullptr;
+    GameObject* white = nullptr;
+    ui::Sprite* whiteSprite = nullptr;
+    GameObject* english = nullptr;
+    GameObject* hindi = nullptr;
+    GameObject* math = nullptr;
+    GameObject* slate = nullptr;
+    ChalkSlateScript* screen = nullptr;
+    ChalkSlateDrawLine* canvas = nullptr;
+    GameObject* dot = nullptr;
+    GameObject* sound = nullptr;
+    GameObject* custom = nullptr;
+    GameObject* zoom = nullptr;
+    GameObject* zoomIn = nullptr;
+    GameObject* zoomOut = nullptr;
+    GameObject* play = nullptr;
+    GameObject* loop = nullptr;
+    GameObject* dusterOverlay = nullptr;
+    GameObject* duster = nullptr;
+    GameObject* miniCamera = nullptr;
+    GameObject* preview = nullptr;
+    ChooseColorScript* picker = nullptr;
+    GameModeScript* menu = nullptr;
+};
 
-void SlateScene::RegisterSprites() {
-    for (const auto& s : kSprites) ui::SpriteAtlas::Register(s.name, s.width, s.height);
-}
+// Marked crayons grow up to 1.2 wide and 1.35 high and then still fit the band and their slot.
+constexpr Vec2 kCrayonBox{78, (kLeftSlot - 0.5f) / 1.35f};
+constexpr Vec2 kRoundBox{90, 60};
 
-void SlateScene::Build(engine::Engine& e) {
-    // Sizes that follow the screen are set by the layout, here and whenever the screen changes.
-    const float width = SlateLayout::ViewFor(e.screenWidth(), e.screenHeight()).width;
-
+void AddStartUpObjects(SlateParts& s) {
+    auto& e = s.e;
     // First, so the application-lifetime objects exist before anything else wakes.
     auto* initializer = e.Create("GameInitializer")->AddComponent<GameInitializer>();
     initializer->m_GameManager = GameManager::OBJECT_NAME;
@@ -281,140 +313,162 @@ void SlateScene::Build(engine::Engine& e) {
     // Brings the database in the writable folder to the latest schema when the slate starts.
     e.Create("Database_Sample")->AddComponent<Database_Sample>();
     // Before the canvas and the board screen, so a frame that brings a new size is laid out first.
-    auto* layout = e.Create("SlateLayout")->AddComponent<SlateLayout>();
+    s.layout = e.Create("SlateLayout")->AddComponent<SlateLayout>();
+}
 
+void AddCameras(SlateParts& s) {
+    auto& e = s.e;
     // The drawing world: strokes in drawing-camera units under an untransformed parent.
-    auto* drawCamera = e.Create("DrawCamera")->AddComponent<engine::Camera>();
-    drawCamera->orthographicSize(1);
-    drawCamera->cullingMask(1u << 0);
-    drawCamera->depth(0);
-    drawCamera->clearsScreen(true);
-    auto* strokes = e.Create("Parent");
+    s.drawCamera = e.Create("DrawCamera")->AddComponent<engine::Camera>();
+    s.drawCamera->orthographicSize(1);
+    s.drawCamera->cullingMask(1u << 0);
+    s.drawCamera->depth(0);
+    s.drawCamera->clearsScreen(true);
+    s.strokes = e.Create("Parent");
 
-    auto* uiRoot = e.Create("UIRoot");
-    uiRoot->layer(UI_LAYER);
-    auto* uiCamera = e.Create("UICamera", uiRoot)->AddComponent<engine::Camera>();
-    uiCamera->orthographicSize(kUiHeight / 2);
-    uiCamera->cullingMask(1u << UI_LAYER);
-    uiCamera->depth(1);
+    s.uiRoot = e.Create("UIRoot");
+    s.uiRoot->layer(SlateScene::UI_LAYER);
+    s.uiCamera = e.Create("UICamera", s.uiRoot)->AddComponent<engine::Camera>();
+    s.uiCamera->orthographicSize(kUiHeight / 2);
+    s.uiCamera->cullingMask(1u << SlateScene::UI_LAYER);
+    s.uiCamera->depth(1);
+}
 
-    auto* panelObject = e.Create("UIPanel", uiRoot);
-    auto* panel = panelObject->AddComponent<ui::Panel>();
-    panel->width(width);
-    panel->height(kUiHeight);
+// The UI panel with the slate board, and the notebook pages over it, all hidden until the menu
+// chooses one.
+void AddBoardAndPages(SlateParts& s) {
+    auto& e = s.e;
+    s.panelObject = e.Create("UIPanel", s.uiRoot);
+    s.panel = s.panelObject->AddComponent<ui::Panel>();
+    s.panel->width(s.width);
+    s.panel->height(kUiHeight);
 
-    auto* background = e.Create("BackGround", panelObject)->AddComponent<ui::TextureWidget>();
-    background->width(width);
-    background->height(kUiHeight);
-    background->depth(kDepthBackground);
+    s.background = e.Create("BackGround", s.panelObject)->AddComponent<ui::TextureWidget>();
+    s.background->width(s.width);
+    s.background->height(kUiHeight);
+    s.background->depth(kDepthBackground);
     // A named texture without pixels: the renderer paints the slate board for it.
-    background->mainTexture(std::make_shared<ui::Texture>(ui::Texture{"Slate", 0, 0, {}, 1}));
+    s.background->mainTexture(std::make_shared<ui::Texture>(ui::Texture{"Slate", 0, 0, {}, 1}));
 
-    // The notebook pages over the slate, all hidden until the menu chooses one.
-    const float drawWidth = width - 2 * kBand;
-    auto* white = e.Create("White_Page", panelObject);
-    auto* whiteSprite = AddSprite(white, "White_Page", kDepthWhitePage);
-    whiteSprite->width(drawWidth);
-    whiteSprite->height(kUiHeight);
-    white->SetActive(false);
+    s.white = e.Create("White_Page", s.panelObject);
+    s.whiteSprite = AddSprite(s.white, "White_Page", kDepthWhitePage);
+    s.whiteSprite->width(s.width - 2 * kBand);
+    s.whiteSprite->height(kUiHeight);
+    s.white->SetActive(false);
     auto page = [&](const char* name, const char* sprite) {
-        auto* o = e.Create(name, panelObject);
+        auto* o = e.Create(name, s.panelObject);
         AddSprite(o, sprite, kDepthNotebookPage);
         o->SetActive(false);
         return o;
     };
-    auto* english = page("English_NB", "Page_English");
-    auto* hindi = page("Hindi_NB", "Page_Hindi");
-    auto* math = page("Math_NB", "Page_Maths");
+    s.english = page("English_NB", "Page_English");
+    s.hindi = page("Hindi_NB", "Page_Hindi");
+    s.math = page("Math_NB", "Page_Maths");
+}
 
-    auto* slate = e.Create("ChalkSlate", panelObject);
-    auto* screen = slate->AddComponent<ChalkSlateScript>();
-    auto* canvas = slate->AddComponent<ChalkSlateDrawLine>();
+// The object that carries the board screen and the stroke canvas, and the dot under the finger.
+void AddDrawingComponents(SlateParts& s) {
+    s.slate = s.e.Create("ChalkSlate", s.panelObject);
+    s.screen = s.slate->AddComponent<ChalkSlateScript>();
+    s.canvas = s.slate->AddComponent<ChalkSlateDrawLine>();
+    s.dot = s.e.Create("DotIndicator", s.slate);
+    AddSprite(s.dot, "Dot_Indicator", kDepthDot);
+    s.dot->SetActive(false);
+}
 
-    auto* dot = e.Create("DotIndicator", slate);
-    AddSprite(dot, "Dot_Indicator", kDepthDot);
-    dot->SetActive(false);
-
-    // Left band, top to bottom: sound, home, edit, the seven colour crayons, zoom.
-    const float left = -width / 2 + kBand / 2;
-    auto leftY = [](int i) { return kUiHeight / 2 - kLeftSlot / 2 - kLeftSlot * static_cast<float>(i); };
-    const Vec2 round{90, 60};
-    // Marked crayons grow up to 1.2 wide and 1.35 high and then still fit the band and their slot.
-    const Vec2 crayon{78, (kLeftSlot - 0.5f) / 1.35f};
+// Left band, top to bottom: sound, home, edit, the seven colour crayons, zoom.
+void AddLeftBand(SlateParts& s) {
+    auto& e = s.e;
+    auto* canvas = s.canvas;
+    const float left = -s.width / 2 + kBand / 2;
+    auto at = [left](int slot) {
+        return Vec3{left, kUiHeight / 2 - kLeftSlot / 2 - kLeftSlot * static_cast<float>(slot), 0};
+    };
     // The toggle starts off; the board screen sets it from the stored preference.
-    auto* sound = Button(e, slate, "ExitButton", "Sound_Off_Button", {left, leftY(0), 0}, round);
-    auto* soundToggle = sound->AddComponent<ui::Toggle>();
+    s.sound = Button(e, s.slate, "ExitButton", "Sound_Off_Button", at(0), kRoundBox);
+    auto* soundToggle = s.sound->AddComponent<ui::Toggle>();
     soundToggle->depth(kDepthButton);
-    engine::Handle<ui::Sprite> soundSprite(sound->GetComponent<ui::Sprite>());
+    engine::Handle<ui::Sprite> soundSprite(s.sound->GetComponent<ui::Sprite>());
     soundToggle->onChange.Add([soundSprite](bool on) {
         if (auto* sprite = soundSprite.get()) sprite->spriteName(on ? "Sound_On_Button" : "Sound_Off_Button");
     });
-    screen->m_ExitButton = sound;
-    screen->m_HomeButton = Button(e, slate, "HomeButton", "Home_Button", {left, leftY(1), 0}, round);
-    canvas->m_EditButton = Button(e, slate, "EditButton", "Edit_Button", {left, leftY(2), 0}, round);
-    auto* custom = Button(e, slate, "ChooseColorButton", "Crayon_Custom", {left, leftY(3), 0}, crayon);
-    auto* outline = e.Create("ChooseColorOutterLine", custom);
+    s.screen->m_ExitButton = s.sound;
+    s.screen->m_HomeButton = Button(e, s.slate, "HomeButton", "Home_Button", at(1), kRoundBox);
+    canvas->m_EditButton = Button(e, s.slate, "EditButton", "Edit_Button", at(2), kRoundBox);
+    s.custom = Button(e, s.slate, "ChooseColorButton", "Crayon_Custom", at(3), kCrayonBox);
+    auto* outline = e.Create("ChooseColorOutterLine", s.custom);
     AddSprite(outline, "Crayon_Outline", kDepthOutline);
     outline->SetActive(false);
-    canvas->m_ChooseColorButton = custom;
+    canvas->m_ChooseColorButton = s.custom;
     canvas->m_ChooseColorOutterLine = outline;
-    canvas->m_RedColorButton = Button(e, slate, "RedColorButton", "Crayon_Red", {left, leftY(4), 0}, crayon);
-    canvas->m_YellowColorButton = Button(e, slate, "YellowColorButton", "Crayon_Yellow", {left, leftY(5), 0}, crayon);
-    canvas->m_BlueColorButton = Button(e, slate, "BlueColorButton", "Crayon_Blue", {left, leftY(6), 0}, crayon);
-    canvas->m_PurpleColorButton = Button(e, slate, "PurpleColorButton", "Crayon_Purple", {left, leftY(7), 0}, crayon);
-    canvas->m_OrangeColorButton = Button(e, slate, "OrangeColorButton", "Crayon_Orange", {left, leftY(8), 0}, crayon);
-    canvas->m_GreenColorButton = Button(e, slate, "GreenColorButton", "Crayon_Green", {left, leftY(9), 0}, crayon);
-    auto* zoom = e.Create("ZoomWidget", slate);
-    zoom->localPosition({left, leftY(10), 0});
+    canvas->m_RedColorButton = Button(e, s.slate, "RedColorButton", "Crayon_Red", at(4), kCrayonBox);
+    canvas->m_YellowColorButton = Button(e, s.slate, "YellowColorButton", "Crayon_Yellow", at(5), kCrayonBox);
+    canvas->m_BlueColorButton = Button(e, s.slate, "BlueColorButton", "Crayon_Blue", at(6), kCrayonBox);
+    canvas->m_PurpleColorButton = Button(e, s.slate, "PurpleColorButton", "Crayon_Purple", at(7), kCrayonBox);
+    canvas->m_OrangeColorButton = Button(e, s.slate, "OrangeColorButton", "Crayon_Orange", at(8), kCrayonBox);
+    canvas->m_GreenColorButton = Button(e, s.slate, "GreenColorButton", "Crayon_Green", at(9), kCrayonBox);
+    s.zoom = e.Create("ZoomWidget", s.slate);
+    s.zoom->localPosition(at(10));
     // The two share the band's width and the slot's height: each over 48 dp on a tablet.
     const Vec2 zoomBox{kBand / 2 - 1, kLeftSlot - 1};
-    auto* zoomIn = Button(e, zoom, "ZoomInButton", "ZoomIn_Button", {-kBand / 4, 0, 0}, zoomBox);
-    auto* zoomOut = Button(e, zoom, "ZoomOutButton", "ZoomOut_Button", {kBand / 4, 0, 0}, zoomBox);
+    s.zoomIn = Button(e, s.zoom, "ZoomInButton", "ZoomIn_Button", {-kBand / 4, 0, 0}, zoomBox);
+    s.zoomOut = Button(e, s.zoom, "ZoomOutButton", "ZoomOut_Button", {kBand / 4, 0, 0}, zoomBox);
+}
 
-    // Right band, top to bottom: the menu tab (built with the menu), play, loop, wipe, undo,
-    // the six width crayons.
-    const float right = width / 2 - kBand / 2;
-    auto rightY = [](int i) { return kUiHeight / 2 - kRightSlot / 2 - kRightSlot * static_cast<float>(i); };
-    auto* play = Button(e, slate, "PlayButton", "Play_Button", {right, rightY(1), 0}, round);
-    PlateLabel(e, play, "Play");
-    canvas->m_PlayButton = play;
-    canvas->m_PlayButtonImage = play->GetComponent<ui::Sprite>();
-    auto* loop = Button(e, slate, "PlayInLoopButton", "Loop_Button", {right, rightY(2), 0}, round);
-    PlateLabel(e, loop, "Loop OFF");
-    canvas->m_PlayInLoopButton = loop;
-    canvas->m_ReplayButton = Button(e, slate, "ReplayButton", "Duster_Button", {right, rightY(3), 0}, round);
-    canvas->m_UndoButton = Button(e, slate, "UndoButton", "Undo_Button", {right, rightY(4), 0}, round);
+// Right band, top to bottom: the menu tab (built with the menu), play, loop, wipe, undo, the six
+// width crayons.
+void AddRightBand(SlateParts& s) {
+    auto& e = s.e;
+    auto* canvas = s.canvas;
+    const float right = s.width / 2 - kBand / 2;
+    auto at = [right](int slot) {
+        return Vec3{right, kUiHeight / 2 - kRightSlot / 2 - kRightSlot * static_cast<float>(slot), 0};
+    };
+    s.play = Button(e, s.slate, "PlayButton", "Play_Button", at(1), kRoundBox);
+    PlateLabel(e, s.play, "Play");
+    canvas->m_PlayButton = s.play;
+    canvas->m_PlayButtonImage = s.play->GetComponent<ui::Sprite>();
+    s.loop = Button(e, s.slate, "PlayInLoopButton", "Loop_Button", at(2), kRoundBox);
+    PlateLabel(e, s.loop, "Loop OFF");
+    canvas->m_PlayInLoopButton = s.loop;
+    canvas->m_ReplayButton = Button(e, s.slate, "ReplayButton", "Duster_Button", at(3), kRoundBox);
+    canvas->m_UndoButton = Button(e, s.slate, "UndoButton", "Undo_Button", at(4), kRoundBox);
     engine::ObjectHandle* sizes[] = {&canvas->m_Size1_Button, &canvas->m_Size2_Button, &canvas->m_Size3_Button,
                                      &canvas->m_Size4_Button, &canvas->m_Size5_Button, &canvas->m_Size6_Button};
     for (int n = 1; n <= 6; ++n) {
-        auto* size = Button(e, slate, "Size" + std::to_string(n) + "_Button", "Size_Crayon",
-                            {right, rightY(4 + n), 0}, crayon);
+        auto* size = Button(e, s.slate, "Size" + std::to_string(n) + "_Button", "Size_Crayon", at(4 + n), kCrayonBox);
         // The stroke width it gives, drawn on the crayon.
         auto* stripe = AddSprite(e.Create("Width", size), "Size_Line", kDepthButtonDetail);
         stripe->height(3.0f * static_cast<float>(n));
         stripe->color({0.15f, 0.15f, 0.15f, 1});
         *sizes[n - 1] = size;
     }
+}
 
-    // The duster and its overlay wait hidden for a wipe.
-    auto* overlay = Shade(e, slate, "BlackDusterBg", "Duster_Overlay", kDepthDusterOverlay, width, 0)->gameObject();
-    overlay->SetActive(false);
-    auto* duster = e.Create("MovingDuster", slate);
-    duster->localPosition({454, 137, 0});
-    AddSprite(duster, "Duster", kDepthDuster);
-    duster->SetActive(false);
+// The duster and its overlay wait hidden for a wipe.
+void AddDuster(SlateParts& s) {
+    s.dusterOverlay = Shade(s.e, s.slate, "BlackDusterBg", "Duster_Overlay", kDepthDusterOverlay, s.width, 0)->gameObject();
+    s.dusterOverlay->SetActive(false);
+    s.duster = s.e.Create("MovingDuster", s.slate);
+    s.duster->localPosition({454, 137, 0});
+    AddSprite(s.duster, "Duster", kDepthDuster);
+    s.duster->SetActive(false);
+}
 
-    // The preview: a small camera over the slate, in the slate's own units, following the
-    // finger, and the image it renders into at the top left of the drawing area. Its depth
-    // keeps it from being taken for the UI camera.
-    auto* miniCamera = e.Create("MiniCamera", slate);
-    auto* mini = miniCamera->AddComponent<engine::Camera>();
+// The preview: a small camera over the slate, in the slate's own units, following the finger,
+// and the image it renders into at the top left of the drawing area. Its depth keeps it from
+// being taken for the UI camera.
+void AddPreview(SlateParts& s) {
+    auto& e = s.e;
+    s.miniCamera = e.Create("MiniCamera", s.slate);
+    auto* mini = s.miniCamera->AddComponent<engine::Camera>();
     mini->orthographicSize(60);
-    mini->cullingMask((1u << 0) | (1u << UI_LAYER));
+    mini->cullingMask((1u << 0) | (1u << SlateScene::UI_LAYER));
     mini->depth(-1);
-    auto* preview = e.Create("Tex_MiniMap", panelObject);
-    preview->localPosition({-width / 2 + kBand + kPreviewSize / 2 + 10, kUiHeight / 2 - kPreviewSize / 2 - 10, 0});
-    auto* previewTexture = preview->AddComponent<ui::TextureWidget>();
+    s.preview = e.Create("Tex_MiniMap", s.panelObject);
+    s.preview->localPosition(
+        {-s.width / 2 + kBand + kPreviewSize / 2 + 10, kUiHeight / 2 - kPreviewSize / 2 - 10, 0});
+    auto* previewTexture = s.preview->AddComponent<ui::TextureWidget>();
     previewTexture->width(kPreviewSize);
     previewTexture->height(kPreviewSize);
     previewTexture->depth(kDepthPreview);
@@ -425,68 +479,107 @@ void SlateScene::Build(engine::Engine& e) {
     texture->rgba.assign(static_cast<size_t>(texture->width * texture->height * 4), 0);
     previewTexture->mainTexture(texture);
     mini->targetTexture(texture);
-    preview->SetActive(false);
+    s.preview->SetActive(false);
+}
 
-    auto* picker = BuildPicker(e, panelObject);
-    auto* menu = BuildMenu(e, panelObject, width);
-    menu->m_ZoomWidget = zoom;
-    menu->m_ZoomInButton = zoomIn;
-    menu->m_ZoomOutButton = zoomOut;
-    menu->m_White_Page = white;
-    menu->m_English_NB = english;
-    menu->m_Hindi_NB = hindi;
-    menu->m_Math_NB = math;
-    BuildExitPanel(e, panelObject, width, *screen);
+// The menu shows the pages and zooms them.
+void JoinMenu(SlateParts& s) {
+    auto* menu = s.menu;
+    menu->m_ZoomWidget = s.zoom;
+    menu->m_ZoomInButton = s.zoomIn;
+    menu->m_ZoomOutButton = s.zoomOut;
+    menu->m_White_Page = s.white;
+    menu->m_English_NB = s.english;
+    menu->m_Hindi_NB = s.hindi;
+    menu->m_Math_NB = s.math;
+}
 
-    screen->chooseColorScript = picker;
-    screen->gameModeScript = menu;
-    screen->m_BackGround = background;
+void JoinBoardScreen(SlateParts& s) {
+    auto* screen = s.screen;
+    screen->chooseColorScript = s.picker;
+    screen->gameModeScript = s.menu;
+    screen->m_BackGround = s.background;
     screen->m_UnlitTransparentColored = "Unlit/Transparent Colored";
-    screen->m_MiniCamera = miniCamera;
-    screen->m_Tex_MiniMap = preview;
-    screen->m_UIPanel = panel;
-    screen->_DrawLine = canvas;
+    screen->m_MiniCamera = s.miniCamera;
+    screen->m_Tex_MiniMap = s.preview;
+    screen->m_UIPanel = s.panel;
+    screen->_DrawLine = s.canvas;
     screen->m_LoopBGSoundManager = Loop_BG_Sound_Manager::OBJECT_NAME;
+}
 
-    canvas->chooseColorScript = picker;
-    canvas->_WriteSceenScript = screen;
-    canvas->m_UIPanel = panel;
-    canvas->m_DotIndicator = dot;
-    canvas->m_MovingDuster = duster;
-    canvas->m_BlackDusterBg = overlay;
+void JoinCanvas(SlateParts& s) {
+    auto* canvas = s.canvas;
+    canvas->chooseColorScript = s.picker;
+    canvas->_WriteSceenScript = s.screen;
+    canvas->m_UIPanel = s.panel;
+    canvas->m_DotIndicator = s.dot;
+    canvas->m_MovingDuster = s.duster;
+    canvas->m_BlackDusterBg = s.dusterOverlay;
     canvas->_material = std::make_shared<engine::Material>(engine::Material{"Chalk", {1, 1, 1, 1}});
-    canvas->MyCamera = drawCamera;
-    canvas->m_Parent = strokes;
+    canvas->MyCamera = s.drawCamera;
+    canvas->m_Parent = s.strokes;
+}
 
-    layout->uiCamera = uiCamera;
-    layout->drawCamera = drawCamera;
-    layout->panel = panel;
-    auto* menuShade = menu->m_OverLayBg.get();
-    auto* menuPanel = menu->m_Bg.get();
-    auto* exitPanel = screen->m_Exit_Panel_p3.get();
+// What the layout sizes and places when the screen changes, then the first layout.
+void JoinAndApplyLayout(SlateParts& s) {
+    auto* layout = s.layout;
+    auto* canvas = s.canvas;
+    layout->uiCamera = s.uiCamera;
+    layout->drawCamera = s.drawCamera;
+    layout->panel = s.panel;
+    auto* menuShade = s.menu->m_OverLayBg.get();
+    auto* menuPanel = s.menu->m_Bg.get();
+    auto* exitPanel = s.screen->m_Exit_Panel_p3.get();
     if (!menuShade || !menuPanel || !exitPanel) throw engine::ArgumentNullError("the menu's panels or the exit panel");
-    layout->sheets = {background, overlay->GetComponent<ui::Sprite>(), menuShade->GetComponent<ui::Sprite>(),
+    layout->sheets = {s.background, s.dusterOverlay->GetComponent<ui::Sprite>(), menuShade->GetComponent<ui::Sprite>(),
                       exitPanel->GetComponentInChildren<ui::Sprite>()};  // its backdrop
-    layout->page = whiteSprite;
-    layout->leftBand = {sound,
-                        screen->m_HomeButton,
+    layout->page = s.whiteSprite;
+    layout->leftBand = {s.sound,
+                        s.screen->m_HomeButton,
                         canvas->m_EditButton,
-                        custom,
+                        s.custom,
                         canvas->m_RedColorButton,
                         canvas->m_YellowColorButton,
                         canvas->m_BlueColorButton,
                         canvas->m_PurpleColorButton,
                         canvas->m_OrangeColorButton,
                         canvas->m_GreenColorButton,
-                        zoom};
+                        s.zoom};
     // The top slot holds the menu's tab, which hangs off the menu's panel.
-    layout->rightBand = {{}, play, loop, canvas->m_ReplayButton, canvas->m_UndoButton};
-    for (auto* size : sizes) layout->rightBand.push_back(*size);
-    layout->menuAnchor = menu->gameObject();
+    layout->rightBand = {{}, s.play, s.loop, canvas->m_ReplayButton, canvas->m_UndoButton,
+                         canvas->m_Size1_Button, canvas->m_Size2_Button, canvas->m_Size3_Button,
+                         canvas->m_Size4_Button, canvas->m_Size5_Button, canvas->m_Size6_Button};
+    layout->menuAnchor = s.menu->gameObject();
     layout->menuPanel = menuPanel->GetComponent<ui::Sprite>();
-    layout->preview = preview;
+    layout->preview = s.preview;
     layout->Apply();
-    canvas->bKeepDrawings = true;
+}
+}  // namespace
+
+void SlateScene::RegisterSprites() {
+    for (const auto& s : kSprites) ui::SpriteAtlas::Register(s.name, s.width, s.height);
+}
+
+void SlateScene::Build(engine::Engine& e) {
+    // Sizes that follow the screen are set by the layout, here and whenever the screen changes.
+    SlateParts s{e, SlateLayout::ViewFor(e.screenWidth(), e.screenHeight()).width};
+    AddStartUpObjects(s);
+    AddCameras(s);
+    AddBoardAndPages(s);
+    AddDrawingComponents(s);
+    AddLeftBand(s);
+    AddRightBand(s);
+    AddDuster(s);
+    AddPreview(s);
+    s.picker = BuildPicker(e, s.panelObject);
+    s.menu = BuildMenu(e, s.panelObject, s.width);
+    BuildExitPanel(e, s.panelObject, s.width, *s.screen);
+
+    JoinMenu(s);
+    JoinBoardScreen(s);
+    JoinCanvas(s);
+    JoinAndApplyLayout(s);
+    s.canvas->bKeepDrawings = true;
 }
 
 void RegisterSlateScene() {

@@ -2,11 +2,24 @@
 #include <string>
 
 #include "SlateFixture.h"
+#include "prefs/DefaultLocalStorage.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 
 using engine::Color;
+
+namespace {
+// The app's backend, counting its flushes of the preference store.
+class CountingStorage : public DefaultLocalStorage {
+public:
+    int saves = 0;
+    void Save() override {
+        ++saves;
+        DefaultLocalStorage::Save();
+    }
+};
+}  // namespace
 
 class ColorPicker : public SlateFixture {
 protected:
@@ -124,4 +137,36 @@ TEST_F(ColorPicker, ReopeningStartsAgainFromTheStoredColour) {
     Open();
     EXPECT_FLOAT_EQ(Slider("RedSlider").value(), 51 / 255.0f);
     EXPECT_EQ(Text("RedValue"), "51");
+}
+
+TEST_F(ColorPicker, EachSliderMoveFlushesTheStoreOnceAndStillSlidersNever) {
+    Open();
+    auto counting = std::make_unique<CountingStorage>();
+    auto& saves = counting->saves;
+    LocalStorage::SetInstanceForTesting(std::move(counting));
+    Frames(3);
+    EXPECT_EQ(saves, 0) << "sliders that stay where they are";
+
+    struct Move {
+        const char* what;
+        float red, green;  // slider values
+        int saves;         // flushes for the frame after the move
+    };
+    // From the stored 66 and 194; 0.2 is level 51, and 0.2004 still rounds to 51.
+    const Move moves[] = {{"red moves", 0.2f, 194 / 255.0f, 1},
+                          {"red moves within its level", 0.2004f, 194 / 255.0f, 0},
+                          {"red and green move together", 1, 0, 2},
+                          {"nothing moves", 1, 0, 0}};
+    for (const auto& m : moves) {
+        Slider("RedSlider").value(m.red);
+        Slider("GreenSlider").value(m.green);
+        const int before = saves;
+        Frames(1);
+        EXPECT_EQ(saves - before, m.saves) << m.what;
+        // Still written while the sliders move: the store holds what they show.
+        EXPECT_EQ(engine::PreferenceStore::GetFloat("RED_COLOR"), std::nearbyint(m.red * 255.0f)) << m.what;
+        EXPECT_EQ(engine::PreferenceStore::GetFloat("GREEN_COLOR"), std::nearbyint(m.green * 255.0f)) << m.what;
+    }
+    EXPECT_EQ(Text("RedValue"), "255");
+    EXPECT_EQ(Text("GreenValue"), "0");
 }

@@ -126,7 +126,7 @@ TEST_F(Gallery, ADrawingReplaysStrokeByStrokeAtThePlaybackPace) {
 TEST_F(Gallery, DrawingOnADrawingMakesItTheSlatesAndKeepsTheSlatesOwnFirst) {
     KeepDrawings(2);  // 1 stroke, then 2 strokes (the newest)
     Stroke(5, -200);  // the slate's drawing now
-    const auto slate = Canvas().arrOfPosList;
+    const std::vector<std::vector<engine::Vec3>> slate = Canvas().arrOfPosList;
     auto& gallery = OpenGallery();
     Tap("Card2");  // the older, of one stroke
     const auto chosen = gallery.openStrokes();

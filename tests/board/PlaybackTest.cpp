@@ -35,7 +35,7 @@ TEST_F(Playback, APassKeepsTheFixedPaceAtAnyFrameRate) {
         for (size_t k = 0; k < c.strokes.size(); ++k) Stroke(c.strokes[k], 100.0f - 40.0f * static_cast<float>(k));
         auto& canvas = Canvas();
         ASSERT_EQ(canvas.arrOfPosList.size(), c.strokes.size());
-        const auto recorded = canvas.arrOfPosList;
+        const std::vector<std::vector<engine::Vec3>> recorded = canvas.arrOfPosList;
 
         Tap("PlayButton");
         const double t0 = engine->time();

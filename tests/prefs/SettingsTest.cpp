@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <cctype>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "prefs/PrefsFixture.h"
 #include "shell/Constants.h"
@@ -62,6 +66,31 @@ TEST_F(SettingsTest, PlainFieldsStartFreshAtEveryLaunch) {
     EXPECT_FALSE(next.bTapOnBoardButton);
     EXPECT_FALSE(next.isCapLockOn);
     EXPECT_FALSE(next.isShowDotsLine);
+}
+
+// The menu's pause flag (and every other plain field) stays in memory: a flush while it is set
+// writes only the persisted keys, and the next launch starts with it cleared.
+TEST_F(SettingsTest, APauseFlagSetDuringAFlushIsNotInTheFile) {
+    Settings& s = Settings::get();
+    s.isPauseScreenOpen = true;
+    s.iAdShowCounter = 4;
+    s.isCapLockOn = true;
+    s.iRed(10.0f);  // a persisted write, which flushes the store
+    LocalStorage::Instance().Save();
+
+    const std::string text = ReadFile(StoreFile());
+    const auto stored = nlohmann::json::parse(text);
+    std::set<std::string> keys;
+    for (const auto& entry : stored.at("entries").items()) keys.insert(entry.key());
+    EXPECT_EQ(keys, (std::set<std::string>{"__KEYS", "IS_GAME_SOUND", "AUTO_PLAY_MODE", "RED_COLOR", "GREEN_COLOR",
+                                           "BLUE_COLOR"}));
+    std::string lower = text;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(lower.find("pause"), std::string::npos) << text;
+
+    Restart();
+    EXPECT_FALSE(Settings::get().isPauseScreenOpen);
+    EXPECT_EQ(Settings::get().iRed(), 10.0f);
 }
 
 TEST_F(SettingsTest, StoredFirstRunValuesWinOverTheDefaultsAtTheNextLaunch) {

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 #include <numbers>
+#include <string>
 #include <vector>
 
+#include "platform/engine/Errors.h"
 #include "platform/engine/PlatformLog.h"
 #include "platform/ui/SpriteAtlas.h"
 
@@ -63,96 +67,137 @@ std::vector<std::string> Words(const std::string& name) {
     return words;
 }
 
-Entry Classify(const std::string& name) {
-    const auto words = Words(name);
-    auto has = [&](std::initializer_list<const char*> any) {
-        for (const auto& w : words)
+// The words of a sprite's name, asked about the way the classifying rules read.
+class NameWords {
+public:
+    explicit NameWords(const std::string& name) : words_(Words(name)) {}
+    bool has(std::initializer_list<const char*> any) const {
+        for (const auto& w : words_)
             for (const char* a : any)
                 if (w == a) return true;
         return false;
-    };
-    auto digit = [&]() {
-        for (const auto& w : words)
+    }
+    int digit() const {  // the first digit, 0 without one
+        for (const auto& w : words_)
             if (w.size() == 1 && std::isdigit(static_cast<unsigned char>(w[0]))) return w[0] - '0';
         return 0;
-    };
+    }
+
+private:
+    std::vector<std::string> words_;
+};
+
+Entry Is(Kind kind, int number = 0) {
+    Entry e;
+    e.kind = kind;
+    e.number = number;
+    return e;
+}
+
+// Names that pair a thing with a part of it, tested before the things alone: a letter's tile,
+// the duster's overlay, a crayon's ring, a bar, the wipe button, a width crayon.
+std::optional<Entry> PartOfSomething(const NameWords& w) {
+    if (w.has({"letter"}) && w.has({"bg", "background"})) return Is(Kind::LetterTile, std::max(1, w.digit()));
+    if (w.has({"overlay", "dark", "shade"}) && w.has({"duster", "wipe"})) return Is(Kind::DusterOverlay);
+    if (w.has({"outline", "select", "selected", "highlight", "ring"})) return Is(Kind::Outline);
+    if (w.has({"line", "stripe"})) return Is(Kind::White);
+    if (w.has({"duster", "wipe"}) && w.has({"button", "btn"})) return Is(Kind::Wipe);
+    // Without a digit: the crayon alone, the scene draws the width.
+    if (w.has({"size", "width"})) return Is(Kind::WidthCrayon, std::min(6, w.digit()));
+    return std::nullopt;
+}
+
+// A colour's crayon, or with slider/track the picker's track of that channel.
+std::optional<Entry> CrayonOrTrack(const NameWords& w) {
     static const std::vector<std::pair<const char*, Color>> kColours = {
         {"yellow", Rgb(255, 214, 0)},  {"red", Rgb(235, 40, 40)},    {"blue", Rgb(30, 110, 240)},
         {"purple", Rgb(150, 60, 200)}, {"orange", Rgb(255, 140, 0)}, {"green", Rgb(40, 190, 70)},
         {"custom", kWhite},            {"choose", kWhite},
     };
-    Entry e;
-    auto is = [&](Kind k) {
-        e.kind = k;
-        return e;
-    };
-    if (has({"letter"}) && has({"bg", "background"})) {
-        e.number = std::max(1, digit());
-        return is(Kind::LetterTile);
-    }
-    if (has({"overlay", "dark", "shade"}) && has({"duster", "wipe"})) return is(Kind::DusterOverlay);
-    if (has({"outline", "select", "selected", "highlight", "ring"})) return is(Kind::Outline);
-    if (has({"line", "stripe"})) return is(Kind::White);
-    if (has({"duster", "wipe"}) && has({"button", "btn"})) return is(Kind::Wipe);
-    if (has({"size", "width"})) {  // without a digit: the crayon alone, the scene draws the width
-        e.number = std::min(6, digit());
-        return is(Kind::WidthCrayon);
-    }
     for (const auto& [word, colour] : kColours) {
-        if (!has({word})) continue;
+        if (!w.has({word})) continue;
+        Entry e = Is(w.has({"slider", "track"}) ? Kind::Track : Kind::Crayon);
         e.color = colour;
-        if (!has({"slider", "track"})) return is(Kind::Crayon);
         // A channel's track runs from none of it to all of it.
-        if (word == std::string("red")) e.color = {1, 0, 0, 1};
-        if (word == std::string("green")) e.color = {0, 1, 0, 1};
-        if (word == std::string("blue")) e.color = {0, 0, 1, 1};
-        return is(Kind::Track);
+        if (e.kind == Kind::Track && word == std::string("red")) e.color = {1, 0, 0, 1};
+        if (e.kind == Kind::Track && word == std::string("green")) e.color = {0, 1, 0, 1};
+        if (e.kind == Kind::Track && word == std::string("blue")) e.color = {0, 0, 1, 1};
+        return e;
     }
-    if (has({"crayon", "colour", "color"}) && !has({"display", "swatch", "picker", "slider"}))
-        return is(Kind::Crayon);
-    if (has({"recording", "record"})) return is(Kind::Recording);
-    if (has({"play"})) return is(Kind::Play);
-    if (has({"next", "forward"})) return is(Kind::Next);
-    if (has({"previous", "prev", "backward"})) return is(Kind::Previous);
-    if (has({"loop", "repeat"})) return is(Kind::Loop);
-    if (has({"undo"})) return is(Kind::Undo);
-    if (has({"edit", "pencil"})) return is(Kind::Edit);
-    if (has({"home"})) return is(Kind::Home);
-    if (has({"mute"}) || (has({"sound", "music", "audio"}) && has({"off"}))) return is(Kind::SoundOff);
-    if (has({"sound", "music", "audio", "speaker"})) return is(Kind::SoundOn);
-    if (has({"plus"}) || (has({"zoom"}) && has({"in"}))) return is(Kind::ZoomIn);
-    if (has({"minus"}) || (has({"zoom"}) && has({"out"}))) return is(Kind::ZoomOut);
-    if (has({"share"})) return is(Kind::Share);
-    if (has({"rate", "star"})) return is(Kind::Rate);
-    if (has({"tab"})) return is(Kind::MenuTab);
-    if (has({"menu"})) {
-        e.number = has({"slate", "board"}) ? kBareSlate
-                   : has({"english"})      ? kFourLine
-                   : has({"hindi"})        ? kFiveLine
-                   : has({"math", "maths", "squared"}) ? kSquared
-                                                       : -1;
-        return is(e.number < 0 ? Kind::Menu : Kind::MenuEntry);
+    if (w.has({"crayon", "colour", "color"}) && !w.has({"display", "swatch", "picker", "slider"}))
+        return Is(Kind::Crayon);
+    return std::nullopt;
+}
+
+// The round buttons, each known by its symbol's word.
+std::optional<Entry> RoundButton(const NameWords& w) {
+    if (w.has({"recording", "record"})) return Is(Kind::Recording);
+    if (w.has({"play"})) return Is(Kind::Play);
+    if (w.has({"next", "forward"})) return Is(Kind::Next);
+    if (w.has({"previous", "prev", "backward"})) return Is(Kind::Previous);
+    if (w.has({"loop", "repeat"})) return Is(Kind::Loop);
+    if (w.has({"undo"})) return Is(Kind::Undo);
+    if (w.has({"edit", "pencil"})) return Is(Kind::Edit);
+    if (w.has({"home"})) return Is(Kind::Home);
+    if (w.has({"mute"}) || (w.has({"sound", "music", "audio"}) && w.has({"off"}))) return Is(Kind::SoundOff);
+    if (w.has({"sound", "music", "audio", "speaker"})) return Is(Kind::SoundOn);
+    if (w.has({"plus"}) || (w.has({"zoom"}) && w.has({"in"}))) return Is(Kind::ZoomIn);
+    if (w.has({"minus"}) || (w.has({"zoom"}) && w.has({"out"}))) return Is(Kind::ZoomOut);
+    if (w.has({"share"})) return Is(Kind::Share);
+    if (w.has({"rate", "star"})) return Is(Kind::Rate);
+    return std::nullopt;
+}
+
+// The menu's tab, panel and entries (an entry names its page), the other panels and the
+// exit panel's answers.
+std::optional<Entry> MenuOrPanel(const NameWords& w) {
+    if (w.has({"tab"})) return Is(Kind::MenuTab);
+    if (w.has({"menu"})) {
+        const int page = w.has({"slate", "board"})               ? kBareSlate
+                         : w.has({"english"})                    ? kFourLine
+                         : w.has({"hindi"})                      ? kFiveLine
+                         : w.has({"math", "maths", "squared"})   ? kSquared
+                                                                 : -1;
+        return page < 0 ? Is(Kind::Menu) : Is(Kind::MenuEntry, page);
     }
-    if (has({"plate", "tag"})) return is(Kind::Plate);
-    if (has({"picker"})) return is(Kind::Picker);
-    if (has({"exit", "quit"})) return is(Kind::Exit);
-    if (has({"banner"})) return is(Kind::Banner);
-    if (has({"close", "no", "cross", "cancel"})) return is(Kind::Close);
-    if (has({"yes", "ok", "tick", "done"})) return is(Kind::Yes);
-    if (has({"wipe", "clear", "erase"})) return is(Kind::Wipe);
-    if (has({"duster", "eraser"})) return is(Kind::Duster);
-    if (has({"slate", "board", "chalkboard", "blackboard"})) return is(Kind::Slate);
-    if (has({"english"})) return is(Kind::English);
-    if (has({"hindi"})) return is(Kind::Hindi);
-    if (has({"math", "maths", "squared", "grid"})) return is(Kind::Maths);
-    if (has({"page", "paper", "notebook"})) return is(Kind::Page);
-    if (has({"dot", "indicator", "finger"})) return is(Kind::Dot);
-    if (has({"swatch", "display", "preview"})) return is(Kind::Swatch);
-    if (has({"thumb", "knob", "handle"})) return is(Kind::Thumb);
-    if (has({"slider", "track", "bar"})) return is(Kind::Track);
-    if (has({"white", "blank", "pixel", "square", "fill", "background", "bg"})) return is(Kind::White);
-    if (has({"button", "btn"})) return is(Kind::Button);
-    return e;
+    if (w.has({"plate", "tag"})) return Is(Kind::Plate);
+    if (w.has({"picker"})) return Is(Kind::Picker);
+    if (w.has({"exit", "quit"})) return Is(Kind::Exit);
+    if (w.has({"banner"})) return Is(Kind::Banner);
+    if (w.has({"close", "no", "cross", "cancel"})) return Is(Kind::Close);
+    if (w.has({"yes", "ok", "tick", "done"})) return Is(Kind::Yes);
+    return std::nullopt;
+}
+
+// The wipe button and the duster, the board and the notebook pages.
+std::optional<Entry> DusterOrPage(const NameWords& w) {
+    if (w.has({"wipe", "clear", "erase"})) return Is(Kind::Wipe);
+    if (w.has({"duster", "eraser"})) return Is(Kind::Duster);
+    if (w.has({"slate", "board", "chalkboard", "blackboard"})) return Is(Kind::Slate);
+    if (w.has({"english"})) return Is(Kind::English);
+    if (w.has({"hindi"})) return Is(Kind::Hindi);
+    if (w.has({"math", "maths", "squared", "grid"})) return Is(Kind::Maths);
+    if (w.has({"page", "paper", "notebook"})) return Is(Kind::Page);
+    return std::nullopt;
+}
+
+// Small shapes, most of them white for the scene to tint.
+std::optional<Entry> PlainShape(const NameWords& w) {
+    if (w.has({"dot", "indicator", "finger"})) return Is(Kind::Dot);
+    if (w.has({"swatch", "display", "preview"})) return Is(Kind::Swatch);
+    if (w.has({"thumb", "knob", "handle"})) return Is(Kind::Thumb);
+    if (w.has({"slider", "track", "bar"})) return Is(Kind::Track);
+    if (w.has({"white", "blank", "pixel", "square", "fill", "background", "bg"})) return Is(Kind::White);
+    if (w.has({"button", "btn"})) return Is(Kind::Button);
+    return std::nullopt;
+}
+
+// The rule groups in the order they are tried; the first that knows the name decides.
+Entry Classify(const std::string& name) {
+    const NameWords words(name);
+    for (auto rule : {PartOfSomething, CrayonOrTrack, RoundButton, MenuOrPanel, DusterOrPage, PlainShape})
+        if (auto e = rule(words)) return *e;
+    return {};
 }
 
 SDL_Point SizeOf(Kind k) {
@@ -271,237 +316,300 @@ void Panel(Canvas& c, Color top, Color bottom, Color border) {
     c.GradientRoundRect(8, 8, w - 16, h - 20, 22, top, bottom);
 }
 
+// A crayon standing up: body, paper wrap, and a sharpened tip (turned to lie down later).
+void PaintCrayon(Canvas& c, Color col) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.FillRoundRect(w * 0.12f, h * 0.30f, w * 0.76f, h * 0.68f, w * 0.2f, Darker(col, 0.75f));
+    c.FillRoundRect(w * 0.14f, h * 0.30f, w * 0.70f, h * 0.66f, w * 0.18f, col);
+    c.FillRoundRect(w * 0.14f, h * 0.48f, w * 0.70f, h * 0.30f, 4, Lighter(col, 0.35f));
+    c.Line(w * 0.2f, h * 0.52f, w * 0.78f, h * 0.52f, 3, Darker(col, 0.7f));
+    c.Line(w * 0.2f, h * 0.74f, w * 0.78f, h * 0.74f, 3, Darker(col, 0.7f));
+    c.FillTriangle({w * 0.14f, h * 0.32f}, {w * 0.84f, h * 0.32f}, {w * 0.5f, h * 0.05f}, Darker(col, 0.9f));
+    c.FillCircle(w * 0.5f, h * 0.08f, w * 0.08f, Darker(col, 0.9f));
+    c.FillRoundRect(w * 0.24f, h * 0.34f, w * 0.12f, h * 0.56f, w * 0.06f, {1, 1, 1, 0.35f});
+}
+
+// A white disc with a dot for width 1..6, bigger with each (no dot for 0).
+void PaintWidthCrayon(Canvas& c, int width) {
+    const float s = static_cast<float>(c.width());
+    c.FillCircle(s / 2, s / 2 + 2, s / 2 - 4, {0, 0, 0, 0.2f});
+    c.FillCircle(s / 2, s / 2, s / 2 - 4, Rgb(250, 250, 250));
+    c.StrokeCircle(s / 2, s / 2, s / 2 - 6, 3, Rgb(200, 200, 210));
+    const float r = 3.0f + 5.0f * static_cast<float>(width);
+    if (width > 0) c.FillCircle(s / 2, s / 2, r, kInk);
+}
+
+// The white symbols of the round buttons, on a square of side s; `base` is the button's colour.
+void RecordSymbol(Canvas& c, float s, Color base) {
+    c.FillCircle(s / 2, s / 2, s * 0.2f, kWhite);
+    c.FillCircle(s / 2, s / 2, s * 0.13f, base);
+}
+
+void PlaySymbol(Canvas& c, float s, Color) {
+    c.FillTriangle({s * 0.38f, s * 0.28f}, {s * 0.38f, s * 0.72f}, {s * 0.74f, s * 0.5f}, kWhite);
+}
+
+// An arrow with a shaft, to the right (dir 1) or the left (dir -1).
+void Arrow(Canvas& c, float s, float dir) {
+    c.Line(s * (0.5f - 0.2f * dir), s * 0.5f, s * (0.5f + 0.08f * dir), s * 0.5f, s * 0.12f, kWhite);
+    c.FillTriangle({s * (0.5f + 0.26f * dir), s * 0.5f}, {s * (0.5f + 0.02f * dir), s * 0.27f},
+                   {s * (0.5f + 0.02f * dir), s * 0.73f}, kWhite);
+}
+void NextSymbol(Canvas& c, float s, Color) { Arrow(c, s, 1.0f); }
+void PreviousSymbol(Canvas& c, float s, Color) { Arrow(c, s, -1.0f); }
+
+// Round and round: a closed ring of two arrows chasing each other.
+void LoopSymbol(Canvas& c, float s, Color) {
+    const float r = s * 0.22f;
+    for (int half = 0; half < 2; ++half) {
+        const float from = kPi * (0.15f + static_cast<float>(half));
+        const float to = from + kPi * 0.78f;
+        Arc(c, s / 2, s / 2, r, from, to, s * 0.065f, kWhite);
+        Arrowhead(c, s / 2 + r * std::cos(to), s / 2 + r * std::sin(to), to + kPi / 2, s * 0.11f, kWhite);
+    }
+}
+
+// One step back: a straight arrow to the left with a hook at its tail, no ring.
+void UndoSymbol(Canvas& c, float s, Color) {
+    c.Line(s * 0.36f, s * 0.40f, s * 0.60f, s * 0.40f, s * 0.08f, kWhite);
+    Arc(c, s * 0.60f, s * 0.53f, s * 0.13f, -kPi / 2, kPi / 2, s * 0.08f, kWhite);
+    c.Line(s * 0.60f, s * 0.66f, s * 0.44f, s * 0.66f, s * 0.08f, kWhite);
+    c.FillTriangle({s * 0.20f, s * 0.40f}, {s * 0.38f, s * 0.26f}, {s * 0.38f, s * 0.54f}, kWhite);
+}
+
+void EditSymbol(Canvas& c, float s, Color) {
+    c.Line(s * 0.32f, s * 0.68f, s * 0.66f, s * 0.34f, s * 0.12f, kWhite);
+    c.FillTriangle({s * 0.25f, s * 0.75f}, {s * 0.27f, s * 0.6f}, {s * 0.40f, s * 0.73f}, kWhite);
+}
+
+void HomeSymbol(Canvas& c, float s, Color base) {
+    c.FillTriangle({s * 0.22f, s * 0.52f}, {s * 0.78f, s * 0.52f}, {s * 0.5f, s * 0.24f}, kWhite);
+    c.FillRoundRect(s * 0.31f, s * 0.48f, s * 0.38f, s * 0.26f, 3, kWhite);
+    c.FillRoundRect(s * 0.45f, s * 0.58f, s * 0.1f, s * 0.16f, 2, base);  // the door
+}
+
+void SoundOnSymbol(Canvas& c, float s, Color) {
+    Speaker(c, s);
+    Arc(c, s * 0.5f, s * 0.5f, s * 0.12f, -kPi / 3, kPi / 3, s * 0.05f, kWhite);
+    Arc(c, s * 0.5f, s * 0.5f, s * 0.22f, -kPi / 3, kPi / 3, s * 0.05f, kWhite);
+}
+
+void SoundOffSymbol(Canvas& c, float s, Color) {
+    Speaker(c, s);
+    c.Line(s * 0.58f, s * 0.40f, s * 0.76f, s * 0.60f, s * 0.06f, kWhite);
+    c.Line(s * 0.76f, s * 0.40f, s * 0.58f, s * 0.60f, s * 0.06f, kWhite);
+}
+
+// A magnifier: "zoom in" makes the page smaller, so it shows a minus; "zoom out" makes it
+// larger and shows a plus.
+void Magnifier(Canvas& c, float s, bool plus) {
+    const float cx = s * 0.44f, cy = s * 0.44f, r = s * 0.2f;
+    c.Line(cx + r * 0.7f, cy + r * 0.7f, s * 0.74f, s * 0.74f, s * 0.1f, kWhite);
+    c.StrokeCircle(cx, cy, r, s * 0.06f, kWhite);
+    c.Line(cx - r * 0.55f, cy, cx + r * 0.55f, cy, s * 0.07f, kWhite);
+    if (plus) c.Line(cx, cy - r * 0.55f, cx, cy + r * 0.55f, s * 0.07f, kWhite);
+}
+void ZoomInSymbol(Canvas& c, float s, Color) { Magnifier(c, s, false); }
+void ZoomOutSymbol(Canvas& c, float s, Color) { Magnifier(c, s, true); }
+
+void ShareSymbol(Canvas& c, float s, Color) {
+    c.Line(s * 0.36f, s * 0.5f, s * 0.64f, s * 0.34f, s * 0.05f, kWhite);
+    c.Line(s * 0.36f, s * 0.5f, s * 0.64f, s * 0.66f, s * 0.05f, kWhite);
+    c.FillCircle(s * 0.36f, s * 0.5f, s * 0.09f, kWhite);
+    c.FillCircle(s * 0.64f, s * 0.34f, s * 0.09f, kWhite);
+    c.FillCircle(s * 0.64f, s * 0.66f, s * 0.09f, kWhite);
+}
+
+void StarSymbol(Canvas& c, float s, Color) {
+    const float cx = s / 2, cy = s * 0.52f, R = s * 0.26f, r = s * 0.11f;
+    for (int i = 0; i < 5; ++i) {
+        const float a = -kPi / 2 + 2 * kPi * static_cast<float>(i) / 5;
+        const float b = a + kPi / 5, bb = a - kPi / 5;
+        c.FillTriangle({cx + R * std::cos(a), cy + R * std::sin(a)}, {cx + r * std::cos(b), cy + r * std::sin(b)},
+                       {cx + r * std::cos(bb), cy + r * std::sin(bb)}, kWhite);
+    }
+    c.FillCircle(cx, cy, r, kWhite);
+}
+
+void CrossSymbol(Canvas& c, float s, Color) {
+    c.Line(s * 0.34f, s * 0.34f, s * 0.66f, s * 0.66f, s * 0.1f, kWhite);
+    c.Line(s * 0.66f, s * 0.34f, s * 0.34f, s * 0.66f, s * 0.1f, kWhite);
+}
+
+void TickSymbol(Canvas& c, float s, Color) {
+    c.Line(s * 0.30f, s * 0.52f, s * 0.45f, s * 0.67f, s * 0.1f, kWhite);
+    c.Line(s * 0.45f, s * 0.67f, s * 0.72f, s * 0.36f, s * 0.1f, kWhite);
+}
+
+// A small duster: its wooden back and white felt.
+void DusterSymbol(Canvas& c, float s, Color) {
+    c.FillRoundRect(s * 0.24f, s * 0.40f, s * 0.52f, s * 0.16f, 5, Rgb(180, 120, 70));
+    c.FillRoundRect(s * 0.24f, s * 0.55f, s * 0.52f, s * 0.10f, 4, kWhite);
+    c.Line(s * 0.3f, s * 0.74f, s * 0.7f, s * 0.74f, 3, {1, 1, 1, 0.6f});
+}
+
+void PaintRoundButton(Canvas& c, Kind kind) {
+    using Symbol = void (*)(Canvas&, float, Color);
+    struct Look {
+        Kind kind;
+        Color base;
+        Symbol symbol;  // none on the plain button
+    };
+    static const Look kLooks[] = {
+        {Kind::Recording, Rgb(240, 60, 60), RecordSymbol},  {Kind::Play, Rgb(50, 190, 80), PlaySymbol},
+        {Kind::Next, Rgb(255, 140, 30), NextSymbol},        {Kind::Previous, Rgb(255, 140, 30), PreviousSymbol},
+        {Kind::Loop, Rgb(40, 160, 230), LoopSymbol},        {Kind::Undo, Rgb(255, 160, 30), UndoSymbol},
+        {Kind::Edit, Rgb(160, 90, 220), EditSymbol},        {Kind::Home, Rgb(255, 120, 160), HomeSymbol},
+        {Kind::SoundOn, Rgb(40, 190, 160), SoundOnSymbol},  {Kind::SoundOff, Rgb(150, 150, 160), SoundOffSymbol},
+        {Kind::ZoomIn, Rgb(60, 140, 230), ZoomInSymbol},    {Kind::ZoomOut, Rgb(40, 170, 110), ZoomOutSymbol},
+        {Kind::Share, Rgb(60, 170, 240), ShareSymbol},      {Kind::Rate, Rgb(255, 190, 20), StarSymbol},
+        {Kind::Close, Rgb(235, 70, 70), CrossSymbol},       {Kind::Yes, Rgb(50, 190, 80), TickSymbol},
+        {Kind::Wipe, Rgb(90, 110, 200), DusterSymbol},      {Kind::Button, Rgb(255, 140, 60), nullptr},
+    };
+    const auto look = std::find_if(std::begin(kLooks), std::end(kLooks), [kind](const Look& l) { return l.kind == kind; });
+    if (look == std::end(kLooks))
+        throw engine::InvalidOperationError("the art book has no round button of kind " + std::to_string(static_cast<int>(kind)));
+    ButtonBase(c, look->base);
+    if (look->symbol) look->symbol(c, static_cast<float>(c.width()), look->base);
+}
+
+// The duster: a wooden back with a shine over white felt, its shadow under it.
+void PaintDuster(Canvas& c) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.FillRoundRect(6, h * 0.58f + 4, w - 12, h * 0.38f, 14, {0, 0, 0, 0.25f});
+    c.FillRoundRect(6, 6, w - 12, h * 0.58f, 24, Rgb(170, 105, 55));
+    c.FillRoundRect(14, 12, w - 28, h * 0.2f, 16, {1, 1, 1, 0.18f});
+    c.FillRoundRect(6, h * 0.56f, w - 12, h * 0.38f, 12, Rgb(245, 245, 240));
+    for (float x = 24; x < w - 20; x += 18) c.Line(x, h * 0.62f, x, h * 0.88f, 2, Rgb(215, 215, 210));
+}
+
+// The green board in its wooden frame.
+void PaintSlate(Canvas& c) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.FillRoundRect(0, 0, w, h, 30, Rgb(150, 95, 45));
+    c.FillRoundRect(6, 6, w - 12, h - 12, 26, Rgb(185, 125, 65));
+    for (float y = 14; y < 40; y += 7) c.Line(20, y, w - 20, y, 1.5f, Rgb(160, 100, 50, 0.5f));
+    const float f = 34;
+    c.FillRoundRect(f - 4, f - 4, w - 2 * f + 8, h - 2 * f + 8, 12, Rgb(110, 70, 30));
+    c.GradientRoundRect(f, f, w - 2 * f, h - 2 * f, 10, Rgb(40, 95, 60), Rgb(28, 72, 46));
+    // Faint chalk haze, so the board looks used and friendly.
+    for (int i = 0; i < 9; ++i) {
+        const float x = f + 80 + static_cast<float>((i * 397) % 1100);
+        const float y = f + 60 + static_cast<float>((i * 211) % 560);
+        if (x < w - f - 40 && y < h - f - 40) c.FillCircle(x, y, 40 + static_cast<float>(i % 3) * 15, {1, 1, 1, 0.012f});
+    }
+}
+
+// The menu's orange tab with three white bars.
+void PaintMenuTab(Canvas& c) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.FillRoundRect(0, 0, w, h, 24, Rgb(255, 150, 40));
+    c.FillRoundRect(6, 6, w - 12, h - 12, 20, Rgb(255, 180, 70));
+    for (int i = -1; i <= 1; ++i)
+        c.Line(w * 0.3f, h / 2 + static_cast<float>(i) * 18, w * 0.7f, h / 2 + static_cast<float>(i) * 18, 8, kWhite);
+}
+
+// A light card: the page's picture at the left, room for its word at the right.
+void PaintMenuEntry(Canvas& c, int page) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.FillRoundRect(0, 6, w, h - 6, 30, {0, 0, 0, 0.2f});
+    c.FillRoundRect(0, 0, w, h - 6, 30, Rgb(255, 150, 40));
+    c.FillRoundRect(6, 6, w - 12, h - 18, 24, Rgb(255, 250, 238));
+    Thumbnail(c, 22, 22, h * 0.95f, h - 50, page);
+}
+
+// The dark plate under a button's word.
+void PaintPlate(Canvas& c) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.FillRoundRect(0, 0, w, h, h / 2, Rgb(20, 20, 34));
+    c.FillRoundRect(2, 2, w - 4, h - 4, h / 2 - 2, Rgb(40, 40, 60));
+}
+
+void PaintBanner(Canvas& c) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.GradientRoundRect(0, 0, w, h, 10, Rgb(255, 255, 255), Rgb(230, 236, 245));
+    c.FillRoundRect(0, h - 4, w, 4, 0, Rgb(200, 205, 215));
+}
+
+// Letter tiles N = 1, 2, ... take the six tile colours in turn.
+void PaintLetterTile(Canvas& c, int number) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    static const Color kTiles[] = {Rgb(255, 110, 110), Rgb(255, 170, 50), Rgb(250, 210, 40),
+                                   Rgb(80, 200, 110), Rgb(70, 160, 240), Rgb(170, 110, 230)};
+    const Color col = kTiles[(number - 1) % 6];
+    c.FillRoundRect(4, 8, w - 8, h - 10, 24, Darker(col, 0.75f));
+    c.FillRoundRect(4, 4, w - 8, h - 12, 24, col);
+    c.FillRoundRect(16, 10, w - 32, h * 0.22f, 12, {1, 1, 1, 0.3f});
+}
+
+// The finger dot: a soft white rim around a white disc.
+void PaintDot(Canvas& c) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.FillCircle(w / 2, h / 2, w / 2 - 2, {1, 1, 1, 0.5f});
+    c.FillCircle(w / 2, h / 2, w / 2 - 10, kWhite);
+}
+
+// Untinted: white; a channel's track runs from black to that channel in full.
+void PaintTrack(Canvas& c, Color to) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.FillRoundRect(0, 0, w, h, h / 2, Rgb(120, 120, 130));
+    const float inset = 2;
+    const float r = h / 2 - inset;
+    for (float x = inset; x < w - inset; x += 1) {
+        const float t = (x - inset) / (w - 2 * inset - 1);
+        const Color col = to == kWhite ? kWhite : Color{to.r * t, to.g * t, to.b * t, 1};
+        // A column of the rounded bar: shorter at the round ends.
+        const float dx = std::max(0.0f, std::max(r + inset - x, x - (w - r - inset)));
+        const float half = std::sqrt(std::max(0.0f, r * r - dx * dx));
+        c.FillRoundRect(x, h / 2 - half, 1.0f, 2 * half, 0, col);
+    }
+}
+
+void PaintThumb(Canvas& c) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.FillCircle(w / 2, h / 2 + 2, w / 2 - 2, {0, 0, 0, 0.25f});
+    c.FillCircle(w / 2, h / 2, w / 2 - 3, kWhite);
+    c.StrokeCircle(w / 2, h / 2, w / 2 - 5, 3, Rgb(180, 180, 190));
+}
+
+// A plain tile that is clearly a stand-in: grey with a darker border.
+void PaintStandIn(Canvas& c) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.FillRoundRect(0, 0, w, h, 8, Rgb(150, 150, 150));
+    c.FillRoundRect(4, 4, w - 8, h - 8, 6, Rgb(205, 205, 205));
+}
+
 void PaintKind(Canvas& c, const Entry& e) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
-    const float s = w;
     switch (e.kind) {
-        case Kind::Crayon: {
-            const Color col = e.color;
-            // Body, paper wrap, and a sharpened tip pointing up.
-            c.FillRoundRect(w * 0.12f, h * 0.30f, w * 0.76f, h * 0.68f, w * 0.2f, Darker(col, 0.75f));
-            c.FillRoundRect(w * 0.14f, h * 0.30f, w * 0.70f, h * 0.66f, w * 0.18f, col);
-            c.FillRoundRect(w * 0.14f, h * 0.48f, w * 0.70f, h * 0.30f, 4, Lighter(col, 0.35f));
-            c.Line(w * 0.2f, h * 0.52f, w * 0.78f, h * 0.52f, 3, Darker(col, 0.7f));
-            c.Line(w * 0.2f, h * 0.74f, w * 0.78f, h * 0.74f, 3, Darker(col, 0.7f));
-            c.FillTriangle({w * 0.14f, h * 0.32f}, {w * 0.84f, h * 0.32f}, {w * 0.5f, h * 0.05f}, Darker(col, 0.9f));
-            c.FillCircle(w * 0.5f, h * 0.08f, w * 0.08f, Darker(col, 0.9f));
-            c.FillRoundRect(w * 0.24f, h * 0.34f, w * 0.12f, h * 0.56f, w * 0.06f, {1, 1, 1, 0.35f});
-            break;
-        }
-        case Kind::WidthCrayon: {
-            c.FillCircle(s / 2, s / 2 + 2, s / 2 - 4, {0, 0, 0, 0.2f});
-            c.FillCircle(s / 2, s / 2, s / 2 - 4, Rgb(250, 250, 250));
-            c.StrokeCircle(s / 2, s / 2, s / 2 - 6, 3, Rgb(200, 200, 210));
-            const float r = 3.0f + 5.0f * static_cast<float>(e.number);  // widths 1..6 grow visibly
-            if (e.number > 0) c.FillCircle(s / 2, s / 2, r, kInk);
-            break;
-        }
-        case Kind::Recording:
-            ButtonBase(c, Rgb(240, 60, 60));
-            c.FillCircle(s / 2, s / 2, s * 0.2f, kWhite);
-            c.FillCircle(s / 2, s / 2, s * 0.13f, Rgb(240, 60, 60));
-            break;
-        case Kind::Play:
-            ButtonBase(c, Rgb(50, 190, 80));
-            c.FillTriangle({s * 0.38f, s * 0.28f}, {s * 0.38f, s * 0.72f}, {s * 0.74f, s * 0.5f}, kWhite);
-            break;
-        case Kind::Next:
-        case Kind::Previous: {
-            ButtonBase(c, Rgb(255, 140, 30));
-            const float dir = e.kind == Kind::Next ? 1.0f : -1.0f;  // an arrow with a shaft
-            c.Line(s * (0.5f - 0.2f * dir), s * 0.5f, s * (0.5f + 0.08f * dir), s * 0.5f, s * 0.12f, kWhite);
-            c.FillTriangle({s * (0.5f + 0.26f * dir), s * 0.5f}, {s * (0.5f + 0.02f * dir), s * 0.27f},
-                           {s * (0.5f + 0.02f * dir), s * 0.73f}, kWhite);
-            break;
-        }
-        case Kind::Loop: {
-            // Round and round: a closed ring of two arrows chasing each other.
-            ButtonBase(c, Rgb(40, 160, 230));
-            const float r = s * 0.22f;
-            for (int half = 0; half < 2; ++half) {
-                const float from = kPi * (0.15f + static_cast<float>(half));
-                const float to = from + kPi * 0.78f;
-                Arc(c, s / 2, s / 2, r, from, to, s * 0.065f, kWhite);
-                Arrowhead(c, s / 2 + r * std::cos(to), s / 2 + r * std::sin(to), to + kPi / 2, s * 0.11f, kWhite);
-            }
-            break;
-        }
-        case Kind::Undo:
-            // One step back: a straight arrow to the left with a hook at its tail, no ring.
-            ButtonBase(c, Rgb(255, 160, 30));
-            c.Line(s * 0.36f, s * 0.40f, s * 0.60f, s * 0.40f, s * 0.08f, kWhite);
-            Arc(c, s * 0.60f, s * 0.53f, s * 0.13f, -kPi / 2, kPi / 2, s * 0.08f, kWhite);
-            c.Line(s * 0.60f, s * 0.66f, s * 0.44f, s * 0.66f, s * 0.08f, kWhite);
-            c.FillTriangle({s * 0.20f, s * 0.40f}, {s * 0.38f, s * 0.26f}, {s * 0.38f, s * 0.54f}, kWhite);
-            break;
-        case Kind::Edit:
-            ButtonBase(c, Rgb(160, 90, 220));
-            c.Line(s * 0.32f, s * 0.68f, s * 0.66f, s * 0.34f, s * 0.12f, kWhite);
-            c.FillTriangle({s * 0.25f, s * 0.75f}, {s * 0.27f, s * 0.6f}, {s * 0.40f, s * 0.73f}, kWhite);
-            break;
-        case Kind::Home:
-            ButtonBase(c, Rgb(255, 120, 160));
-            c.FillTriangle({s * 0.22f, s * 0.52f}, {s * 0.78f, s * 0.52f}, {s * 0.5f, s * 0.24f}, kWhite);
-            c.FillRoundRect(s * 0.31f, s * 0.48f, s * 0.38f, s * 0.26f, 3, kWhite);
-            c.FillRoundRect(s * 0.45f, s * 0.58f, s * 0.1f, s * 0.16f, 2, Rgb(255, 120, 160));
-            break;
-        case Kind::SoundOn:
-            ButtonBase(c, Rgb(40, 190, 160));
-            Speaker(c, s);
-            Arc(c, s * 0.5f, s * 0.5f, s * 0.12f, -kPi / 3, kPi / 3, s * 0.05f, kWhite);
-            Arc(c, s * 0.5f, s * 0.5f, s * 0.22f, -kPi / 3, kPi / 3, s * 0.05f, kWhite);
-            break;
-        case Kind::SoundOff:
-            ButtonBase(c, Rgb(150, 150, 160));
-            Speaker(c, s);
-            c.Line(s * 0.58f, s * 0.40f, s * 0.76f, s * 0.60f, s * 0.06f, kWhite);
-            c.Line(s * 0.76f, s * 0.40f, s * 0.58f, s * 0.60f, s * 0.06f, kWhite);
-            break;
-        case Kind::ZoomIn:
-        case Kind::ZoomOut: {
-            // A magnifier: "zoom in" makes the page smaller, so it shows a minus; "zoom out"
-            // makes it larger and shows a plus.
-            ButtonBase(c, e.kind == Kind::ZoomIn ? Rgb(60, 140, 230) : Rgb(40, 170, 110));
-            const float cx = s * 0.44f, cy = s * 0.44f, r = s * 0.2f;
-            c.Line(cx + r * 0.7f, cy + r * 0.7f, s * 0.74f, s * 0.74f, s * 0.1f, kWhite);
-            c.StrokeCircle(cx, cy, r, s * 0.06f, kWhite);
-            c.Line(cx - r * 0.55f, cy, cx + r * 0.55f, cy, s * 0.07f, kWhite);
-            if (e.kind == Kind::ZoomOut) c.Line(cx, cy - r * 0.55f, cx, cy + r * 0.55f, s * 0.07f, kWhite);
-            break;
-        }
-        case Kind::Share:
-            ButtonBase(c, Rgb(60, 170, 240));
-            c.Line(s * 0.36f, s * 0.5f, s * 0.64f, s * 0.34f, s * 0.05f, kWhite);
-            c.Line(s * 0.36f, s * 0.5f, s * 0.64f, s * 0.66f, s * 0.05f, kWhite);
-            c.FillCircle(s * 0.36f, s * 0.5f, s * 0.09f, kWhite);
-            c.FillCircle(s * 0.64f, s * 0.34f, s * 0.09f, kWhite);
-            c.FillCircle(s * 0.64f, s * 0.66f, s * 0.09f, kWhite);
-            break;
-        case Kind::Rate: {
-            ButtonBase(c, Rgb(255, 190, 20));
-            const float cx = s / 2, cy = s * 0.52f, R = s * 0.26f, r = s * 0.11f;
-            for (int i = 0; i < 5; ++i) {
-                const float a = -kPi / 2 + 2 * kPi * static_cast<float>(i) / 5;
-                const float b = a + kPi / 5, bb = a - kPi / 5;
-                c.FillTriangle({cx + R * std::cos(a), cy + R * std::sin(a)}, {cx + r * std::cos(b), cy + r * std::sin(b)},
-                               {cx + r * std::cos(bb), cy + r * std::sin(bb)}, kWhite);
-            }
-            c.FillCircle(cx, cy, r, kWhite);
-            break;
-        }
-        case Kind::Close:
-            ButtonBase(c, Rgb(235, 70, 70));
-            c.Line(s * 0.34f, s * 0.34f, s * 0.66f, s * 0.66f, s * 0.1f, kWhite);
-            c.Line(s * 0.66f, s * 0.34f, s * 0.34f, s * 0.66f, s * 0.1f, kWhite);
-            break;
-        case Kind::Yes:
-            ButtonBase(c, Rgb(50, 190, 80));
-            c.Line(s * 0.30f, s * 0.52f, s * 0.45f, s * 0.67f, s * 0.1f, kWhite);
-            c.Line(s * 0.45f, s * 0.67f, s * 0.72f, s * 0.36f, s * 0.1f, kWhite);
-            break;
-        case Kind::Wipe:
-            ButtonBase(c, Rgb(90, 110, 200));
-            c.FillRoundRect(s * 0.24f, s * 0.40f, s * 0.52f, s * 0.16f, 5, Rgb(180, 120, 70));
-            c.FillRoundRect(s * 0.24f, s * 0.55f, s * 0.52f, s * 0.10f, 4, kWhite);
-            c.Line(s * 0.3f, s * 0.74f, s * 0.7f, s * 0.74f, 3, {1, 1, 1, 0.6f});
-            break;
-        case Kind::DusterOverlay:  // the scene fades it in with its alpha
-            c.Clear({0, 0, 0, 1});
-            break;
-        case Kind::Duster:
-            c.FillRoundRect(6, h * 0.58f + 4, w - 12, h * 0.38f, 14, {0, 0, 0, 0.25f});
-            c.FillRoundRect(6, 6, w - 12, h * 0.58f, 24, Rgb(170, 105, 55));
-            c.FillRoundRect(14, 12, w - 28, h * 0.2f, 16, {1, 1, 1, 0.18f});
-            c.FillRoundRect(6, h * 0.56f, w - 12, h * 0.38f, 12, Rgb(245, 245, 240));
-            for (float x = 24; x < w - 20; x += 18) c.Line(x, h * 0.62f, x, h * 0.88f, 2, Rgb(215, 215, 210));
-            break;
-        case Kind::Slate: {
-            c.FillRoundRect(0, 0, w, h, 30, Rgb(150, 95, 45));
-            c.FillRoundRect(6, 6, w - 12, h - 12, 26, Rgb(185, 125, 65));
-            for (float y = 14; y < 40; y += 7) c.Line(20, y, w - 20, y, 1.5f, Rgb(160, 100, 50, 0.5f));
-            const float f = 34;
-            c.FillRoundRect(f - 4, f - 4, w - 2 * f + 8, h - 2 * f + 8, 12, Rgb(110, 70, 30));
-            c.GradientRoundRect(f, f, w - 2 * f, h - 2 * f, 10, Rgb(40, 95, 60), Rgb(28, 72, 46));
-            // Faint chalk haze, so the board looks used and friendly.
-            for (int i = 0; i < 9; ++i) {
-                const float x = f + 80 + static_cast<float>((i * 397) % 1100);
-                const float y = f + 60 + static_cast<float>((i * 211) % 560);
-                if (x < w - f - 40 && y < h - f - 40) c.FillCircle(x, y, 40 + static_cast<float>(i % 3) * 15, {1, 1, 1, 0.012f});
-            }
-            break;
-        }
+        case Kind::Crayon: PaintCrayon(c, e.color); break;
+        case Kind::WidthCrayon: PaintWidthCrayon(c, e.number); break;
+        case Kind::Recording: case Kind::Play: case Kind::Next: case Kind::Previous: case Kind::Loop:
+        case Kind::Undo: case Kind::Edit: case Kind::Home: case Kind::SoundOn: case Kind::SoundOff:
+        case Kind::ZoomIn: case Kind::ZoomOut: case Kind::Share: case Kind::Rate: case Kind::Close:
+        case Kind::Yes: case Kind::Wipe: case Kind::Button: PaintRoundButton(c, e.kind); break;
+        case Kind::DusterOverlay: c.Clear({0, 0, 0, 1}); break;  // the scene fades it in with its alpha
+        case Kind::Duster: PaintDuster(c); break;
+        case Kind::Slate: PaintSlate(c); break;
         case Kind::English: RuledPage(c, 4, false); break;
         case Kind::Hindi: RuledPage(c, 5, false); break;
         case Kind::Maths: RuledPage(c, 0, true); break;
         case Kind::Page: c.FillRoundRect(0, 0, w, h, 18, Rgb(252, 252, 246)); break;
-        case Kind::MenuTab:
-            c.FillRoundRect(0, 0, w, h, 24, Rgb(255, 150, 40));
-            c.FillRoundRect(6, 6, w - 12, h - 12, 20, Rgb(255, 180, 70));
-            for (int i = -1; i <= 1; ++i)
-                c.Line(w * 0.3f, h / 2 + static_cast<float>(i) * 18, w * 0.7f, h / 2 + static_cast<float>(i) * 18, 8, kWhite);
-            break;
+        case Kind::MenuTab: PaintMenuTab(c); break;
         case Kind::Menu: Panel(c, Rgb(255, 236, 180), Rgb(255, 210, 130), Rgb(255, 150, 40)); break;
-        case Kind::MenuEntry:
-            // A light card: the page's picture at the left, room for its word at the right.
-            c.FillRoundRect(0, 6, w, h - 6, 30, {0, 0, 0, 0.2f});
-            c.FillRoundRect(0, 0, w, h - 6, 30, Rgb(255, 150, 40));
-            c.FillRoundRect(6, 6, w - 12, h - 18, 24, Rgb(255, 250, 238));
-            Thumbnail(c, 22, 22, h * 0.95f, h - 50, e.number);
-            break;
-        case Kind::Plate:
-            c.FillRoundRect(0, 0, w, h, h / 2, Rgb(20, 20, 34));
-            c.FillRoundRect(2, 2, w - 4, h - 4, h / 2 - 2, Rgb(40, 40, 60));
-            break;
+        case Kind::MenuEntry: PaintMenuEntry(c, e.number); break;
+        case Kind::Plate: PaintPlate(c); break;
         case Kind::Picker: Panel(c, Rgb(250, 250, 255), Rgb(225, 232, 250), Rgb(120, 140, 230)); break;
         case Kind::Exit: Panel(c, Rgb(255, 250, 235), Rgb(250, 228, 200), Rgb(235, 90, 90)); break;
-        case Kind::Banner:
-            c.GradientRoundRect(0, 0, w, h, 10, Rgb(255, 255, 255), Rgb(230, 236, 245));
-            c.FillRoundRect(0, h - 4, w, 4, 0, Rgb(200, 205, 215));
-            break;
-        case Kind::LetterTile: {
-            static const Color kTiles[] = {Rgb(255, 110, 110), Rgb(255, 170, 50), Rgb(250, 210, 40),
-                                           Rgb(80, 200, 110), Rgb(70, 160, 240), Rgb(170, 110, 230)};
-            const Color col = kTiles[(e.number - 1) % 6];
-            c.FillRoundRect(4, 8, w - 8, h - 10, 24, Darker(col, 0.75f));
-            c.FillRoundRect(4, 4, w - 8, h - 12, 24, col);
-            c.FillRoundRect(16, 10, w - 32, h * 0.22f, 12, {1, 1, 1, 0.3f});
-            break;
-        }
+        case Kind::Banner: PaintBanner(c); break;
+        case Kind::LetterTile: PaintLetterTile(c, e.number); break;
         case Kind::Outline: c.StrokeCircle(w / 2, h / 2, w / 2 - 6, 8, kWhite); break;
-        case Kind::Dot:
-            c.FillCircle(w / 2, h / 2, w / 2 - 2, {1, 1, 1, 0.5f});
-            c.FillCircle(w / 2, h / 2, w / 2 - 10, kWhite);
-            break;
+        case Kind::Dot: PaintDot(c); break;
         case Kind::Swatch: c.FillRoundRect(2, 2, w - 4, h - 4, 20, kWhite); break;
         case Kind::White: c.Clear(kWhite); break;
-        case Kind::Track: {
-            // Untinted: white; a channel's track runs from black to that channel in full.
-            const Color to = e.color;
-            c.FillRoundRect(0, 0, w, h, h / 2, Rgb(120, 120, 130));
-            const float inset = 2;
-            const float r = h / 2 - inset;
-            for (float x = inset; x < w - inset; x += 1) {
-                const float t = (x - inset) / (w - 2 * inset - 1);
-                const Color col = to == kWhite ? kWhite : Color{to.r * t, to.g * t, to.b * t, 1};
-                // A column of the rounded bar: shorter at the round ends.
-                const float dx = std::max(0.0f, std::max(r + inset - x, x - (w - r - inset)));
-                const float half = std::sqrt(std::max(0.0f, r * r - dx * dx));
-                c.FillRoundRect(x, h / 2 - half, 1.0f, 2 * half, 0, col);
-            }
-            break;
-        }
-        case Kind::Thumb:
-            c.FillCircle(w / 2, h / 2 + 2, w / 2 - 2, {0, 0, 0, 0.25f});
-            c.FillCircle(w / 2, h / 2, w / 2 - 3, kWhite);
-            c.StrokeCircle(w / 2, h / 2, w / 2 - 5, 3, Rgb(180, 180, 190));
-            break;
-        case Kind::Button: ButtonBase(c, Rgb(255, 140, 60)); break;
-        case Kind::Unknown: {
-            // A plain tile that is clearly a stand-in: grey with a darker border.
-            c.FillRoundRect(0, 0, w, h, 8, Rgb(150, 150, 150));
-            c.FillRoundRect(4, 4, w - 8, h - 8, 6, Rgb(205, 205, 205));
-            break;
-        }
+        case Kind::Track: PaintTrack(c, e.color); break;
+        case Kind::Thumb: PaintThumb(c); break;
+        case Kind::Unknown: PaintStandIn(c); break;
     }
 }
 }  // namespace
