@@ -122,7 +122,6 @@ ParentalGate* ParentalGate::Ask(int layer, std::function<void()> onPassed) {
         AddSprite(gate->typedLabel_.get(), "white", 150, 90, kDepth + 2)->color({1, 1, 1, 1});
         AddText(Part(e, gate->typedLabel_.get(), "Digits", {0, 0, 0}, layer), "", 60, 140, kDepth + 3);
 
-        engine::Handle<ParentalGate> self(gate);
         for (int d = 0; d <= 9; ++d) {
             // 1 to 5 on the top row, 6 to 9 and 0 below, as on a phone's number row.
             const int slot = d == 0 ? 9 : d - 1;
@@ -132,17 +131,13 @@ ParentalGate* ParentalGate::Ask(int layer, std::function<void()> onPassed) {
             key->AddComponent<ui::BoxCollider>()->size({kKey, kKey});
             AddSprite(key, "Quit_Panel", kKey, kKey, kDepth + 2)->color({0.93f, 0.88f, 0.80f, 1});
             AddText(Part(e, key, "Label", {0, 0, 0}, layer), std::to_string(d), 56, kKey - 16, kDepth + 3);
-            ui::TapListener::Get(key)->onTap.Add([self, d](GameObject*) {
-                if (auto* g = self.get()) g->Press(d);
-            });
+            ui::OnTap(key, gate, [d](ParentalGate& g, GameObject*) { g.Press(d); });
             gate->digits_.emplace_back(key);
         }
         auto* close = Part(e, box, "GateClose", {kBoxWidth / 2 - 58, kBoxHeight / 2 - 58, 0}, layer);
         close->AddComponent<ui::BoxCollider>()->size({100, 100});
         AddSprite(close, "Close_Button", 84, 84, kDepth + 3);
-        ui::TapListener::Get(close)->onTap.Add([self](GameObject*) {
-            if (auto* g = self.get()) g->Cancel();
-        });
+        ui::OnTap(close, gate, [](ParentalGate& g, GameObject*) { g.Cancel(); });
         gate->NewQuestion();
     }
     e.input().OpenModal(gate->gameObject());

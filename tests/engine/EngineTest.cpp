@@ -336,6 +336,54 @@ TEST(Taps, SecondTouchTapsWhilePrimaryStaysDown) {
     EXPECT_EQ(Input::mousePosition(), (Vec3{100, 100, 0}));
 }
 
+namespace {
+struct Tapped : Component {
+    std::vector<std::string>* seen = nullptr;
+    void OnButton(GameObject* go) { seen->push_back(go->name()); }
+};
+}  // namespace
+
+TEST(Taps, WiredHandlersReachTheirOwnerOnlyWhileItLives) {
+    World w;
+    std::vector<std::string> seen;
+    auto* script = w.engine->Create("Script")->AddComponent<Tapped>();
+    script->seen = &seen;
+    auto* a = w.engine->Create("A");
+    auto* b = w.engine->Create("B");
+    ui::OnTap(a, script, &Tapped::OnButton);
+    ui::OnTap(ObjectHandle(b), "m_B", script, [](Tapped& t, GameObject*) { t.seen->push_back("lambda"); });
+    ui::TapListener::Get(a)->onTap(a);
+    ui::TapListener::Get(b)->onTap(b);
+    EXPECT_EQ(seen, (std::vector<std::string>{"A", "lambda"}));
+
+    // The buttons outlive the script: a tap after it is gone must not reach it.
+    w.engine->Destroy(script->gameObject());
+    w.Frames(1);
+    ui::TapListener::Get(a)->onTap(a);
+    ui::TapListener::Get(b)->onTap(b);
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(Taps, AMissingButtonIsNamedOrSkippedAsTheSceneChooses) {
+    World w;
+    std::vector<std::string> seen;
+    auto* script = w.engine->Create("Script")->AddComponent<Tapped>();
+    script->seen = &seen;
+    const ObjectHandle missing;
+    try {
+        ui::OnTap(missing, "m_PlayButton", script, &Tapped::OnButton);
+        FAIL() << "a missing button was wired";
+    } catch (const ArgumentNullError& e) {
+        EXPECT_EQ(e.ParamName(), "m_PlayButton");
+    }
+    EXPECT_FALSE(ui::OnTapIfPresent(missing, script, &Tapped::OnButton));
+    auto* present = w.engine->Create("Present");
+    EXPECT_TRUE(ui::OnTapIfPresent(ObjectHandle(present), script, &Tapped::OnButton));
+    ui::TapListener::Get(present)->onTap(present);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Present"}));
+    EXPECT_THROW(ui::OnTap(present, static_cast<Tapped*>(nullptr), &Tapped::OnButton), ArgumentNullError);
+}
+
 TEST(InputEdges, DownAndUpInOneBatchAreSplitOverFrames) {
     World w;
     Press(w, 0, 5, 5, InputEvent::Type::PointerDown);

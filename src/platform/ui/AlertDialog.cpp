@@ -96,11 +96,8 @@ AlertDialog* AlertDialog::Show(engine::AlertRequest request, int layer) {
             AddSprite(Part(e, button, "Icon", {0, 28, 0}, layer), icon, 130, 130, kDepth + 3);
             AddText(Part(e, button, "Label", {0, -72, 0}, layer), request.buttons[i], 40, BUTTON_WIDTH - 20,
                     kDepth + 3);
-            engine::Handle<AlertDialog> self(dialog);
             const int index = static_cast<int>(i);
-            TapListener::Get(button)->onTap.Add([self, index](GameObject*) {
-                if (auto* d = self.get()) d->Choose(index);
-            });
+            OnTap(button, dialog, [index](AlertDialog& d, GameObject*) { d.Choose(index); });
             dialog->buttons_.emplace_back(button);
         }
         dialog->request_ = std::move(request);
