@@ -19,6 +19,7 @@
 #include "platform/services/HouseAdsSdk.h"
 #include "platform/services/ProgressDialog.h"
 #include "scenes/GalleryScene.h"
+#include "scenes/HomeScenes.h"
 #include "scenes/LettersScene.h"
 #include "prefs/Settings.h"
 #include "scenes/SlateScene.h"
@@ -74,8 +75,8 @@ void AppSetup::Prepare(const Options& options) {
     scenes::RegisterTracingScene();
     scenes::RegisterGalleryScene();
     scenes::RegisterLettersScene();
+    scenes::RegisterHomeScenes();
     shell::RegisterTemplates();
-    shell::RegisterScenes();
 }
 
 void AppSetup::Headless(engine::Engine& engine, headless::HeadlessBackend&, ScriptRunner& runner, const Options&) {
