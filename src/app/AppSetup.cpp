@@ -27,6 +27,10 @@
 #include "shell/ParentalGate.h"
 #include "shell/ShellRegistration.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/PageHooks.h"
+#endif
+
 namespace app {
 namespace {
 // One for the run, so the renderer's caches last from picture to picture.
@@ -77,6 +81,9 @@ void AppSetup::Prepare(const Options& options) {
     scenes::RegisterLettersScene();
     scenes::RegisterHomeScenes();
     shell::RegisterTemplates();
+#ifdef __EMSCRIPTEN__
+    web::SetCentreOf([](const engine::GameObject& object) { return ScriptRunner::CentreOf(object); });
+#endif
 }
 
 void AppSetup::Headless(engine::Engine& engine, headless::HeadlessBackend&, ScriptRunner& runner, const Options&) {
