@@ -11,6 +11,7 @@
 #include "platform/engine/Templates.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/ui/BoxCollider.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TapListener.h"
@@ -382,6 +383,40 @@ TEST(Taps, AMissingButtonIsNamedOrSkippedAsTheSceneChooses) {
     ui::TapListener::Get(present)->onTap(present);
     EXPECT_EQ(seen, (std::vector<std::string>{"Present"}));
     EXPECT_THROW(ui::OnTap(present, static_cast<Tapped*>(nullptr), &Tapped::OnButton), ArgumentNullError);
+}
+
+// A modal box must fit whatever screen it opens on, and its shade must cover all of it.
+TEST(ModalPanels, TheBoxFitsTheScreenAndTheShadeCoversIt) {
+    struct Case { int width, height; float scale; };
+    for (const Case c : {Case{1280, 720, 1.0f}, Case{720, 720, (720.0f - 24) / 700}, Case{720, 1280, (405.0f - 24) / 700}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        auto backend = std::make_unique<headless::HeadlessBackend>(c.width, c.height, 60);
+        Engine engine(std::move(backend));
+        engine.Create("UICamera")->AddComponent<Camera>()->orthographicSize(360);
+        ui::ModalPanel panel("the test panel", 0, {700, 480});
+        {
+            Engine::BuildScope scope(engine);
+            panel.Build("Panel", 10, 0.5f);
+        }
+        const float screenWidth = 720.0f * static_cast<float>(c.width) / static_cast<float>(c.height);
+        EXPECT_NEAR(panel.box()->localScale().x, c.scale, 1e-4);
+        EXPECT_LE(700 * panel.box()->localScale().x, screenWidth - 24 + 1e-3);
+        auto* shade = engine.Find("Shade");
+        auto* touches = shade ? shade->GetComponent<ui::BoxCollider>() : nullptr;
+        ASSERT_NE(touches, nullptr);
+        EXPECT_EQ(touches->size(), (Vec2{screenWidth, 720}));
+    }
+}
+
+TEST(ModalPanels, WithoutACameraForItsLayerThePanelSaysWhatAndWhichLayer) {
+    World w;
+    w.engine->Create("UICamera")->AddComponent<Camera>()->cullingMask(1u << 5);
+    try {
+        ui::ModalPanel("the test panel", 3, {700, 480});
+        FAIL() << "a panel was measured without a camera";
+    } catch (const InvalidOperationError& e) {
+        EXPECT_STREQ(e.what(), "cannot show the test panel: no camera renders layer 3");
+    }
 }
 
 TEST(InputEdges, DownAndUpInOneBatchAreSplitOverFrames) {
