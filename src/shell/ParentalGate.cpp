@@ -13,6 +13,7 @@
 
 namespace {
 using engine::GameObject;
+using ui::ModalPanel;
 
 // Above the adverts and the app's dialog.
 constexpr int kDepth = 3000;
@@ -60,9 +61,8 @@ void ParentalGate::Guard(bool needed, int layer, std::function<void()> action) {
 
 ParentalGate* ParentalGate::Ask(int layer, std::function<void()> onPassed) {
     if (Open()) return nullptr;
-    ui::ModalPanel panel("the parental gate", layer, {kBoxWidth, kBoxHeight});
+    ModalPanel panel("the parental gate", layer, {kBoxWidth, kBoxHeight});
     auto& e = engine::Engine::Get();
-    using ui::ModalPanel;
 
     ParentalGate* gate = nullptr;
     {
