@@ -19,12 +19,17 @@
 #include "platform/services/HouseAdsSdk.h"
 #include "platform/services/ProgressDialog.h"
 #include "scenes/GalleryScene.h"
+#include "scenes/HomeScenes.h"
 #include "scenes/LettersScene.h"
 #include "prefs/Settings.h"
 #include "scenes/SlateScene.h"
 #include "scenes/TracingScene.h"
 #include "shell/ParentalGate.h"
 #include "shell/ShellRegistration.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/web/PageHooks.h"
+#endif
 
 namespace app {
 namespace {
@@ -74,8 +79,11 @@ void AppSetup::Prepare(const Options& options) {
     scenes::RegisterTracingScene();
     scenes::RegisterGalleryScene();
     scenes::RegisterLettersScene();
+    scenes::RegisterHomeScenes();
     shell::RegisterTemplates();
-    shell::RegisterScenes();
+#ifdef __EMSCRIPTEN__
+    web::SetCentreOf([](const engine::GameObject& object) { return ScriptRunner::CentreOf(object); });
+#endif
 }
 
 void AppSetup::Headless(engine::Engine& engine, headless::HeadlessBackend&, ScriptRunner& runner, const Options&) {

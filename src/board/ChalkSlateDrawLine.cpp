@@ -33,32 +33,24 @@ constexpr Vec3 kMarkedCustom{1.2f, 1.2f, 1.25f};
 
 void ChalkSlateDrawLine::Start() {
     engine::Handle<ChalkSlateDrawLine> self(this);
-    using Handler = void (ChalkSlateDrawLine::*)(GameObject*);
-    auto wire = [&](const engine::ObjectHandle& button, const char* field, Handler handler) {
-        auto* object = button.get();
-        if (!object) throw engine::ArgumentNullError(field);
-        ui::TapListener::Get(object)->onTap.Add([self, handler](GameObject* go) {
-            if (auto* s = self.get()) (s->*handler)(go);
-        });
-    };
-    wire(m_PlayButton, "m_PlayButton", &ChalkSlateDrawLine::PlayButtonOnTap);
-    wire(m_PlayInLoopButton, "m_PlayInLoopButton", &ChalkSlateDrawLine::PlayInLoopButtonOnTap);
-    wire(m_ReplayButton, "m_ReplayButton", &ChalkSlateDrawLine::ReplayButtonOnTap);
-    wire(m_UndoButton, "m_UndoButton", &ChalkSlateDrawLine::UndoButtonOnTap);
-    wire(m_EditButton, "m_EditButton", &ChalkSlateDrawLine::EditButtonOnTap);
-    wire(m_ChooseColorButton, "m_ChooseColorButton", &ChalkSlateDrawLine::ChooseColorButtonOnTap);
-    wire(m_RedColorButton, "m_RedColorButton", &ChalkSlateDrawLine::RedColorButtonOnTap);
-    wire(m_YellowColorButton, "m_YellowColorButton", &ChalkSlateDrawLine::YellowColorButtonOnTap);
-    wire(m_BlueColorButton, "m_BlueColorButton", &ChalkSlateDrawLine::BlueColorButtonOnTap);
-    wire(m_PurpleColorButton, "m_PurpleColorButton", &ChalkSlateDrawLine::PurpleColorButtonOnTap);
-    wire(m_OrangeColorButton, "m_OrangeColorButton", &ChalkSlateDrawLine::OrangeColorButtonOnTap);
-    wire(m_GreenColorButton, "m_GreenColorButton", &ChalkSlateDrawLine::GreenColorButtonOnTap);
-    wire(m_Size1_Button, "m_Size1_Button", &ChalkSlateDrawLine::Size1x_ButtonOnTap);
-    wire(m_Size2_Button, "m_Size2_Button", &ChalkSlateDrawLine::Size2x_ButtonOnTap);
-    wire(m_Size3_Button, "m_Size3_Button", &ChalkSlateDrawLine::Size3x_ButtonOnTap);
-    wire(m_Size4_Button, "m_Size4_Button", &ChalkSlateDrawLine::Size4x_ButtonOnTap);
-    wire(m_Size5_Button, "m_Size5_Button", &ChalkSlateDrawLine::Size5x_ButtonOnTap);
-    wire(m_Size6_Button, "m_Size6_Button", &ChalkSlateDrawLine::Size6x_ButtonOnTap);
+    ui::OnTap(m_PlayButton, "m_PlayButton", this, &ChalkSlateDrawLine::PlayButtonOnTap);
+    ui::OnTap(m_PlayInLoopButton, "m_PlayInLoopButton", this, &ChalkSlateDrawLine::PlayInLoopButtonOnTap);
+    ui::OnTap(m_ReplayButton, "m_ReplayButton", this, &ChalkSlateDrawLine::ReplayButtonOnTap);
+    ui::OnTap(m_UndoButton, "m_UndoButton", this, &ChalkSlateDrawLine::UndoButtonOnTap);
+    ui::OnTap(m_EditButton, "m_EditButton", this, &ChalkSlateDrawLine::EditButtonOnTap);
+    ui::OnTap(m_ChooseColorButton, "m_ChooseColorButton", this, &ChalkSlateDrawLine::ChooseColorButtonOnTap);
+    ui::OnTap(m_RedColorButton, "m_RedColorButton", this, &ChalkSlateDrawLine::RedColorButtonOnTap);
+    ui::OnTap(m_YellowColorButton, "m_YellowColorButton", this, &ChalkSlateDrawLine::YellowColorButtonOnTap);
+    ui::OnTap(m_BlueColorButton, "m_BlueColorButton", this, &ChalkSlateDrawLine::BlueColorButtonOnTap);
+    ui::OnTap(m_PurpleColorButton, "m_PurpleColorButton", this, &ChalkSlateDrawLine::PurpleColorButtonOnTap);
+    ui::OnTap(m_OrangeColorButton, "m_OrangeColorButton", this, &ChalkSlateDrawLine::OrangeColorButtonOnTap);
+    ui::OnTap(m_GreenColorButton, "m_GreenColorButton", this, &ChalkSlateDrawLine::GreenColorButtonOnTap);
+    ui::OnTap(m_Size1_Button, "m_Size1_Button", this, &ChalkSlateDrawLine::Size1x_ButtonOnTap);
+    ui::OnTap(m_Size2_Button, "m_Size2_Button", this, &ChalkSlateDrawLine::Size2x_ButtonOnTap);
+    ui::OnTap(m_Size3_Button, "m_Size3_Button", this, &ChalkSlateDrawLine::Size3x_ButtonOnTap);
+    ui::OnTap(m_Size4_Button, "m_Size4_Button", this, &ChalkSlateDrawLine::Size4x_ButtonOnTap);
+    ui::OnTap(m_Size5_Button, "m_Size5_Button", this, &ChalkSlateDrawLine::Size5x_ButtonOnTap);
+    ui::OnTap(m_Size6_Button, "m_Size6_Button", this, &ChalkSlateDrawLine::Size6x_ButtonOnTap);
 
     InitDrawLine();
     if (bKeepDrawings) RestoreDrawing();

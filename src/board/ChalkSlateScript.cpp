@@ -46,19 +46,10 @@ void ChalkSlateScript::Awake() {
 void ChalkSlateScript::Start() {
     Settings::get().isPauseScreenOpen = false;
 
-    engine::Handle<ChalkSlateScript> self(this);
-    using Handler = void (ChalkSlateScript::*)(GameObject*);
-    auto wire = [&](const engine::ObjectHandle& button, const char* field, Handler handler) {
-        auto* object = button.get();
-        if (!object) throw engine::ArgumentNullError(field);
-        ui::TapListener::Get(object)->onTap.Add([self, handler](GameObject* go) {
-            if (auto* s = self.get()) (s->*handler)(go);
-        });
-    };
-    wire(m_ExitButton, "m_ExitButton", &ChalkSlateScript::ExitButtonOnTap);
-    wire(m_YesExitButton, "m_YesExitButton", &ChalkSlateScript::YesButtonOnTap);
-    wire(m_NoExitButton, "m_NoExitButton", &ChalkSlateScript::NoButtonOnTap);
-    if (m_HomeButton) wire(m_HomeButton, "m_HomeButton", &ChalkSlateScript::HomeButtonOnTap);
+    ui::OnTap(m_ExitButton, "m_ExitButton", this, &ChalkSlateScript::ExitButtonOnTap);
+    ui::OnTap(m_YesExitButton, "m_YesExitButton", this, &ChalkSlateScript::YesButtonOnTap);
+    ui::OnTap(m_NoExitButton, "m_NoExitButton", this, &ChalkSlateScript::NoButtonOnTap);
+    ui::OnTapIfPresent(m_HomeButton, this, &ChalkSlateScript::HomeButtonOnTap);
 
     auto* music = engine::Engine::Get().Find(LOOP_BG_SOUND_MANAGER);
     loop_BG_Sound_Manager = music ? music->GetComponent<Loop_BG_Sound_Manager>() : nullptr;

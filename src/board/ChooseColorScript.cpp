@@ -35,12 +35,7 @@ void ShowLevel(const engine::Handle<ui::Label>& label, float level) {
 }  // namespace
 
 void ChooseColorScript::Start() {
-    auto* close = m_Close.get();
-    if (!close) throw engine::ArgumentNullError("m_Close");
-    engine::Handle<ChooseColorScript> self(this);
-    ui::TapListener::Get(close)->onTap.Add([self](engine::GameObject* go) {
-        if (auto* s = self.get()) s->CloseOnTap(go);
-    });
+    ui::OnTap(m_Close, "m_Close", this, &ChooseColorScript::CloseOnTap);
     SetSlidersFromSettings();
 }
 

@@ -8,10 +8,7 @@
 #include "shell/SceneManager.h"
 
 void GalleryCardScript::Start() {
-    engine::Handle<GalleryCardScript> self(this);
-    ui::TapListener::Get(gameObject())->onTap.Add([self](engine::GameObject* go) {
-        if (auto* s = self.get()) s->GalleryCardOnTap(go);
-    });
+    ui::OnTap(gameObject(), this, &GalleryCardScript::GalleryCardOnTap);
     auto* picture = tex_Picture.get();
     if (!picture) return;
     auto& store = DrawingStore::Shared();

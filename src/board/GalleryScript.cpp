@@ -37,21 +37,14 @@ std::string LocalTime(int64_t ms) {
 }  // namespace
 
 void GalleryScript::Start() {
-    engine::Handle<GalleryScript> self(this);
-    auto wire = [&self](const engine::ObjectHandle& button, void (GalleryScript::*handler)(GameObject*)) {
-        if (auto* object = button.get())
-            ui::TapListener::Get(object)->onTap.Add([self, handler](GameObject* go) {
-                if (auto* s = self.get()) (s->*handler)(go);
-            });
-    };
-    for (const auto& card : m_Cards) wire(card, &GalleryScript::CardOnTap);
-    wire(m_BackButton, &GalleryScript::BackButtonOnTap);
-    wire(m_PrevButton, &GalleryScript::PrevButtonOnTap);
-    wire(m_NextButton, &GalleryScript::NextButtonOnTap);
-    wire(m_CloseButton, &GalleryScript::CloseButtonOnTap);
-    wire(m_DrawOnButton, &GalleryScript::DrawOnButtonOnTap);
-    wire(m_SavePictureButton, &GalleryScript::SavePictureButtonOnTap);
-    wire(m_SaveReplayButton, &GalleryScript::SaveReplayButtonOnTap);
+    for (const auto& card : m_Cards) ui::OnTapIfPresent(card, this, &GalleryScript::CardOnTap);
+    ui::OnTapIfPresent(m_BackButton, this, &GalleryScript::BackButtonOnTap);
+    ui::OnTapIfPresent(m_PrevButton, this, &GalleryScript::PrevButtonOnTap);
+    ui::OnTapIfPresent(m_NextButton, this, &GalleryScript::NextButtonOnTap);
+    ui::OnTapIfPresent(m_CloseButton, this, &GalleryScript::CloseButtonOnTap);
+    ui::OnTapIfPresent(m_DrawOnButton, this, &GalleryScript::DrawOnButtonOnTap);
+    ui::OnTapIfPresent(m_SavePictureButton, this, &GalleryScript::SavePictureButtonOnTap);
+    ui::OnTapIfPresent(m_SaveReplayButton, this, &GalleryScript::SaveReplayButtonOnTap);
     if (auto* viewer = m_Viewer.get()) viewer->SetActive(false);
     ShowPage(0);
 }

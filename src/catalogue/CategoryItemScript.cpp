@@ -38,15 +38,8 @@ std::string Printable(const std::string& text) {
 }  // namespace
 
 void CategoryItemScript::Start() {
-    engine::Handle<CategoryItemScript> self(this);
-    if (auto* add = m_AddButton.get())
-        ui::TapListener::Get(add)->onTap.Add([self](engine::GameObject* o) {
-            if (auto* card = self.get()) card->AddButtonOnTap(o);
-        });
-    if (auto* remove = m_RemoveButton.get())
-        ui::TapListener::Get(remove)->onTap.Add([self](engine::GameObject* o) {
-            if (auto* card = self.get()) card->RemoveButtonOnTap(o);
-        });
+    ui::OnTapIfPresent(m_AddButton, this, &CategoryItemScript::AddButtonOnTap);
+    ui::OnTapIfPresent(m_RemoveButton, this, &CategoryItemScript::RemoveButtonOnTap);
 }
 
 void CategoryItemScript::UpdateItem() {

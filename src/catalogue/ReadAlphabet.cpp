@@ -16,15 +16,8 @@ std::optional<std::string> ReadAlphabet::Word::ClipUrl() const { return GetStrin
 bool ReadAlphabet::Word::IsCanShow() const { return CanShowFlag::Read(Id()); }
 void ReadAlphabet::Word::IsCanShow(bool value) { CanShowFlag::Write(Id(), value); }
 
-ReadAlphabet::ReadAlphabet(JsonRecordPtr record) : BaseModel(std::move(record)) {}
-std::optional<std::string> ReadAlphabet::Id() const { return GetString(Keys::Id); }
-int32_t ReadAlphabet::Sequence() const { return GetInt(Keys::Sequence); }
-std::optional<std::string> ReadAlphabet::Name() const { return GetString(Keys::Name); }
-std::optional<std::string> ReadAlphabet::Description() const { return GetString(Keys::Description); }
-std::optional<std::string> ReadAlphabet::ClipName() const { return GetString(Keys::ClipName); }
+ReadAlphabet::ReadAlphabet(JsonRecordPtr record) : LetterModel(std::move(record)) {}
 std::optional<std::string> ReadAlphabet::ArrayWord() const { return GetString(Keys::ArrayWord); }
-bool ReadAlphabet::IsCanShow() const { return CanShowFlag::Read(Id()); }
-void ReadAlphabet::IsCanShow(bool value) { CanShowFlag::Write(Id(), value); }
 
 const std::vector<ReadAlphabet::WordPtr>& ReadAlphabet::Words() {
     if (_Words) return *_Words;

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "catalogue/BaseModel.h"
+#include "catalogue/LetterModel.h"
+#include "catalogue/Schema.h"
 
 // A letter of the read catalogue with the words that illustrate it.
-class ReadAlphabet : public BaseModel {
+class ReadAlphabet : public LetterModel<Schema::ReadAlphabets> {
 public:
     // A word of a letter, a model on its record inside the letter's "arrayWord" list.
     class Word : public BaseModel {
@@ -26,18 +28,11 @@ public:
 
     explicit ReadAlphabet(JsonRecordPtr record);
 
-    std::optional<std::string> Id() const;
-    int32_t Sequence() const;
-    std::optional<std::string> Name() const;
-    std::optional<std::string> Description() const;
-    std::optional<std::string> ClipName() const;
     // Null while the key holds the word list, its normal content.
     std::optional<std::string> ArrayWord() const;
     // Built on first read and kept; InvalidCastError when the list holds something other
     // than records and nulls (and the next read tries again).
     const std::vector<WordPtr>& Words();
-    bool IsCanShow() const;
-    void IsCanShow(bool value);
 
     std::vector<WordPtr> GetListWordsCanShow();
 

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/BaseModel.h"
+#include "catalogue/LetterModel.h"
+#include "catalogue/Schema.h"
 
 // A letter of the write catalogue.
-class WriteAlphabet : public BaseModel {
+class WriteAlphabet : public LetterModel<Schema::WriteAlphabets> {
 public:
     struct Dot {
         float x = 0, y = 0;  // letter units: baseline 0, capital height 100, x from the left edge
@@ -16,15 +17,8 @@ public:
 
     explicit WriteAlphabet(JsonRecordPtr record);
 
-    std::optional<std::string> Id() const;
-    int32_t Sequence() const;
-    std::optional<std::string> Name() const;
-    std::optional<std::string> Description() const;
-    std::optional<std::string> ClipName() const;
-    bool IsCanShow() const;
     // The tracing dots of the capital and of the small letter, stroke by stroke in writing
     // order; empty when the letter has none. InvalidCastError when the data is malformed.
     std::vector<Stroke> Strokes() const;
     std::vector<Stroke> SmallStrokes() const;
-    void IsCanShow(bool value);
 };

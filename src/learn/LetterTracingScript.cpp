@@ -40,27 +40,18 @@ void Dim(const engine::ObjectHandle& button, bool dimmed) {
 }  // namespace
 
 void LetterTracingScript::Start() {
-    engine::Handle<LetterTracingScript> self(this);
-    auto wire = [&self](const engine::ObjectHandle& button, void (LetterTracingScript::*handler)(engine::GameObject*)) {
-        if (auto* object = button.get())
-            ui::TapListener::Get(object)->onTap.Add([self, handler](engine::GameObject* go) {
-                if (auto* s = self.get()) (s->*handler)(go);
-            });
-    };
-    wire(m_HomeButton, &LetterTracingScript::HomeButtonOnTap);
-    wire(m_PreviousButton, &LetterTracingScript::PreviousButtonOnTap);
-    wire(m_NextButton, &LetterTracingScript::NextButtonOnTap);
-    wire(m_CapsButton, &LetterTracingScript::CapsButtonOnTap);
-    wire(m_DotsButton, &LetterTracingScript::DotsButtonOnTap);
-    wire(m_GridButton, &LetterTracingScript::GridButtonOnTap);
-    wire(m_GridCloseButton, &LetterTracingScript::GridCloseButtonOnTap);
-    wire(m_LetterButton, &LetterTracingScript::LetterButtonOnTap);
-    wire(m_WordButton, &LetterTracingScript::WordButtonOnTap);
+    ui::OnTapIfPresent(m_HomeButton, this, &LetterTracingScript::HomeButtonOnTap);
+    ui::OnTapIfPresent(m_PreviousButton, this, &LetterTracingScript::PreviousButtonOnTap);
+    ui::OnTapIfPresent(m_NextButton, this, &LetterTracingScript::NextButtonOnTap);
+    ui::OnTapIfPresent(m_CapsButton, this, &LetterTracingScript::CapsButtonOnTap);
+    ui::OnTapIfPresent(m_DotsButton, this, &LetterTracingScript::DotsButtonOnTap);
+    ui::OnTapIfPresent(m_GridButton, this, &LetterTracingScript::GridButtonOnTap);
+    ui::OnTapIfPresent(m_GridCloseButton, this, &LetterTracingScript::GridCloseButtonOnTap);
+    ui::OnTapIfPresent(m_LetterButton, this, &LetterTracingScript::LetterButtonOnTap);
+    ui::OnTapIfPresent(m_WordButton, this, &LetterTracingScript::WordButtonOnTap);
     for (size_t i = 0; i < arrGridCells.size(); ++i)
-        if (auto* cell = arrGridCells[i].get())
-            ui::TapListener::Get(cell)->onTap.Add([self, i](engine::GameObject*) {
-                if (auto* s = self.get()) s->GridCellOnTap(static_cast<int>(i));
-            });
+        ui::OnTapIfPresent(arrGridCells[i], this,
+                           [i](LetterTracingScript& s, engine::GameObject*) { s.GridCellOnTap(static_cast<int>(i)); });
 
     try {
         for (bool caps : {true, false}) LetterProgress::EnsureLevels(LetterProgress::WorldOf(caps), LetterCount());

@@ -29,25 +29,16 @@ void GameModeScript::Start() {
     Show(m_White_Page, false);
     ApplyZoom();
 
-    engine::Handle<GameModeScript> self(this);
-    using Handler = void (GameModeScript::*)(GameObject*);
-    auto wire = [&](const engine::ObjectHandle& button, const char* field, Handler handler) {
-        auto* object = button.get();
-        if (!object) throw engine::ArgumentNullError(field);
-        ui::TapListener::Get(object)->onTap.Add([self, handler](GameObject* go) {
-            if (auto* s = self.get()) (s->*handler)(go);
-        });
-    };
-    wire(m_MathButton, "m_MathButton", &GameModeScript::MathButtonOnTap);
-    wire(m_EnglishButton, "m_EnglishButton", &GameModeScript::EnglishButtonOnTap);
-    wire(m_HindiButton, "m_HindiButton", &GameModeScript::HindiButtonOnTap);
-    wire(m_ChalkslateButton, "m_ChalkslateButton", &GameModeScript::ChalkslateButtonOnTap);
-    wire(m_OpenButton, "m_OpenButton", &GameModeScript::OpenButtonOnTap);
-    wire(m_OverLayBg, "m_OverLayBg", &GameModeScript::OpenButtonOnTap);
-    wire(m_ZoomInButton, "m_ZoomInButton", &GameModeScript::ZoomInButtonOnTap);
-    wire(m_ZoomOutButton, "m_ZoomOutButton", &GameModeScript::ZoomOutButtonOnTap);
-    wire(m_ShareButton, "m_ShareButton", &GameModeScript::ShareButtonOnTap);
-    wire(m_RateUsButton, "m_RateUsButton", &GameModeScript::RateUsButtonOnTap);
+    ui::OnTap(m_MathButton, "m_MathButton", this, &GameModeScript::MathButtonOnTap);
+    ui::OnTap(m_EnglishButton, "m_EnglishButton", this, &GameModeScript::EnglishButtonOnTap);
+    ui::OnTap(m_HindiButton, "m_HindiButton", this, &GameModeScript::HindiButtonOnTap);
+    ui::OnTap(m_ChalkslateButton, "m_ChalkslateButton", this, &GameModeScript::ChalkslateButtonOnTap);
+    ui::OnTap(m_OpenButton, "m_OpenButton", this, &GameModeScript::OpenButtonOnTap);
+    ui::OnTap(m_OverLayBg, "m_OverLayBg", this, &GameModeScript::OpenButtonOnTap);
+    ui::OnTap(m_ZoomInButton, "m_ZoomInButton", this, &GameModeScript::ZoomInButtonOnTap);
+    ui::OnTap(m_ZoomOutButton, "m_ZoomOutButton", this, &GameModeScript::ZoomOutButtonOnTap);
+    ui::OnTap(m_ShareButton, "m_ShareButton", this, &GameModeScript::ShareButtonOnTap);
+    ui::OnTap(m_RateUsButton, "m_RateUsButton", this, &GameModeScript::RateUsButtonOnTap);
 }
 
 void GameModeScript::ShowPage(bool english, bool hindi, bool math) {

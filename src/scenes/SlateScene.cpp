@@ -9,6 +9,7 @@
 #include "board/GalleryCardScript.h"
 #include "db/Database_Sample.h"
 #include "menu/GameModeScript.h"
+#include "scenes/HomeScenes.h"
 #include "scenes/SlateLayout.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -587,7 +588,7 @@ void RegisterSlateScene() {
     // The templates the scene creates its lifetime objects from, and the scene its exit
     // panel goes home to.
     shell::RegisterTemplates();
-    shell::RegisterScenes();
+    RegisterHomeScenes();
     engine::SceneRegistry::Register(SlateScene::NAME, [](engine::Engine& e) { SlateScene::Build(e); });
 }
 

@@ -22,16 +22,9 @@ void ModeSceneScript::Awake() {
 }
 
 void ModeSceneScript::Start() {
-    engine::Handle<ModeSceneScript> self(this);
-    auto wire = [&self](const engine::ObjectHandle& button, void (ModeSceneScript::*handler)(engine::GameObject*)) {
-        if (auto* object = button.get())
-            ui::TapListener::Get(object)->onTap.Add([self, handler](engine::GameObject* go) {
-                if (auto* s = self.get()) (s->*handler)(go);
-            });
-    };
-    wire(m_OpenSlateButton, &ModeSceneScript::OpenSlateButtonOnTap);
-    wire(m_OpenLettersButton, &ModeSceneScript::OpenLettersButtonOnTap);
-    wire(m_SoundButton, &ModeSceneScript::SoundButtonOnTap);
+    ui::OnTapIfPresent(m_OpenSlateButton, this, &ModeSceneScript::OpenSlateButtonOnTap);
+    ui::OnTapIfPresent(m_OpenLettersButton, this, &ModeSceneScript::OpenLettersButtonOnTap);
+    ui::OnTapIfPresent(m_SoundButton, this, &ModeSceneScript::SoundButtonOnTap);
 
     auto* object = engine::Engine::Get().Find(Loop_BG_Sound_Manager::OBJECT_NAME);
     music_ = object ? object->GetComponent<Loop_BG_Sound_Manager>() : nullptr;

@@ -1,27 +1,24 @@
 #include "shell/ParentalGate.h"
 
-#include <algorithm>
 #include <mutex>
 #include <random>
 
-#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Input.h"
 #include "platform/ui/BoxCollider.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Sprite.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/TapListener.h"
 #include "shell/BuildSettings.h"
 
 namespace {
 using engine::GameObject;
+using ui::ModalPanel;
 
 // Above the adverts and the app's dialog.
 constexpr int kDepth = 3000;
 constexpr float kBoxWidth = 720, kBoxHeight = 500;
 constexpr float kKey = 112;  // number buttons toward 2 cm on a 10-inch tablet
-constexpr engine::Color kInk{0.20f, 0.12f, 0.06f, 1};
 bool linksNeedGate = BuildSettings::PARENTAL_GATE;
 
 std::mutex g_sumsMutex;
@@ -34,32 +31,6 @@ int Digit(int from, int to) {
     return std::uniform_int_distribution<int>(from, to)(Sums());
 }
 
-GameObject* Part(engine::Engine& e, GameObject* parent, const std::string& name, engine::Vec3 at, int layer) {
-    auto* o = e.Create(name, parent);
-    o->layer(layer);
-    o->localPosition(at);
-    return o;
-}
-
-ui::Sprite* AddSprite(GameObject* o, const std::string& name, float w, float h, int depth) {
-    auto* s = o->AddComponent<ui::Sprite>();
-    s->spriteName(name);
-    s->width(w);
-    s->height(h);
-    s->depth(depth);
-    return s;
-}
-
-ui::Label* AddText(GameObject* o, const std::string& text, int fontSize, float width, int depth) {
-    auto* l = o->AddComponent<ui::Label>();
-    l->text(text);
-    l->fontSize(fontSize);
-    l->width(width);
-    l->height(static_cast<float>(fontSize) * 1.4f);
-    l->color(kInk);
-    l->depth(depth);
-    return l;
-}
 }  // namespace
 
 bool ParentalGate::LinksNeedGate() { return linksNeedGate; }
@@ -90,59 +61,40 @@ void ParentalGate::Guard(bool needed, int layer, std::function<void()> action) {
 
 ParentalGate* ParentalGate::Ask(int layer, std::function<void()> onPassed) {
     if (Open()) return nullptr;
-    auto* camera = engine::Camera::ForLayer(layer);
-    if (!camera)
-        throw engine::InvalidOperationError("cannot show the parental gate: no camera renders layer " +
-                                            std::to_string(layer));
+    ModalPanel panel("the parental gate", layer, {kBoxWidth, kBoxHeight});
     auto& e = engine::Engine::Get();
-    const float height = camera->orthographicSize() * 2;
-    const float width = height * static_cast<float>(e.screenWidth()) / static_cast<float>(std::max(1, e.screenHeight()));
-    const float scale = std::min({1.0f, (width - 24) / kBoxWidth, (height - 24) / kBoxHeight});
 
     ParentalGate* gate = nullptr;
     {
         engine::Engine::BuildScope scope(e);
-        auto* root = Part(e, nullptr, OBJECT_NAME, camera->gameObject()->position(), layer);
-        auto* shade = Part(e, root, "Shade", {0, 0, 0}, layer);
-        auto* dim = AddSprite(shade, "white", width, height, kDepth);
-        dim->color({0, 0, 0, 1});
-        dim->alpha(0.75f);
-        shade->AddComponent<ui::BoxCollider>()->size({width, height});
-
-        auto* box = Part(e, root, "Box", {0, 0, 0}, layer);
-        box->localScale({scale, scale, 1});
-        AddSprite(box, "Quit_Panel", kBoxWidth, kBoxHeight, kDepth + 1);
-        gate = root->AddComponent<ParentalGate>();
+        panel.Build(OBJECT_NAME, kDepth, 0.75f);
+        auto* box = panel.box();
+        gate = panel.root()->AddComponent<ParentalGate>();
         gate->onPassed_ = std::move(onPassed);
-        AddText(Part(e, box, "Title", {0, 195, 0}, layer), "For grown-ups: type the answer", 30, kBoxWidth - 180,
-                kDepth + 2);
-        gate->questionLabel_ = Part(e, box, "Question", {-90, 115, 0}, layer);
-        AddText(gate->questionLabel_.get(), "", 60, 300, kDepth + 2);
-        gate->typedLabel_ = Part(e, box, "Typed", {170, 115, 0}, layer);
-        AddSprite(gate->typedLabel_.get(), "white", 150, 90, kDepth + 2)->color({1, 1, 1, 1});
-        AddText(Part(e, gate->typedLabel_.get(), "Digits", {0, 0, 0}, layer), "", 60, 140, kDepth + 3);
+        ModalPanel::AddText(panel.Part(box, "Title", {0, 195, 0}), "For grown-ups: type the answer", 30,
+                            kBoxWidth - 180, kDepth + 2);
+        gate->questionLabel_ = panel.Part(box, "Question", {-90, 115, 0});
+        ModalPanel::AddText(gate->questionLabel_.get(), "", 60, 300, kDepth + 2);
+        gate->typedLabel_ = panel.Part(box, "Typed", {170, 115, 0});
+        ModalPanel::AddSprite(gate->typedLabel_.get(), "white", 150, 90, kDepth + 2)->color({1, 1, 1, 1});
+        ModalPanel::AddText(panel.Part(gate->typedLabel_.get(), "Digits", {0, 0, 0}), "", 60, 140, kDepth + 3);
 
-        engine::Handle<ParentalGate> self(gate);
         for (int d = 0; d <= 9; ++d) {
             // 1 to 5 on the top row, 6 to 9 and 0 below, as on a phone's number row.
             const int slot = d == 0 ? 9 : d - 1;
             const float x = (static_cast<float>(slot % 5) - 2) * (kKey + 14);
             const float y = slot < 5 ? -15 : -29 - kKey;
-            auto* key = Part(e, box, "GateDigit" + std::to_string(d), {x, y, 0}, layer);
+            auto* key = panel.Part(box, "GateDigit" + std::to_string(d), {x, y, 0});
             key->AddComponent<ui::BoxCollider>()->size({kKey, kKey});
-            AddSprite(key, "Quit_Panel", kKey, kKey, kDepth + 2)->color({0.93f, 0.88f, 0.80f, 1});
-            AddText(Part(e, key, "Label", {0, 0, 0}, layer), std::to_string(d), 56, kKey - 16, kDepth + 3);
-            ui::TapListener::Get(key)->onTap.Add([self, d](GameObject*) {
-                if (auto* g = self.get()) g->Press(d);
-            });
+            ModalPanel::AddSprite(key, "Quit_Panel", kKey, kKey, kDepth + 2)->color(ModalPanel::KEY);
+            ModalPanel::AddText(panel.Part(key, "Label", {0, 0, 0}), std::to_string(d), 56, kKey - 16, kDepth + 3);
+            ui::OnTap(key, gate, [d](ParentalGate& g, GameObject*) { g.Press(d); });
             gate->digits_.emplace_back(key);
         }
-        auto* close = Part(e, box, "GateClose", {kBoxWidth / 2 - 58, kBoxHeight / 2 - 58, 0}, layer);
+        auto* close = panel.Part(box, "GateClose", {kBoxWidth / 2 - 58, kBoxHeight / 2 - 58, 0});
         close->AddComponent<ui::BoxCollider>()->size({100, 100});
-        AddSprite(close, "Close_Button", 84, 84, kDepth + 3);
-        ui::TapListener::Get(close)->onTap.Add([self](GameObject*) {
-            if (auto* g = self.get()) g->Cancel();
-        });
+        ModalPanel::AddSprite(close, "Close_Button", 84, 84, kDepth + 3);
+        ui::OnTap(close, gate, [](ParentalGate& g, GameObject*) { g.Cancel(); });
         gate->NewQuestion();
     }
     e.input().OpenModal(gate->gameObject());

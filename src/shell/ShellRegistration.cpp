@@ -2,13 +2,11 @@
 
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/SceneRegistry.h"
 #include "platform/engine/Templates.h"
 #include "shell/AdsController.h"
 #include "shell/GameInitializer.h"
 #include "shell/GameManager.h"
 #include "shell/Loop_BG_Sound_Manager.h"
-#include "shell/ShellScenes.h"
 
 namespace shell {
 
@@ -32,11 +30,6 @@ void RegisterTemplates() {
         music->clipList = {engine::AudioClip::Load(Loop_BG_Sound_Manager::MUSIC_CLIP)};
         return o;
     });
-}
-
-void RegisterScenes() {
-    engine::SceneRegistry::Register(ShellScenes::MODE_SCENE, ShellScenes::BuildModeScene);
-    engine::SceneRegistry::Register(ShellScenes::LOADING_SCENE, ShellScenes::BuildLoadingScene);
 }
 
 }  // namespace shell

@@ -1,9 +1,8 @@
 #pragma once
 
 // What the program calls once at start (static registrars would be dropped from the static
-// library): the shell's templates "GameManager", "AdsManager", "LoopBGSoundManager" and its
-// scenes "ModeScene", "LoadingScene".
+// library): the shell's templates "GameManager", "AdsManager", "LoopBGSoundManager". Its scenes
+// are built in scenes/ (scenes::RegisterHomeScenes).
 namespace shell {
 void RegisterTemplates();
-void RegisterScenes();
 }  // namespace shell

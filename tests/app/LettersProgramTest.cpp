@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DumpChecks.h"
 #include "support/Program.h"
 
 using nlohmann::json;
@@ -15,15 +16,9 @@ using testsupport::RunScript;
 using testsupport::TempDir;
 
 namespace {
-const json* FindPath(const json& dump, const std::string& path) {
-    for (const auto& o : dump["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
+const json* FindPath(const json& dump, const std::string& path) { return testsupport::FindInDump(dump, "path", path); }
 const json* FindObject(const json& dump, const std::string& name) {
-    for (const auto& o : dump["objects"])
-        if (o["name"] == name && o["active"] == true) return &o;
-    return nullptr;
+    return testsupport::FindInDump(dump, "name", name, true);
 }
 // From the slate, where the program starts, to the home screen and on to the letters.
 const std::string kToLetters =

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/services/ImageDecoder.h"
+#include "support/DumpChecks.h"
 #include "support/Program.h"
 
 using nlohmann::json;
@@ -35,8 +36,7 @@ bool Near(std::array<int, 3> a, std::array<int, 3> b, int tolerance = 40) {
 }
 
 const json& Object(const json& dump, const std::string& name) {
-    for (const auto& o : dump["objects"])
-        if (o["name"] == name) return o;
+    if (const auto* o = testsupport::FindObject(dump, name)) return *o;
     throw std::runtime_error("no object " + name);
 }
 

@@ -10,16 +10,9 @@
 #include "support/Program.h"
 
 using nlohmann::json;
+using testsupport::FindObject;
 using testsupport::RunScript;
 using testsupport::TempDir;
-
-namespace {
-const json* FindObject(const json& dump, const std::string& name) {
-    for (const auto& o : dump["objects"])
-        if (o["name"] == name) return &o;
-    return nullptr;
-}
-}  // namespace
 
 TEST(SlateProgram, DragRecordsOneYellowStrokeAndUndoRemovesIt) {
     TempDir data;

@@ -3,18 +3,12 @@
 #include <fstream>
 #include <string>
 
+#include "support/DumpChecks.h"
 #include "support/Program.h"
 
+using testsupport::FindObject;
 using testsupport::RunScript;
 using testsupport::TempDir;
-
-namespace {
-const nlohmann::json* FindObject(const nlohmann::json& dump, const std::string& name) {
-    for (const auto& o : dump["objects"])
-        if (o["name"] == name) return &o;
-    return nullptr;
-}
-}  // namespace
 
 // The headless program: play, wipe, a notebook page and the quit question, as a script drives
 // them from outside.

@@ -128,6 +128,7 @@ TEST_F(AlphabetCatalogueTest, AMissingDocumentIsAnEmptyCatalogueAndSaveIsRefused
     EXPECT_TRUE(WriteAlphabetManager::GetListWriteReadAlphabetsCanShow().empty());
     EXPECT_THROW(WriteAlphabetManager::Instance()->Save(), engine::NotImplementedError);
     EXPECT_THROW(ReadAlphabetManager::Instance()->Save(), engine::NotImplementedError);
+    EXPECT_THROW(SpellAlphabetManager::Instance()->Save(), engine::NotImplementedError);
 }
 
 // After a sort an item's position is not its record's place in the root list.

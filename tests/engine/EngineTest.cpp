@@ -11,6 +11,7 @@
 #include "platform/engine/Templates.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/ui/BoxCollider.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TapListener.h"
@@ -334,6 +335,88 @@ TEST(Taps, SecondTouchTapsWhilePrimaryStaysDown) {
     EXPECT_EQ(taps, 1);
     EXPECT_TRUE(Input::GetMouseButton(0));
     EXPECT_EQ(Input::mousePosition(), (Vec3{100, 100, 0}));
+}
+
+namespace {
+struct Tapped : Component {
+    std::vector<std::string>* seen = nullptr;
+    void OnButton(GameObject* go) { seen->push_back(go->name()); }
+};
+}  // namespace
+
+TEST(Taps, WiredHandlersReachTheirOwnerOnlyWhileItLives) {
+    World w;
+    std::vector<std::string> seen;
+    auto* script = w.engine->Create("Script")->AddComponent<Tapped>();
+    script->seen = &seen;
+    auto* a = w.engine->Create("A");
+    auto* b = w.engine->Create("B");
+    ui::OnTap(a, script, &Tapped::OnButton);
+    ui::OnTap(ObjectHandle(b), "m_B", script, [](Tapped& t, GameObject*) { t.seen->push_back("lambda"); });
+    ui::TapListener::Get(a)->onTap(a);
+    ui::TapListener::Get(b)->onTap(b);
+    EXPECT_EQ(seen, (std::vector<std::string>{"A", "lambda"}));
+
+    // The buttons outlive the script: a tap after it is gone must not reach it.
+    w.engine->Destroy(script->gameObject());
+    w.Frames(1);
+    ui::TapListener::Get(a)->onTap(a);
+    ui::TapListener::Get(b)->onTap(b);
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(Taps, AMissingButtonIsNamedOrSkippedAsTheSceneChooses) {
+    World w;
+    std::vector<std::string> seen;
+    auto* script = w.engine->Create("Script")->AddComponent<Tapped>();
+    script->seen = &seen;
+    const ObjectHandle missing;
+    try {
+        ui::OnTap(missing, "m_PlayButton", script, &Tapped::OnButton);
+        FAIL() << "a missing button was wired";
+    } catch (const ArgumentNullError& e) {
+        EXPECT_EQ(e.ParamName(), "m_PlayButton");
+    }
+    EXPECT_FALSE(ui::OnTapIfPresent(missing, script, &Tapped::OnButton));
+    auto* present = w.engine->Create("Present");
+    EXPECT_TRUE(ui::OnTapIfPresent(ObjectHandle(present), script, &Tapped::OnButton));
+    ui::TapListener::Get(present)->onTap(present);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Present"}));
+    EXPECT_THROW(ui::OnTap(present, static_cast<Tapped*>(nullptr), &Tapped::OnButton), ArgumentNullError);
+}
+
+// A modal box must fit whatever screen it opens on, and its shade must cover all of it.
+TEST(ModalPanels, TheBoxFitsTheScreenAndTheShadeCoversIt) {
+    struct Case { int width, height; float scale; };
+    for (const Case c : {Case{1280, 720, 1.0f}, Case{720, 720, (720.0f - 24) / 700}, Case{720, 1280, (405.0f - 24) / 700}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        auto backend = std::make_unique<headless::HeadlessBackend>(c.width, c.height, 60);
+        Engine engine(std::move(backend));
+        engine.Create("UICamera")->AddComponent<Camera>()->orthographicSize(360);
+        ui::ModalPanel panel("the test panel", 0, {700, 480});
+        {
+            Engine::BuildScope scope(engine);
+            panel.Build("Panel", 10, 0.5f);
+        }
+        const float screenWidth = 720.0f * static_cast<float>(c.width) / static_cast<float>(c.height);
+        EXPECT_NEAR(panel.box()->localScale().x, c.scale, 1e-4);
+        EXPECT_LE(700 * panel.box()->localScale().x, screenWidth - 24 + 1e-3);
+        auto* shade = engine.Find("Shade");
+        auto* touches = shade ? shade->GetComponent<ui::BoxCollider>() : nullptr;
+        ASSERT_NE(touches, nullptr);
+        EXPECT_EQ(touches->size(), (Vec2{screenWidth, 720}));
+    }
+}
+
+TEST(ModalPanels, WithoutACameraForItsLayerThePanelSaysWhatAndWhichLayer) {
+    World w;
+    w.engine->Create("UICamera")->AddComponent<Camera>()->cullingMask(1u << 5);
+    try {
+        ui::ModalPanel("the test panel", 3, {700, 480});
+        FAIL() << "a panel was measured without a camera";
+    } catch (const InvalidOperationError& e) {
+        EXPECT_STREQ(e.what(), "cannot show the test panel: no camera renders layer 3");
+    }
 }
 
 TEST(InputEdges, DownAndUpInOneBatchAreSplitOverFrames) {

@@ -23,6 +23,7 @@
 #include "platform/ui/BoxCollider.h"
 #include "prefs/LocalStorage.h"
 #include "prefs/Settings.h"
+#include "scenes/HomeScenes.h"
 #include "shell/GameInitializer.h"
 #include "shell/Loop_BG_Sound_Manager.h"
 #include "shell/SceneManager.h"
@@ -67,7 +68,7 @@ protected:
         services::HouseAdsSdk::ResetSettings();
         services::HouseAdsSdk::WaitForInitialization(true);
         shell::RegisterTemplates();
-        shell::RegisterScenes();
+        scenes::RegisterHomeScenes();
         engine::SceneRegistry::Register("PlayScene", [](engine::Engine& e) {
             auto* gi = e.Create("GameInitializer")->AddComponent<GameInitializer>();
             gi->m_GameManager = "GameManager";

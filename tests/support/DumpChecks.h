@@ -7,6 +7,18 @@
 
 namespace testsupport {
 
+// The first object of the dump whose `key` ("name" or "path") is `value`, or null; with
+// `activeOnly`, the first active one.
+inline const nlohmann::json* FindInDump(const nlohmann::json& dump, const char* key, const std::string& value,
+                                        bool activeOnly = false) {
+    for (const auto& o : dump["objects"])
+        if (o[key] == value && (!activeOnly || o["active"] == true)) return &o;
+    return nullptr;
+}
+inline const nlohmann::json* FindObject(const nlohmann::json& dump, const std::string& name) {
+    return FindInDump(dump, "name", name);
+}
+
 struct ControlsSeen {
     int count = 0;                     // controls that take a touch
     std::vector<std::string> outside;  // those not wholly inside the screen: "path [l, t, w, h]"

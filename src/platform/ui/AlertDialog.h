@@ -35,10 +35,7 @@ protected:
     void Update() override;
 
 private:
-    void FitBox();
-
     engine::AlertRequest request_;
-    engine::ObjectHandle box_;
     std::vector<engine::ObjectHandle> buttons_;
     bool answered_ = false;
 };

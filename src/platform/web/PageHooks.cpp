@@ -1,6 +1,8 @@
 // What the page's test driver asks the running program: where an object is on screen, so a
 // test taps it by name, as the headless scripts do, whatever the layout; and web requests
 // through the program's own fetch backend.
+#include "platform/web/PageHooks.h"
+
 #include <emscripten.h>
 
 #include <cstring>
@@ -8,25 +10,35 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/ScriptRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/WebRequest.h"
+
+namespace {
+web::CentreOf& Aim() {
+    static web::CentreOf aim;
+    return aim;
+}
+}  // namespace
+
+void web::SetCentreOf(CentreOf centreOf) { Aim() = std::move(centreOf); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* slate_centre_of(const char* name) {
     static std::string answer;
     answer.clear();
     auto* engine = engine::Engine::Current();
     if (!engine) return "no engine";
+    if (!Aim()) return "the program has not said where to tap";
     engine::GameObject* found = nullptr;
     engine->ForEachObject([&](engine::GameObject* o) {
         if (!found && o->name() == name && !o->IsDestroyed() && o->activeInHierarchy()) found = o;
     });
     if (!found) return (answer = std::string("no active object named '") + name + "'").c_str();
     try {
-        const auto c = app::ScriptRunner::CentreOf(*found);
+        const auto c = Aim()(*found);
         answer = std::to_string(c.x) + " " + std::to_string(c.y);
     } catch (const std::exception& e) {
         answer = e.what();

@@ -1,4 +1,4 @@
-#include "shell/ShellScenes.h"
+#include "scenes/HomeScenes.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,6 +7,7 @@
 #include "board/GalleryCardScript.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneRegistry.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenAnchor.h"
@@ -18,6 +19,9 @@
 #include "shell/LoadingSceneScript.h"
 #include "shell/Loop_BG_Sound_Manager.h"
 #include "shell/ModeSceneScript.h"
+#include "shell/ShellScenes.h"
+
+namespace scenes {
 
 namespace {
 using engine::GameObject;
@@ -98,7 +102,7 @@ void Initializer(engine::Engine& e) {
 }
 }  // namespace
 
-void ShellScenes::BuildModeScene(engine::Engine& e) {
+void HomeScenes::BuildModeScene(engine::Engine& e) {
     Initializer(e);
     UiCamera(e, {0.16f, 0.38f, 0.30f, 1});
     Title(e, "Tallyhop Slate", 250, 56);
@@ -135,7 +139,7 @@ void ShellScenes::BuildModeScene(engine::Engine& e) {
     captionLabel->depth(12);
     auto* gallery = card->AddComponent<GalleryCardScript>();
     gallery->tex_Picture = picture;
-    gallery->m_GalleryScene = GALLERY_SCENE;
+    gallery->m_GalleryScene = ShellScenes::GALLERY_SCENE;
     LayOutHomeCards(cards);
     // ---- End of the home cards.
 
@@ -167,10 +171,17 @@ void ShellScenes::BuildModeScene(engine::Engine& e) {
     script->m_LoopBGSoundManager = Loop_BG_Sound_Manager::OBJECT_NAME;
 }
 
-void ShellScenes::BuildLoadingScene(engine::Engine& e) {
+void HomeScenes::BuildLoadingScene(engine::Engine& e) {
     Initializer(e);
     UiCamera(e, {0.16f, 0.38f, 0.30f, 1});
     auto* label = Title(e, "Loading...", 0, 48);
     label->gameObject()->name("lbl_Loading");
     UiObject(e, "LoadingScreen")->AddComponent<LoadingSceneScript>();
 }
+
+void RegisterHomeScenes() {
+    engine::SceneRegistry::Register(ShellScenes::MODE_SCENE, HomeScenes::BuildModeScene);
+    engine::SceneRegistry::Register(ShellScenes::LOADING_SCENE, HomeScenes::BuildLoadingScene);
+}
+
+}  // namespace scenes

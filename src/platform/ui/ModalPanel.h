@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Sprite.h"
+
+namespace ui {
+
+// The frame a modal panel stands in: on the camera of one layer, a shade over the whole screen
+// that takes every touch beside the box (so it never lands on the scene below), and a cream box,
+// scaled down to fit a small screen. The panel's own parts go on the box.
+class ModalPanel {
+public:
+    // Dark brown on the cream box reads at well over 4.5:1.
+    static constexpr engine::Color INK{0.20f, 0.12f, 0.06f, 1};
+    // The face of a button on the box.
+    static constexpr engine::Color KEY{0.93f, 0.88f, 0.80f, 1};
+
+    // Measures the screen of the camera that renders `layer`; creates nothing. Throws
+    // InvalidOperationError naming `what` ("the dialog 'Quit'") when no camera renders it.
+    ModalPanel(const std::string& what, int layer, engine::Vec2 boxSize);
+
+    // Creates the root `name`, its shade (black at `shadeAlpha`) and the box, from `depth` up.
+    // Call it inside the builder's Engine::BuildScope.
+    void Build(const std::string& name, int depth, float shadeAlpha);
+
+    engine::GameObject* root() const { return root_; }
+    engine::GameObject* box() const { return box_; }
+    engine::Vec2 boxSize() const { return boxSize_; }
+
+    // A child of `parent` on the panel's layer.
+    engine::GameObject* Part(engine::GameObject* parent, const std::string& name, engine::Vec3 at) const;
+    static Sprite* AddSprite(engine::GameObject* o, const std::string& sprite, float width, float height, int depth);
+    // Text in ink, as high as its font needs.
+    static Label* AddText(engine::GameObject* o, const std::string& text, int fontSize, float width, int depth);
+
+private:
+    int layer_;
+    engine::Vec2 boxSize_;
+    engine::Vec3 centre_;
+    float width_ = 0, height_ = 0, scale_ = 1;
+    engine::GameObject* root_ = nullptr;
+    engine::GameObject* box_ = nullptr;
+};
+
+}  // namespace ui

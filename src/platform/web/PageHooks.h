@@ -1,0 +1,14 @@
+#pragma once
+#include <functional>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+
+namespace web {
+
+// Where the page's test driver taps an object. The program hands over the aim its own scripts
+// use, so a page test taps a button where a headless script would.
+using CentreOf = std::function<engine::Vec2(const engine::GameObject&)>;
+void SetCentreOf(CentreOf centreOf);
+
+}  // namespace web
