@@ -23,7 +23,6 @@ using engine::GameObject;
 using engine::Vec3;
 
 namespace {
-constexpr const char* kTapSound = "Sounds/onec/ButtonTap";
 // Palette and buttons live in bands this wide at the left and right edge of the slate.
 constexpr float kSideBand = 95.0f;
 constexpr Vec3 kUnmarked{1.0f, 1.0f, 1.0f};
@@ -221,14 +220,14 @@ void ChalkSlateDrawLine::DestroyStrokeObjects() {
 }
 
 void ChalkSlateDrawLine::PlayButtonOnTap(GameObject* /*go*/) {
-    PlaySoundClipFromResource(kTapSound);
+    PlaySoundClipFromResource(ui::TAP_SOUND);
     if (isRecordingPlayBack || isWiping) return;
     ShowSideButtons(false);
     StartCoroutine(PlayLineRenderer());
 }
 
 void ChalkSlateDrawLine::PlayInLoopButtonOnTap(GameObject* /*go*/) {
-    PlaySoundClipFromResource(kTapSound);
+    PlaySoundClipFromResource(ui::TAP_SOUND);
     auto* button = m_PlayInLoopButton.get();
     auto* label = button ? button->GetComponentInChildren<ui::Label>() : nullptr;
     if (isWiping) return;
@@ -275,7 +274,7 @@ engine::Routine ChalkSlateDrawLine::PlayLineRenderer() {
 }
 
 void ChalkSlateDrawLine::ReplayButtonOnTap(GameObject* /*go*/) {
-    PlaySoundClipFromResource(kTapSound);
+    PlaySoundClipFromResource(ui::TAP_SOUND);
     if (isRecordingPlayBack || isWiping || lineRendererList.empty()) return;
     ShowSideButtons(false);
     // A stroke under another finger is wiped with the rest, not recorded after its object is gone.
@@ -335,7 +334,7 @@ engine::Routine ChalkSlateDrawLine::PlayDusterAnim() {
 }
 
 void ChalkSlateDrawLine::UndoButtonOnTap(GameObject* /*go*/) {
-    PlaySoundClipFromResource(kTapSound);
+    PlaySoundClipFromResource(ui::TAP_SOUND);
     if (isRecordingPlayBack) return;
     if (bKeepDrawings && !recordings.empty()) DrawingStore::Shared().Undo();
     if (!recordings.empty()) recordings.pop_back();
@@ -361,19 +360,19 @@ void ChalkSlateDrawLine::TintCustomCrayon() {
 }
 
 void ChalkSlateDrawLine::EditButtonOnTap(GameObject* /*go*/) {
-    PlaySoundClipFromResource(kTapSound);
+    PlaySoundClipFromResource(ui::TAP_SOUND);
     auto* picker = chooseColorScript.get();
     if (auto* object = picker ? picker->gameObject() : nullptr) object->SetActive(true);
 }
 
 void ChalkSlateDrawLine::ChooseColorButtonOnTap(GameObject* go) {
-    PlaySoundClipFromResource(kTapSound);
+    PlaySoundClipFromResource(ui::TAP_SOUND);
     ColorSelected = CustomColor();
     SetCrayonScale(go);
 }
 
 void ChalkSlateDrawLine::SelectFixedColor(GameObject* go, engine::Color color) {
-    PlaySoundClipFromResource(kTapSound);
+    PlaySoundClipFromResource(ui::TAP_SOUND);
     ColorSelected = color;
     SetCrayonScale(go);
 }
@@ -401,7 +400,7 @@ void ChalkSlateDrawLine::DefaultSize() {
 }
 
 void ChalkSlateDrawLine::SelectSize(GameObject* go, int multiple) {
-    PlaySoundClipFromResource(kTapSound);
+    PlaySoundClipFromResource(ui::TAP_SOUND);
     SizeSelected = static_cast<float>(multiple) * fSizeBaseValue;
     SetSizeCrayonScale(go);
 }

@@ -25,7 +25,6 @@ using engine::GameObject;
 using engine::Vec3;
 
 namespace {
-constexpr const char* kTapSound = "Sounds/onec/ButtonTap";
 // The preview camera keeps this far inside the panel; at the top also clear of the banner.
 constexpr float kPreviewInset = 20.0f;
 constexpr float kPreviewTopExtra = 90.0f;
@@ -117,23 +116,23 @@ void ChalkSlateScript::ExitButtonOnTap(GameObject* /*go*/) {
     auto& settings = Settings::get();
     const bool on = !settings.isGameSoundActive();
     settings.isGameSoundActive(on);
-    PlaySoundClipFromResource(kTapSound);
+    PlaySoundClipFromResource(ui::TAP_SOUND);
     if (auto* player = loop_BG_Sound_Manager.get()) player->Follow(on);
 }
 
 void ChalkSlateScript::YesButtonOnTap(GameObject* /*go*/) {
-    PlaySoundClipFromResource(kTapSound);
+    PlaySoundClipFromResource(ui::TAP_SOUND);
     StartCoroutine(LoadScene(0.1f, "ModeScene"));
 }
 
 void ChalkSlateScript::NoButtonOnTap(GameObject* /*go*/) {
-    PlaySoundClipFromResource(kTapSound);
+    PlaySoundClipFromResource(ui::TAP_SOUND);
     if (auto* panel = m_Exit_Panel_p3.get()) panel->SetActive(false);
     isDrawEnable = true;
 }
 
 void ChalkSlateScript::HomeButtonOnTap(GameObject* /*go*/) {
-    PlaySoundClipFromResource(kTapSound);
+    PlaySoundClipFromResource(ui::TAP_SOUND);
     // Under the child lock the way off the slate starts with a grown-up's task.
     engine::Handle<ChalkSlateScript> self(this);
     ParentalGate::Guard(Settings::get().isChildLock(), gameObject()->layer(), [self] {

@@ -68,7 +68,7 @@ void ChooseColorScript::Update() {
 
 void ChooseColorScript::CloseOnTap(engine::GameObject* /*go*/) {
     if (_CallBack) _CallBack(true);
-    PlaySoundClipFromResource("Sounds/onec/ButtonTap");
+    PlaySoundClipFromResource(ui::TAP_SOUND);
     gameObject()->SetActive(false);
 }
 

@@ -19,6 +19,6 @@ void GalleryCardScript::Start() {
 }
 
 void GalleryCardScript::GalleryCardOnTap(engine::GameObject*) {
-    engine::Audio::PlayClipAtPoint(engine::AudioClip::Load("Sounds/onec/ButtonTap"), {0, 0, 0});
+    ui::PlayTapSound();
     SceneManager::ChangeScene(m_GalleryScene, true);
 }

@@ -24,7 +24,6 @@ using engine::GameObject;
 namespace {
 constexpr const char* kHoldText = "Hold to delete";
 
-void PlayTapSound() { engine::Audio::PlayClipAtPoint(engine::AudioClip::Load("Sounds/onec/ButtonTap"), {0, 0, 0}); }
 
 std::string LocalTime(int64_t ms) {
     const std::time_t t = static_cast<std::time_t>(ms / 1000);
@@ -211,7 +210,7 @@ void GalleryScript::UpdateDeleteHold() {
 }
 
 void GalleryScript::AskToSave(Export kind) {
-    PlayTapSound();
+    ui::PlayTapSound();
     if (!open_) return;
     engine::Handle<GalleryScript> self(this);
     const std::string what = kind == Export::Picture ? "a picture" : "a replay";
@@ -249,33 +248,33 @@ void GalleryScript::SaveNow(Export kind) {
 }
 
 void GalleryScript::CardOnTap(GameObject* go) {
-    PlayTapSound();
+    ui::PlayTapSound();
     for (size_t i = 0; i < m_Cards.size() && i < shown_.size(); ++i)
         if (m_Cards[i].get() == go) OpenDrawing(page_ * CARDS + static_cast<int>(i));
 }
 
 void GalleryScript::BackButtonOnTap(GameObject*) {
-    PlayTapSound();
+    ui::PlayTapSound();
     SceneManager::ChangeScene(m_HomeScene, true);
 }
 
 void GalleryScript::PrevButtonOnTap(GameObject*) {
-    PlayTapSound();
+    ui::PlayTapSound();
     ShowPage(page_ - 1);
 }
 
 void GalleryScript::NextButtonOnTap(GameObject*) {
-    PlayTapSound();
+    ui::PlayTapSound();
     ShowPage(page_ + 1);
 }
 
 void GalleryScript::CloseButtonOnTap(GameObject*) {
-    PlayTapSound();
+    ui::PlayTapSound();
     CloseDrawing();
 }
 
 void GalleryScript::DrawOnButtonOnTap(GameObject*) {
-    PlayTapSound();
+    ui::PlayTapSound();
     DrawOn();
 }
 

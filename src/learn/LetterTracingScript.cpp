@@ -20,7 +20,6 @@
 #include "shell/ShellScenes.h"
 
 namespace {
-constexpr const char* kTapSound = "Sounds/onec/ButtonTap";
 constexpr float kDimmed = 0.3f;
 
 float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
@@ -282,30 +281,30 @@ void LetterTracingScript::PlayClip(const std::string& clip, bool governed) {
 }
 
 void LetterTracingScript::HomeButtonOnTap(engine::GameObject*) {
-    PlayClip(kTapSound, false);
+    PlayClip(ui::TAP_SOUND, false);
     SceneManager::ChangeScene(ShellScenes::MODE_SCENE, true);
 }
 
 void LetterTracingScript::PreviousButtonOnTap(engine::GameObject*) {
     if (iIndex == 0) return;
-    PlayClip(kTapSound, false);
+    PlayClip(ui::TAP_SOUND, false);
     ShowLetter(iIndex - 1);
 }
 
 void LetterTracingScript::NextButtonOnTap(engine::GameObject*) {
     if (iIndex + 1 >= LetterCount() || !IsOpen(iIndex + 1)) return;
-    PlayClip(kTapSound, false);
+    PlayClip(ui::TAP_SOUND, false);
     ShowLetter(iIndex + 1);
 }
 
 void LetterTracingScript::CapsButtonOnTap(engine::GameObject*) {
-    PlayClip(kTapSound, false);
+    PlayClip(ui::TAP_SOUND, false);
     Settings::get().isCapLockOn = !Settings::get().isCapLockOn;
     ShowLetter(IsOpen(iIndex) ? iIndex : 0);
 }
 
 void LetterTracingScript::DotsButtonOnTap(engine::GameObject*) {
-    PlayClip(kTapSound, false);
+    PlayClip(ui::TAP_SOUND, false);
     auto& settings = Settings::get();
     settings.isShowDotsLine = !settings.isShowDotsLine;
     // As the handler colours them when a letter is shown; collected dots stay collected.
@@ -316,19 +315,19 @@ void LetterTracingScript::DotsButtonOnTap(engine::GameObject*) {
 }
 
 void LetterTracingScript::GridButtonOnTap(engine::GameObject*) {
-    PlayClip(kTapSound, false);
+    PlayClip(ui::TAP_SOUND, false);
     RefreshGrid();
     if (auto* grid = m_GridPanel.get()) grid->SetActive(true);
 }
 
 void LetterTracingScript::GridCloseButtonOnTap(engine::GameObject*) {
-    PlayClip(kTapSound, false);
+    PlayClip(ui::TAP_SOUND, false);
     if (auto* grid = m_GridPanel.get()) grid->SetActive(false);
 }
 
 void LetterTracingScript::GridCellOnTap(int index) {
     if (!IsOpen(index)) return;
-    PlayClip(kTapSound, false);
+    PlayClip(ui::TAP_SOUND, false);
     if (auto* grid = m_GridPanel.get()) grid->SetActive(false);
     ShowLetter(index);
 }

@@ -15,7 +15,6 @@
 using engine::GameObject;
 
 namespace {
-constexpr const char* kTapSound = "Sounds/onec/ButtonTap";
 
 void Show(const engine::ObjectHandle& o, bool shown) {
     if (auto* object = o.get()) object->SetActive(shown);
@@ -42,7 +41,7 @@ void GameModeScript::Start() {
 }
 
 void GameModeScript::ShowPage(bool english, bool hindi, bool math) {
-    PlaySoundClipFromResource(kTapSound);
+    PlaySoundClipFromResource(ui::TAP_SOUND);
     Show(m_English_NB, english);
     Show(m_Hindi_NB, hindi);
     Show(m_Math_NB, math);
@@ -58,7 +57,7 @@ void GameModeScript::HindiButtonOnTap(GameObject* /*go*/) { ShowPage(false, true
 void GameModeScript::ChalkslateButtonOnTap(GameObject* /*go*/) { ShowPage(false, false, false); }
 
 void GameModeScript::OpenButtonOnTap(GameObject* /*go*/) {
-    PlaySoundClipFromResource(kTapSound);
+    PlaySoundClipFromResource(ui::TAP_SOUND);
     if (isOpen)
         CloseInAnimation();
     else

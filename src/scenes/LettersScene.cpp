@@ -36,7 +36,6 @@ constexpr int kDepthStar = 5;
 constexpr int kDepthButton = 10;
 constexpr int kDepthGrid = 40;
 const engine::Color kInk{0.1f, 0.12f, 0.25f, 1};  // on the light tiles
-const engine::Color kChalk{1, 1, 1, 1};           // on the board
 
 ui::Sprite* AddSprite(GameObject* o, const std::string& sprite, Vec2 size, int depth) {
     auto* s = o->AddComponent<ui::Sprite>();

@@ -10,7 +10,6 @@
 #include "shell/SceneManager.h"
 
 namespace {
-void PlayTapSound() { engine::Audio::PlayClipAtPoint(engine::AudioClip::Load("Sounds/onec/ButtonTap"), {0, 0, 0}); }
 }  // namespace
 
 void ModeSceneScript::Awake() {
@@ -44,12 +43,12 @@ void ModeSceneScript::Update() {
 }
 
 void ModeSceneScript::OpenSlateButtonOnTap(engine::GameObject*) {
-    PlayTapSound();
+    ui::PlayTapSound();
     SceneManager::ChangeScene("PlayScene", true);
 }
 
 void ModeSceneScript::OpenLettersButtonOnTap(engine::GameObject*) {
-    PlayTapSound();
+    ui::PlayTapSound();
     SceneManager::ChangeScene(LETTERS_SCENE, true);
 }
 
@@ -57,6 +56,6 @@ void ModeSceneScript::SoundButtonOnTap(engine::GameObject*) {
     auto& settings = Settings::get();
     const bool on = !settings.isGameSoundActive();
     settings.isGameSoundActive(on);
-    PlayTapSound();
+    ui::PlayTapSound();
     if (auto* player = music_.get()) player->Follow(on);
 }

@@ -17,6 +17,10 @@ public:
     Listeners<engine::GameObject*> onTap;
 };
 
+// The click every button of the app makes when tapped (found under the assets' folder).
+inline constexpr const char* TAP_SOUND = "Sounds/onec/ButtonTap";
+void PlayTapSound();
+
 // Calls `handler(*owner, tapped)` on each tap of `button` (a member function or any callable
 // of that shape). The owner is held weakly: once it is destroyed, a tap does nothing, so a
 // button that outlives its script never reaches a dead one.
