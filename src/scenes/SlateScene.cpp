@@ -158,7 +158,7 @@ ui::Slider* ChannelSlider(engine::Engine& e, GameObject* panel, const std::strin
     AddSprite(thumb, "Slider_Thumb", kDepthPicker + 2);
     thumb->localPosition({-kWidth / 2, 0, 0});
     engine::ObjectHandle thumbHandle(thumb);
-    slider->onChange.Add([thumbHandle, kWidth](float v) {
+    slider->onChange.Add([thumbHandle](float v) {
         if (auto* t = thumbHandle.get()) t->localPosition({(v - 0.5f) * kWidth, 0, 0});
     });
     return slider;
