@@ -377,7 +377,8 @@ void SceneRenderer::FillNew(RunCache& r, const std::vector<LineCache*>& lines, s
                 reuse.pixels.assign(r.layer.pixels().begin(), r.layer.pixels().end());
                 cps.push_back(std::move(reuse));
             } else {
-                cps.push_back(Checkpoint{0, 0, false, r.layer.pixels()});
+                PackNewest(cps);
+                cps.push_back(Checkpoint{0, 0, false, r.layer.pixels(), {}, false});
             }
             cps.back().lines = i;
             cps.back().points = points;
@@ -393,6 +394,26 @@ void SceneRenderer::FillNew(RunCache& r, const std::vector<LineCache*>& lines, s
         ++stats_.linesFilled;
         points += lines[i]->points.size();
     }
+}
+
+// Only the newest checkpoint stays as it is, so undoing the last line costs no unpacking; a
+// spaced one is packed once a newer one is taken.
+void SceneRenderer::PackNewest(std::vector<Checkpoint>& checkpoints) {
+    if (checkpoints.empty() || checkpoints.back().isPacked) return;
+    Checkpoint& cp = checkpoints.back();
+    cp.packed.Pack(cp.pixels);
+    std::vector<uint32_t>().swap(cp.pixels);
+    cp.isPacked = true;
+}
+
+void SceneRenderer::Restore(StrokeLayer& layer, Checkpoint& cp, bool take) {
+    if (cp.isPacked) {
+        layer.Assign(cp.packed);
+        ++stats_.checkpointsUnpacked;
+    } else if (take)
+        layer.Swap(cp.pixels);
+    else
+        layer.Assign(cp.pixels);
 }
 
 void SceneRenderer::UpdateRun(size_t runIndex, const std::vector<LineCache*>& lines) {
@@ -434,6 +455,7 @@ void SceneRenderer::UpdateRun(size_t runIndex, const std::vector<LineCache*>& li
         if (keep == lines.size() && !tailGrew) {
             ++stats_.runsReused;
             Upload(r);
+            stats_.checkpointBytes += CheckpointBytes(r);
             return;
         }
         if (tailGrew) {
@@ -451,14 +473,11 @@ void SceneRenderer::UpdateRun(size_t runIndex, const std::vector<LineCache*>& li
             from = cp.lines;
             pointsBefore = cp.points;
             ++stats_.checkpointsRestored;
-            if (!cp.spaced && cp.lines == lines.size()) {
-                // The last line's start, and nothing comes after it (undo): its pixels become
-                // the layer's, no copy. The next line to begin takes a copy of its own.
-                r.layer.Swap(cp.pixels);
-                r.checkpoints.pop_back();
-            } else {
-                r.layer.Assign(cp.pixels);
-            }
+            // The last line's start, and nothing comes after it (undo): its pixels become the
+            // layer's, no copy. The next line to begin takes a copy of its own.
+            const bool take = !cp.spaced && cp.lines == lines.size();
+            Restore(r.layer, cp, take);
+            if (take) r.checkpoints.pop_back();
         } else {
             r.layer.Clear();
         }
@@ -468,6 +487,13 @@ void SceneRenderer::UpdateRun(size_t runIndex, const std::vector<LineCache*>& li
     r.serials.clear();
     for (const auto* l : lines) r.serials.push_back(l->serial);
     Upload(r);
+    stats_.checkpointBytes += CheckpointBytes(r);
+}
+
+size_t SceneRenderer::CheckpointBytes(const RunCache& r) {
+    size_t n = 0;
+    for (const auto& c : r.checkpoints) n += c.packed.bytes() + c.pixels.capacity() * sizeof(uint32_t);
+    return n;
 }
 
 void SceneRenderer::Upload(RunCache& r) {

@@ -99,6 +99,8 @@ public:
         int runsExtended = 0;    // layers painted on top
         int runsReused = 0;      // layers blitted as they were
         int checkpointsRestored = 0;
+        int checkpointsUnpacked = 0;  // of those, from a packed copy
+        size_t checkpointBytes = 0;   // held by every layer's checkpoints after the Draw
     };
     const Stats& stats() const { return stats_; }
 
@@ -161,7 +163,9 @@ private:
         size_t lines = 0;   // the layer after the run's first `lines` lines
         size_t points = 0;  // their points
         bool spaced = false;  // one of the copies along the run, else the last line's start
-        std::vector<uint32_t> pixels;
+        std::vector<uint32_t> pixels;  // the newest, as they are
+        RunLengthPixels packed;        // the older spaced ones
+        bool isPacked = false;
     };
     struct RunCache {
         StrokeLayer layer;
@@ -188,6 +192,9 @@ private:
     void BuildPoints(const engine::LineRenderer& line, LineCache& cache, size_t from);
     void UpdateRun(size_t runIndex, const std::vector<LineCache*>& lines);
     void FillNew(RunCache& r, const std::vector<LineCache*>& lines, size_t from, size_t pointsBefore);
+    static size_t CheckpointBytes(const RunCache& r);
+    static void PackNewest(std::vector<Checkpoint>& checkpoints);
+    void Restore(StrokeLayer& layer, Checkpoint& checkpoint, bool take);
     void DrawRun(size_t runIndex);
     void Upload(RunCache& r);  // the layer's changed rectangle to its texture
     void DrawWidget(const ui::Widget& w, const engine::Camera& camera);
