@@ -1,5 +1,9 @@
 #include "platform/render/SceneRenderer.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -225,7 +229,8 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
     text_.Sweep();
 }
 
-void SceneRenderer::BuildPoints(const engine::LineRenderer& line, LineCache& cache, size_t from) {
+const std::vector<StrokeMesh::Point>& SceneRenderer::PointsOf(const LineCache& cache, size_t from) {
+    const engine::LineRenderer& line = *cache.line;
     const auto& pos = line.positions();
     const Placement& p = cache.placement;
     const float w = static_cast<float>(p.screenW), h = static_cast<float>(p.screenH);
@@ -242,30 +247,18 @@ void SceneRenderer::BuildPoints(const engine::LineRenderer& line, LineCache& cac
             along[i] = total;
         }
     }
-    cache.points.resize(from);
-    if (from == 0) {
-        cache.left = cache.top = 0;
-        cache.right = cache.bottom = -1;
-    }
+    points_.resize(pos.size());
     for (size_t i = from; i < pos.size(); ++i) {
         const engine::Vec3 world = line.useWorldSpace() ? pos[i] : p.local.Apply(pos[i]);
         const float t = uniform || total <= 0 ? 0.0f : along[i] / total;
         const float width = p.startWidth + (p.endWidth - p.startWidth) * t;
-        StrokeMesh::Point pt;
+        StrokeMesh::Point& pt = points_[i];
         pt.x = (w / 2.0f + (world.x - p.camX) * p.ppu) * p.view.scale + p.view.x;
         pt.y = (h / 2.0f - (world.y - p.camY) * p.ppu) * p.view.scale + p.view.y;
         pt.halfWidth = std::max(0.5f, width * p.ppu * p.view.scale / 2.0f);
         pt.color = ToSdl(Times(Lerp(p.startColor, p.endColor, t), tint));
-        if (cache.points.empty()) {
-            cache.left = cache.right = pt.x;
-            cache.top = cache.bottom = pt.y;
-        }
-        cache.left = std::min(cache.left, pt.x - pt.halfWidth);
-        cache.right = std::max(cache.right, pt.x + pt.halfWidth);
-        cache.top = std::min(cache.top, pt.y - pt.halfWidth);
-        cache.bottom = std::max(cache.bottom, pt.y + pt.halfWidth);
-        cache.points.push_back(pt);
     }
+    return points_;
 }
 
 SceneRenderer::Placement SceneRenderer::PlacementOf(const engine::LineRenderer& line,
@@ -297,6 +290,7 @@ SceneRenderer::LineCache& SceneRenderer::CacheOf(const engine::LineRenderer& lin
         c.version = 0;
     }
     c.seen = true;
+    c.line = &line;
     c.run = SIZE_MAX;
     c.change = LineCache::Change::None;
     return c;
@@ -335,22 +329,20 @@ SceneRenderer::LineCache& SceneRenderer::UpdateLine(const engine::LineRenderer& 
 
     const bool uniform = p.startWidth == p.endWidth && p.startColor == p.endColor;
     const bool samePlacement = c.version != 0 && c.placement == p;
-    const size_t old = c.positions.size();
-    const bool grown = samePlacement && uniform && pos.size() > old &&
-                       std::equal(c.positions.begin(), c.positions.end(), pos.begin());
+    const size_t old = c.count;
+    const size_t kept = line.LookSince(c.version);
+    const bool grown = samePlacement && uniform && pos.size() > old && kept >= old;
     c.placement = p;
     c.version = line.version();
     if (grown) {
         // Only the new tail is filled: from the old last point on.
-        BuildPoints(line, c, old);
         c.grownPoints = old;
-        c.positions.insert(c.positions.end(), pos.begin() + static_cast<std::ptrdiff_t>(old), pos.end());
+        c.count = pos.size();
         c.change = LineCache::Change::Grown;
         ++stats_.linesGrown;
     } else {
-        if (samePlacement && c.positions == pos) return c;  // touched, not changed
-        BuildPoints(line, c, 0);
-        c.positions = pos;
+        if (samePlacement && pos.size() == old && kept >= old) return c;  // touched, not changed
+        c.count = pos.size();
         c.change = LineCache::Change::Rebuilt;
         ++stats_.linesRebuilt;
     }
@@ -390,9 +382,9 @@ void SceneRenderer::FillNew(RunCache& r, const std::vector<LineCache*>& lines, s
                 std::erase_if(cps, [&](const Checkpoint& c) { return c.spaced && (k++ % 2) == 1; });
             }
         }
-        r.layer.Fill(lines[i]->points);
+        r.layer.Fill(PointsOf(*lines[i], 0));
         ++stats_.linesFilled;
-        points += lines[i]->points.size();
+        points += lines[i]->count;
     }
 }
 
@@ -404,6 +396,17 @@ void SceneRenderer::PackNewest(std::vector<Checkpoint>& checkpoints) {
     cp.packed.Pack(cp.pixels);
     std::vector<uint32_t>().swap(cp.pixels);
     cp.isPacked = true;
+    freedLayers_ = true;
+}
+
+// The allocator keeps freed layers for the next large request; a full picture that packed its
+// checkpoints would otherwise hold a third more resident memory than it uses.
+void SceneRenderer::GiveBackFreed() {
+    if (!freedLayers_) return;
+    freedLayers_ = false;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void SceneRenderer::Restore(StrokeLayer& layer, Checkpoint& cp, bool take) {
@@ -448,7 +451,7 @@ void SceneRenderer::UpdateRun(size_t runIndex, const std::vector<LineCache*>& li
     size_t pointsBefore = 0;
     auto pointsUpTo = [&](size_t n) {
         size_t p = 0;
-        for (size_t i = 0; i < n; ++i) p += lines[i]->points.size();
+        for (size_t i = 0; i < n; ++i) p += lines[i]->count;
         return p;
     };
     if ((common == keep && keep > 0) || tailGrew) {
@@ -460,7 +463,8 @@ void SceneRenderer::UpdateRun(size_t runIndex, const std::vector<LineCache*>& li
         }
         if (tailGrew) {
             LineCache& g = *lines[keep - 1];
-            r.layer.Fill(g.points, g.grownPoints == 0 ? 0 : g.grownPoints - 1);
+            const size_t from = g.grownPoints == 0 ? 0 : g.grownPoints - 1;
+            r.layer.Fill(PointsOf(g, from), from);
             std::erase_if(r.checkpoints, [&](const Checkpoint& c) { return c.lines >= keep; });
         }
         if (keep < lines.size()) FillNew(r, lines, keep, pointsUpTo(keep));
@@ -488,6 +492,7 @@ void SceneRenderer::UpdateRun(size_t runIndex, const std::vector<LineCache*>& li
     for (const auto* l : lines) r.serials.push_back(l->serial);
     Upload(r);
     stats_.checkpointBytes += CheckpointBytes(r);
+    GiveBackFreed();
 }
 
 size_t SceneRenderer::CheckpointBytes(const RunCache& r) {

@@ -149,9 +149,10 @@ private:
         uint64_t serial = 0;
         uint64_t version = 0;
         Placement placement;
-        std::vector<engine::Vec3> positions;
-        std::vector<StrokeMesh::Point> points;
-        float left = 0, top = 0, right = -1, bottom = -1;  // of the points' discs, in pixels
+        // Its screen points are made again whenever they are filled (into `points_`): a
+        // copy kept per line would cost more memory than the line itself.
+        const engine::LineRenderer* line = nullptr;  // this frame's
+        size_t count = 0;            // its points as of `version`
         size_t grownPoints = 0;      // the points before this frame's growth
         size_t run = SIZE_MAX;       // the stroke layer it is in this frame
         uint64_t boundsVersion = 0;  // the version `low`/`high` were taken at
@@ -189,11 +190,14 @@ private:
     bool OnPicture(const engine::LineRenderer& line, LineCache& cache, const Placement& p) const;
     LineCache& CacheOf(const engine::LineRenderer& line);
     LineCache& UpdateLine(const engine::LineRenderer& line, LineCache& cache, const Placement& p);
-    void BuildPoints(const engine::LineRenderer& line, LineCache& cache, size_t from);
+    // The line's screen points, those before `from` left unset (a grown tail is filled from
+    // its old end on).
+    const std::vector<StrokeMesh::Point>& PointsOf(const LineCache& cache, size_t from);
     void UpdateRun(size_t runIndex, const std::vector<LineCache*>& lines);
     void FillNew(RunCache& r, const std::vector<LineCache*>& lines, size_t from, size_t pointsBefore);
     static size_t CheckpointBytes(const RunCache& r);
-    static void PackNewest(std::vector<Checkpoint>& checkpoints);
+    void PackNewest(std::vector<Checkpoint>& checkpoints);
+    void GiveBackFreed();
     void Restore(StrokeLayer& layer, Checkpoint& checkpoint, bool take);
     void DrawRun(size_t runIndex);
     void Upload(RunCache& r);  // the layer's changed rectangle to its texture
@@ -210,6 +214,8 @@ private:
     uint64_t nextSerial_ = 1;
     std::map<const engine::Component*, LineCache> lines_;
     std::vector<RunCache> runs_;
+    std::vector<StrokeMesh::Point> points_;
+    bool freedLayers_ = false;  // a layer's worth of memory or more went back to the allocator
     std::map<const ui::Texture*, TextureCache> textures_;
     std::vector<const engine::Camera*> cameras_;
     std::vector<const engine::Camera*> targetCameras_;
