@@ -27,21 +27,21 @@ namespace {
 using Type = engine::InputEvent::Type;
 constexpr int kEvents = 100000;
 constexpr int kFrames = 600;  // 10 s at 60 Hz
-// Stroke lengths in events (down, moves, up), in turn: quick dabs (half a frame's events) to
-// long scribbles. A pointer takes one press and one release a frame, so shorter strokes than a
-// frame's events queue up (one frame per stroke).
-constexpr int kStrokeLengths[] = {90, 400, 1500, 150, 3000, 600};
+// Stroke lengths in events (down, moves, up), in turn: strokes of 1,000 events (Arg 0), or a mix
+// from quick dabs (half a frame's events) to long scribbles (Arg 1). A pointer takes one press
+// or one release a frame, so a stroke shorter than two frames' events holds the queue back.
+constexpr int kStrokeLengths[2][6] = {{1000, 1000, 1000, 1000, 1000, 1000}, {90, 400, 1500, 150, 3000, 600}};
 
 struct Flood {
     std::vector<engine::InputEvent> events;
     size_t points = 0;  // every press, move and release is a point of its stroke (all distinct)
 };
 
-Flood MakeFlood(float cx, float cy) {
+Flood MakeFlood(float cx, float cy, int mix) {
     Flood f;
     int stroke = 0;
     while (f.events.size() < kEvents) {
-        const int length = std::min<int>(kStrokeLengths[stroke % 6], kEvents - static_cast<int>(f.events.size()));
+        const int length = std::min<int>(kStrokeLengths[mix][stroke % 6], kEvents - static_cast<int>(f.events.size()));
         if (length < 2) break;
         for (int i = 0; i < length; ++i) {
             const float t = static_cast<float>(i);
@@ -77,7 +77,7 @@ void input_flood(benchmark::State& state) {
         engine->LoadSceneNow(scenes::SlateScene::NAME);
         engine->RunFrame();
         auto& canvas = *engine->Find("ChalkSlate")->GetComponentInChildren<ChalkSlateDrawLine>();
-        const Flood flood = MakeFlood(640, 380);
+        const Flood flood = MakeFlood(640, 380, static_cast<int>(state.range(0)));
         state.ResumeTiming();
 
         size_t sent = 0;
@@ -119,7 +119,7 @@ void input_flood(benchmark::State& state) {
     state.counters["slowest_frame_ms"] = worstMs;
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(input_flood)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(input_flood)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
