@@ -18,6 +18,13 @@ void RunLengthPixels::Pack(const std::vector<uint32_t>& pixels) {
         const uint32_t v = *p;
         const uint32_t* q = p + 1;
         const uint32_t* stop = end - p > static_cast<std::ptrdiff_t>(kLongest) ? p + kLongest : end;
+        // Eight at a time where the run is long (most of a layer), then one by one.
+        while (stop - q >= 8) {
+            uint32_t differ = 0;
+            for (int k = 0; k < 8; ++k) differ |= q[k] ^ v;
+            if (differ) break;
+            q += 8;
+        }
         while (q != stop && *q == v) ++q;
         runs_.push_back(Run{static_cast<uint32_t>(q - p), v});
         p = q;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -248,15 +249,18 @@ const std::vector<StrokeMesh::Point>& SceneRenderer::PointsOf(const LineCache& c
         }
     }
     points_.resize(pos.size());
+    auto halfWidth = [&](float t) { return std::max(0.5f, (p.startWidth + (p.endWidth - p.startWidth) * t) * p.ppu * p.view.scale / 2.0f); };
+    auto color = [&](float t) { return ToSdl(Times(Lerp(p.startColor, p.endColor, t), tint)); };
+    const float evenHalfWidth = halfWidth(0);
+    const SDL_Color evenColor = color(0);
     for (size_t i = from; i < pos.size(); ++i) {
         const engine::Vec3 world = line.useWorldSpace() ? pos[i] : p.local.Apply(pos[i]);
         const float t = uniform || total <= 0 ? 0.0f : along[i] / total;
-        const float width = p.startWidth + (p.endWidth - p.startWidth) * t;
         StrokeMesh::Point& pt = points_[i];
         pt.x = (w / 2.0f + (world.x - p.camX) * p.ppu) * p.view.scale + p.view.x;
         pt.y = (h / 2.0f - (world.y - p.camY) * p.ppu) * p.view.scale + p.view.y;
-        pt.halfWidth = std::max(0.5f, width * p.ppu * p.view.scale / 2.0f);
-        pt.color = ToSdl(Times(Lerp(p.startColor, p.endColor, t), tint));
+        pt.halfWidth = t == 0 ? evenHalfWidth : halfWidth(t);
+        pt.color = t == 0 ? evenColor : color(t);
     }
     return points_;
 }
@@ -369,8 +373,10 @@ void SceneRenderer::FillNew(RunCache& r, const std::vector<LineCache*>& lines, s
                 reuse.pixels.assign(r.layer.pixels().begin(), r.layer.pixels().end());
                 cps.push_back(std::move(reuse));
             } else {
-                PackNewest(cps);
-                cps.push_back(Checkpoint{0, 0, false, r.layer.pixels(), {}, false});
+                // The packed one's pixels take the copy: no layer-sized block freed and asked again.
+                std::vector<uint32_t> copy = PackNewest(cps);
+                copy.assign(r.layer.pixels().begin(), r.layer.pixels().end());
+                cps.push_back(Checkpoint{0, 0, false, std::move(copy), {}, false});
             }
             cps.back().lines = i;
             cps.back().points = points;
@@ -390,13 +396,13 @@ void SceneRenderer::FillNew(RunCache& r, const std::vector<LineCache*>& lines, s
 
 // Only the newest checkpoint stays as it is, so undoing the last line costs no unpacking; a
 // spaced one is packed once a newer one is taken.
-void SceneRenderer::PackNewest(std::vector<Checkpoint>& checkpoints) {
-    if (checkpoints.empty() || checkpoints.back().isPacked) return;
+std::vector<uint32_t> SceneRenderer::PackNewest(std::vector<Checkpoint>& checkpoints) {
+    if (checkpoints.empty() || checkpoints.back().isPacked) return {};
     Checkpoint& cp = checkpoints.back();
     cp.packed.Pack(cp.pixels);
-    std::vector<uint32_t>().swap(cp.pixels);
     cp.isPacked = true;
-    freedLayers_ = true;
+    freedLayers_ = true;  // its packing gave back what growing it reserved
+    return std::exchange(cp.pixels, {});
 }
 
 // The allocator keeps freed layers for the next large request; a full picture that packed its

@@ -196,7 +196,8 @@ private:
     void UpdateRun(size_t runIndex, const std::vector<LineCache*>& lines);
     void FillNew(RunCache& r, const std::vector<LineCache*>& lines, size_t from, size_t pointsBefore);
     static size_t CheckpointBytes(const RunCache& r);
-    void PackNewest(std::vector<Checkpoint>& checkpoints);
+    // Its pixels, for the next copy to reuse.
+    std::vector<uint32_t> PackNewest(std::vector<Checkpoint>& checkpoints);
     void GiveBackFreed();
     void Restore(StrokeLayer& layer, Checkpoint& checkpoint, bool take);
     void DrawRun(size_t runIndex);
