@@ -405,8 +405,8 @@ std::vector<uint32_t> SceneRenderer::PackNewest(std::vector<Checkpoint>& checkpo
     return std::exchange(cp.pixels, {});
 }
 
-// The allocator keeps freed layers for the next large request; a full picture that packed its
-// checkpoints would otherwise hold a third more resident memory than it uses.
+// The allocator keeps what packing freed for later requests; without this a full picture keeps
+// more resident than it uses.
 void SceneRenderer::GiveBackFreed() {
     if (!freedLayers_) return;
     freedLayers_ = false;

@@ -57,7 +57,7 @@ namespace render {
 // the layer taken when the run's last stroke began (so undoing it costs one copy), and copies
 // every `kCheckpointPoints` points along the run (so undo after undo, or a change deep in the
 // run, fills at most that many points again), at most `kMaxCheckpoints` of them (every other
-// one goes when there are more). A stroke's screen points are rebuilt only when its version or
+// one goes when there are more); all but the newest are kept as runs of one colour. A stroke's screen points are rebuilt only when its version or
 // its placement changed; a stroke wholly outside the picture is neither built nor drawn. A
 // widget wholly outside the picture is not drawn (nor its art painted); a sprite whose picture
 // is one colour is a filled rectangle.
@@ -216,7 +216,7 @@ private:
     std::map<const engine::Component*, LineCache> lines_;
     std::vector<RunCache> runs_;
     std::vector<StrokeMesh::Point> points_;
-    bool freedLayers_ = false;  // a layer's worth of memory or more went back to the allocator
+    bool freedLayers_ = false;  // a checkpoint was packed: memory went back to the allocator
     std::map<const ui::Texture*, TextureCache> textures_;
     std::vector<const engine::Camera*> cameras_;
     std::vector<const engine::Camera*> targetCameras_;
