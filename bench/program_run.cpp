@@ -158,6 +158,42 @@ void BM_StartupWindowXvfb(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupWindowXvfb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
+// Idle memory: the window on Xvfb, its resident set (VmRSS) one second after the first frame,
+// while it runs on with nothing to do.
+long ResidentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+void BM_IdleResidentWindowXvfb(benchmark::State& state) {
+    static Display display;
+    if (display.name.empty()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    const auto dir = TempDir("idle");
+    std::vector<double> mb;
+    for (auto _ : state) {
+        Run r = Spawn({SLATE_PROGRAM, "--data-dir", dir.string(), "--frames", "600"},
+                      {"TALLYHOP_STARTUP_REPORT=1", "SDL_AUDIODRIVER=dummy", "DISPLAY=" + display.name});
+        if (!ReadUntil(r.err, "first frame presented", 20)) {
+            Reap(r, true);
+            state.SkipWithError("no first-frame line from the program");
+            break;
+        }
+        usleep(1000000);
+        mb.push_back(static_cast<double>(ResidentKb(r.pid)) / 1024.0);
+        Reap(r, true);
+    }
+    std::sort(mb.begin(), mb.end());
+    if (!mb.empty()) state.counters["idle_rss_MB"] = mb[mb.size() / 2];
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_IdleResidentWindowXvfb)->Unit(benchmark::kSecond)->Iterations(3);
+
 // 100 strokes of 1000 points over the slate, one point a frame, then (with a picture) a
 // screenshot so the renderer's layers count too.
 void PeakMemory(benchmark::State& state, bool picture) {

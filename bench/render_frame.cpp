@@ -1,9 +1,12 @@
 // Frame costs of the scene renderer on SDL's software renderer at 1280x720, each beside the
 // copy of one frame (`frame_copy`), the floor any drawn frame pays.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -237,6 +240,40 @@ void empty_slate(benchmark::State& state) {
     for (auto _ : state) s.Frame();
 }
 BENCHMARK(empty_slate)->Apply([](auto* b) { Repeat(b, 5); });
+
+double ResidentMB() {
+    std::ifstream statm("/proc/self/statm");
+    double size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double HeapMB() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Not a time: the resident set and the live heap (in use, mapped blocks included) after the
+// first full picture of N points, and what the slate added per point over the process before
+// it. Run it on its own (--benchmark_filter=memory) so other benchmarks leave nothing behind.
+void memory_full_picture(benchmark::State& state) {
+    const double rss0 = ResidentMB(), heap0 = HeapMB();
+    double rss = 0, heap = 0, checkpoints = 0;
+    for (auto _ : state) {
+        Slate s(static_cast<int>(state.range(0)));
+        s.Frame();
+        rss = ResidentMB();
+        heap = HeapMB();
+        checkpoints = static_cast<double>(s.offscreen.renderer().stats().checkpointBytes) / (1024.0 * 1024.0);
+    }
+    state.counters["rss_MB"] = rss;
+    state.counters["heap_MB"] = heap;
+    state.counters["rss_per_heap"] = rss / heap;
+    state.counters["checkpoints_MB"] = checkpoints;
+    state.counters["bytes_per_point"] = (rss - rss0) * 1024.0 * 1024.0 / static_cast<double>(state.range(0));
+    state.counters["heap_bytes_per_point"] = (heap - heap0) * 1024.0 * 1024.0 / static_cast<double>(state.range(0));
+}
+BENCHMARK(memory_full_picture)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

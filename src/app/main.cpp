@@ -10,7 +10,9 @@
 #include "app/Options.h"
 #include "platform/engine/DataFolderLock.h"
 #include "platform/engine/Errors.h"
+#include "platform/render/ArtBook.h"
 #include "platform/sdl/Desktop.h"
+#include "scenes/SlateScene.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
     try {
         app::AppSetup::Prepare(options);
         if (!options.headless) {
+            render::ArtBook::PaintAhead(scenes::SlateScene::StartArt());
             std::string error;
             if (auto window = sdl::Desktop::OpenWindow(options.width, options.height, options.fullscreen, error))
                 return app::DesktopApp::Run(options, std::move(window));

@@ -583,6 +583,12 @@ void SlateScene::Build(engine::Engine& e) {
     s.canvas->bKeepDrawings = true;
 }
 
+std::vector<std::string> SlateScene::StartArt() {
+    return {"Slate",        "Crayon_Red",   "Crayon_Yellow",   "Crayon_Blue", "Crayon_Purple", "Crayon_Orange",
+            "Crayon_Green", "Crayon_Custom", "Sound_On_Button", "Home_Button", "Edit_Button",   "Loop_Button",
+            "Duster_Button", "Undo_Button", "Size_Crayon",     "Size_Line",   "Label_Plate",   "Menu_Tab"};
+}
+
 void RegisterSlateScene() {
     SlateScene::RegisterSprites();
     // The templates the scene creates its lifetime objects from, and the scene its exit

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -18,6 +20,8 @@ public:
     static void Build(engine::Engine& engine);
     // Pixel sizes of the sprites the scene names.
     static void RegisterSprites();
+    // The pictures its first frame shows (painted while the window opens).
+    static std::vector<std::string> StartArt();
 };
 
 // Registers the scene builder and its sprites, and the shell's templates and scenes the scene

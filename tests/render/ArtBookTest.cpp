@@ -187,3 +187,35 @@ TEST(ArtBook, ControlsThatDoDifferentThingsLookDifferent) {
                 << entries[i] << " / " << entries[j];
     EXPECT_NE(render::ArtBook::Paint("Menu_English").rgba(), render::ArtBook::Paint("Menu_Panel").rgba());
 }
+
+// Pictures painted ahead on their own thread are the very pictures a renderer paints itself;
+// each is taken once, and a later art book paints its own.
+TEST(ArtBook, PicturesPaintedAheadAreTheOnesPaintedInPlace) {
+    render::ArtBook::PaintAhead({"Slate", "Crayon_Red"});
+    EXPECT_EQ(render::ArtBook::AheadLeft(), 2u);
+    auto shown = [](render::ArtBook& book, const std::string& name, SDL_Renderer* r, SDL_Surface* s) {
+        SDL_Texture* tex = book.Get(name);
+        EXPECT_NE(tex, nullptr) << name;
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r, tex, nullptr, nullptr);
+        SDL_RenderFlush(r);
+        const auto* p = static_cast<const uint8_t*>(s->pixels);
+        return std::vector<uint8_t>(p, p + static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
+    };
+    for (const std::string name : {"Slate", "Crayon_Red"}) {
+        const render::Canvas want = render::ArtBook::Paint(name);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, want.width(), want.height(), 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->pitch, want.width() * 4);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+        const size_t before = render::ArtBook::AheadLeft();
+        render::ArtBook first(r);
+        EXPECT_EQ(shown(first, name, r, s), want.rgba()) << name << ", painted ahead";
+        EXPECT_EQ(render::ArtBook::AheadLeft(), before - 1) << name;
+        render::ArtBook second(r);
+        EXPECT_EQ(shown(second, name, r, s), want.rgba()) << name << ", painted in place";
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(s);
+    }
+    EXPECT_EQ(render::ArtBook::AheadLeft(), 0u);
+}

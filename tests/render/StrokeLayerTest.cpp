@@ -173,6 +173,8 @@ TEST(StrokeLayer, UndoRedrawAndDrawingShowWhatTheOldPathShows) {
         EXPECT_TRUE(SameAsFresh(b)) << "after undo " << undo;
         EXPECT_EQ(stats.runsRedrawn, 1);
         EXPECT_EQ(stats.checkpointsRestored, undo <= 2 ? 1 : 0) << "undo " << undo;
+        // The copy along the run is kept packed; the last stroke's start is not.
+        EXPECT_EQ(stats.checkpointsUnpacked, undo == 2 ? 1 : 0) << "undo " << undo;
     }
 
     // A change at the bottom of the run: everything again from nothing.

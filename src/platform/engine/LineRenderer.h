@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,9 +36,16 @@ public:
     int sortingOrder() const { return sortingOrder_; }
     void sortingOrder(int v) { sortingOrder_ = v; Touch(); }
     uint64_t version() const { return version_; }
+    // For the one renderer that follows the line's growth: how many leading positions are
+    // still the ones the line held at `version`, when that is the version of the previous call
+    // (else 0: nothing is known to be kept). The call itself is remembered.
+    size_t LookSince(uint64_t version) const;
 
 private:
     void Touch() { ++version_; }
+    void Edited(size_t from) { editedFrom_ = from < editedFrom_ ? from : editedFrom_; }
+    mutable uint64_t lookedAt_ = 0;
+    mutable size_t editedFrom_ = SIZE_MAX;  // the lowest position changed since `lookedAt_`
     MaterialRef material_;
     std::vector<Vec3> positions_;
     float startWidth_ = 1, endWidth_ = 1;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <initializer_list>
 #include <iterator>
+#include <mutex>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Errors.h"
@@ -612,7 +615,69 @@ void PaintKind(Canvas& c, const Entry& e) {
         case Kind::Unknown: PaintStandIn(c); break;
     }
 }
+// Pictures painted ahead: a name is in `painted` from the start, empty until its turn came.
+struct Ahead {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::map<std::string, std::optional<Canvas>> painted;
+    std::thread worker;
+    ~Ahead() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
+Ahead& PaintedAhead() {
+    static Ahead ahead;
+    return ahead;
+}
+
+std::optional<Canvas> TakeAhead(const std::string& name) {
+    Ahead& a = PaintedAhead();
+    std::unique_lock lock(a.mutex);
+    auto it = a.painted.find(name);
+    if (it == a.painted.end()) return std::nullopt;
+    a.done.wait(lock, [&] {
+        it = a.painted.find(name);
+        return it == a.painted.end() || it->second.has_value();
+    });
+    if (it == a.painted.end()) return std::nullopt;
+    Canvas c = std::move(*it->second);
+    a.painted.erase(it);
+    return c;
+}
+
 }  // namespace
+
+size_t ArtBook::AheadLeft() {
+    Ahead& a = PaintedAhead();
+    std::lock_guard lock(a.mutex);
+    return a.painted.size();
+}
+
+void ArtBook::PaintAhead(std::vector<std::string> names) {
+    Ahead& a = PaintedAhead();
+    std::lock_guard lock(a.mutex);
+    if (a.worker.joinable()) return;  // once a run: the start's pictures
+    for (const auto& n : names) a.painted.emplace(n, std::nullopt);
+    a.worker = std::thread([&a, names = std::move(names)] {
+        for (const auto& n : names) {
+            std::optional<Canvas> c;
+            try {
+                c = Paint(n);
+            } catch (...) {
+                // Left to the renderer, which paints it itself and meets the failure there.
+            }
+            std::lock_guard l(a.mutex);
+            if (auto it = a.painted.find(n); it != a.painted.end() && !it->second) {
+                if (c)
+                    it->second = std::move(c);
+                else
+                    a.painted.erase(it);
+            }
+            a.done.notify_all();
+        }
+    });
+}
 
 ArtBook::ArtBook(SDL_Renderer* renderer) : renderer_(renderer) {}
 
@@ -688,7 +753,8 @@ SDL_Texture* ArtBook::Get(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end() && it->second) return it->second;
     if (!Knows(name) && reported_.insert(name).second)
         engine::PlatformLog::Write("sprite '" + name + "' is not in the art book; drawing a plain stand-in");
-    const Canvas c = Paint(name);
+    std::optional<Canvas> ahead = TakeAhead(name);
+    const Canvas c = ahead ? std::move(*ahead) : Paint(name);
     const auto& px = c.rgba();
     bool one = !px.empty();
     for (size_t i = 4; one && i < px.size(); i += 4) one = std::equal(px.begin(), px.begin() + 4, px.begin() + static_cast<std::ptrdiff_t>(i));

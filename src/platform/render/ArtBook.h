@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -47,6 +48,12 @@ public:
     bool Opaque(const std::string& name);  // no pixel lets anything through
     // Pixels from each edge inside which the picture is wholly opaque; -1 when not near one.
     int OpaqueInset(const std::string& name);
+
+    // Starts painting these pictures on a thread of its own (the window takes longer to open
+    // than the first frame's pictures to paint): the next art book to need one takes it from
+    // there, waiting for it if it is still being painted; any later one paints its own.
+    static void PaintAhead(std::vector<std::string> names);
+    static size_t AheadLeft();  // pictures painted or being painted ahead that no one took yet
 
     // The painted picture and its pixel size, without a renderer.
     static Canvas Paint(const std::string& name);

@@ -1,8 +1,13 @@
 #include "platform/render/SceneRenderer.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -225,7 +230,8 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
     text_.Sweep();
 }
 
-void SceneRenderer::BuildPoints(const engine::LineRenderer& line, LineCache& cache, size_t from) {
+const std::vector<StrokeMesh::Point>& SceneRenderer::PointsOf(const LineCache& cache, size_t from) {
+    const engine::LineRenderer& line = *cache.line;
     const auto& pos = line.positions();
     const Placement& p = cache.placement;
     const float w = static_cast<float>(p.screenW), h = static_cast<float>(p.screenH);
@@ -242,30 +248,21 @@ void SceneRenderer::BuildPoints(const engine::LineRenderer& line, LineCache& cac
             along[i] = total;
         }
     }
-    cache.points.resize(from);
-    if (from == 0) {
-        cache.left = cache.top = 0;
-        cache.right = cache.bottom = -1;
-    }
+    points_.resize(pos.size());
+    auto halfWidth = [&](float t) { return std::max(0.5f, (p.startWidth + (p.endWidth - p.startWidth) * t) * p.ppu * p.view.scale / 2.0f); };
+    auto color = [&](float t) { return ToSdl(Times(Lerp(p.startColor, p.endColor, t), tint)); };
+    const float evenHalfWidth = halfWidth(0);
+    const SDL_Color evenColor = color(0);
     for (size_t i = from; i < pos.size(); ++i) {
         const engine::Vec3 world = line.useWorldSpace() ? pos[i] : p.local.Apply(pos[i]);
         const float t = uniform || total <= 0 ? 0.0f : along[i] / total;
-        const float width = p.startWidth + (p.endWidth - p.startWidth) * t;
-        StrokeMesh::Point pt;
+        StrokeMesh::Point& pt = points_[i];
         pt.x = (w / 2.0f + (world.x - p.camX) * p.ppu) * p.view.scale + p.view.x;
         pt.y = (h / 2.0f - (world.y - p.camY) * p.ppu) * p.view.scale + p.view.y;
-        pt.halfWidth = std::max(0.5f, width * p.ppu * p.view.scale / 2.0f);
-        pt.color = ToSdl(Times(Lerp(p.startColor, p.endColor, t), tint));
-        if (cache.points.empty()) {
-            cache.left = cache.right = pt.x;
-            cache.top = cache.bottom = pt.y;
-        }
-        cache.left = std::min(cache.left, pt.x - pt.halfWidth);
-        cache.right = std::max(cache.right, pt.x + pt.halfWidth);
-        cache.top = std::min(cache.top, pt.y - pt.halfWidth);
-        cache.bottom = std::max(cache.bottom, pt.y + pt.halfWidth);
-        cache.points.push_back(pt);
+        pt.halfWidth = t == 0 ? evenHalfWidth : halfWidth(t);
+        pt.color = t == 0 ? evenColor : color(t);
     }
+    return points_;
 }
 
 SceneRenderer::Placement SceneRenderer::PlacementOf(const engine::LineRenderer& line,
@@ -297,6 +294,7 @@ SceneRenderer::LineCache& SceneRenderer::CacheOf(const engine::LineRenderer& lin
         c.version = 0;
     }
     c.seen = true;
+    c.line = &line;
     c.run = SIZE_MAX;
     c.change = LineCache::Change::None;
     return c;
@@ -335,22 +333,20 @@ SceneRenderer::LineCache& SceneRenderer::UpdateLine(const engine::LineRenderer& 
 
     const bool uniform = p.startWidth == p.endWidth && p.startColor == p.endColor;
     const bool samePlacement = c.version != 0 && c.placement == p;
-    const size_t old = c.positions.size();
-    const bool grown = samePlacement && uniform && pos.size() > old &&
-                       std::equal(c.positions.begin(), c.positions.end(), pos.begin());
+    const size_t old = c.count;
+    const size_t kept = line.LookSince(c.version);
+    const bool grown = samePlacement && uniform && pos.size() > old && kept >= old;
     c.placement = p;
     c.version = line.version();
     if (grown) {
         // Only the new tail is filled: from the old last point on.
-        BuildPoints(line, c, old);
         c.grownPoints = old;
-        c.positions.insert(c.positions.end(), pos.begin() + static_cast<std::ptrdiff_t>(old), pos.end());
+        c.count = pos.size();
         c.change = LineCache::Change::Grown;
         ++stats_.linesGrown;
     } else {
-        if (samePlacement && c.positions == pos) return c;  // touched, not changed
-        BuildPoints(line, c, 0);
-        c.positions = pos;
+        if (samePlacement && pos.size() == old && kept >= old) return c;  // touched, not changed
+        c.count = pos.size();
         c.change = LineCache::Change::Rebuilt;
         ++stats_.linesRebuilt;
     }
@@ -377,7 +373,10 @@ void SceneRenderer::FillNew(RunCache& r, const std::vector<LineCache*>& lines, s
                 reuse.pixels.assign(r.layer.pixels().begin(), r.layer.pixels().end());
                 cps.push_back(std::move(reuse));
             } else {
-                cps.push_back(Checkpoint{0, 0, false, r.layer.pixels()});
+                // The packed one's pixels take the copy: no layer-sized block freed and asked again.
+                std::vector<uint32_t> copy = PackNewest(cps);
+                copy.assign(r.layer.pixels().begin(), r.layer.pixels().end());
+                cps.push_back(Checkpoint{0, 0, false, std::move(copy), {}, false});
             }
             cps.back().lines = i;
             cps.back().points = points;
@@ -389,10 +388,41 @@ void SceneRenderer::FillNew(RunCache& r, const std::vector<LineCache*>& lines, s
                 std::erase_if(cps, [&](const Checkpoint& c) { return c.spaced && (k++ % 2) == 1; });
             }
         }
-        r.layer.Fill(lines[i]->points);
+        r.layer.Fill(PointsOf(*lines[i], 0));
         ++stats_.linesFilled;
-        points += lines[i]->points.size();
+        points += lines[i]->count;
     }
+}
+
+// Only the newest checkpoint stays as it is, so undoing the last line costs no unpacking; a
+// spaced one is packed once a newer one is taken.
+std::vector<uint32_t> SceneRenderer::PackNewest(std::vector<Checkpoint>& checkpoints) {
+    if (checkpoints.empty() || checkpoints.back().isPacked) return {};
+    Checkpoint& cp = checkpoints.back();
+    cp.packed.Pack(cp.pixels);
+    cp.isPacked = true;
+    freedLayers_ = true;  // its packing gave back what growing it reserved
+    return std::exchange(cp.pixels, {});
+}
+
+// The allocator keeps what packing freed for later requests; without this a full picture keeps
+// more resident than it uses.
+void SceneRenderer::GiveBackFreed() {
+    if (!freedLayers_) return;
+    freedLayers_ = false;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+void SceneRenderer::Restore(StrokeLayer& layer, Checkpoint& cp, bool take) {
+    if (cp.isPacked) {
+        layer.Assign(cp.packed);
+        ++stats_.checkpointsUnpacked;
+    } else if (take)
+        layer.Swap(cp.pixels);
+    else
+        layer.Assign(cp.pixels);
 }
 
 void SceneRenderer::UpdateRun(size_t runIndex, const std::vector<LineCache*>& lines) {
@@ -427,18 +457,20 @@ void SceneRenderer::UpdateRun(size_t runIndex, const std::vector<LineCache*>& li
     size_t pointsBefore = 0;
     auto pointsUpTo = [&](size_t n) {
         size_t p = 0;
-        for (size_t i = 0; i < n; ++i) p += lines[i]->points.size();
+        for (size_t i = 0; i < n; ++i) p += lines[i]->count;
         return p;
     };
     if ((common == keep && keep > 0) || tailGrew) {
         if (keep == lines.size() && !tailGrew) {
             ++stats_.runsReused;
             Upload(r);
+            stats_.checkpointBytes += CheckpointBytes(r);
             return;
         }
         if (tailGrew) {
             LineCache& g = *lines[keep - 1];
-            r.layer.Fill(g.points, g.grownPoints == 0 ? 0 : g.grownPoints - 1);
+            const size_t from = g.grownPoints == 0 ? 0 : g.grownPoints - 1;
+            r.layer.Fill(PointsOf(g, from), from);
             std::erase_if(r.checkpoints, [&](const Checkpoint& c) { return c.lines >= keep; });
         }
         if (keep < lines.size()) FillNew(r, lines, keep, pointsUpTo(keep));
@@ -451,14 +483,11 @@ void SceneRenderer::UpdateRun(size_t runIndex, const std::vector<LineCache*>& li
             from = cp.lines;
             pointsBefore = cp.points;
             ++stats_.checkpointsRestored;
-            if (!cp.spaced && cp.lines == lines.size()) {
-                // The last line's start, and nothing comes after it (undo): its pixels become
-                // the layer's, no copy. The next line to begin takes a copy of its own.
-                r.layer.Swap(cp.pixels);
-                r.checkpoints.pop_back();
-            } else {
-                r.layer.Assign(cp.pixels);
-            }
+            // The last line's start, and nothing comes after it (undo): its pixels become the
+            // layer's, no copy. The next line to begin takes a copy of its own.
+            const bool take = !cp.spaced && cp.lines == lines.size();
+            Restore(r.layer, cp, take);
+            if (take) r.checkpoints.pop_back();
         } else {
             r.layer.Clear();
         }
@@ -468,6 +497,14 @@ void SceneRenderer::UpdateRun(size_t runIndex, const std::vector<LineCache*>& li
     r.serials.clear();
     for (const auto* l : lines) r.serials.push_back(l->serial);
     Upload(r);
+    stats_.checkpointBytes += CheckpointBytes(r);
+    GiveBackFreed();
+}
+
+size_t SceneRenderer::CheckpointBytes(const RunCache& r) {
+    size_t n = 0;
+    for (const auto& c : r.checkpoints) n += c.packed.bytes() + c.pixels.capacity() * sizeof(uint32_t);
+    return n;
 }
 
 void SceneRenderer::Upload(RunCache& r) {

@@ -57,7 +57,7 @@ namespace render {
 // the layer taken when the run's last stroke began (so undoing it costs one copy), and copies
 // every `kCheckpointPoints` points along the run (so undo after undo, or a change deep in the
 // run, fills at most that many points again), at most `kMaxCheckpoints` of them (every other
-// one goes when there are more). A stroke's screen points are rebuilt only when its version or
+// one goes when there are more); all but the newest are kept as runs of one colour. A stroke's screen points are rebuilt only when its version or
 // its placement changed; a stroke wholly outside the picture is neither built nor drawn. A
 // widget wholly outside the picture is not drawn (nor its art painted); a sprite whose picture
 // is one colour is a filled rectangle.
@@ -99,6 +99,8 @@ public:
         int runsExtended = 0;    // layers painted on top
         int runsReused = 0;      // layers blitted as they were
         int checkpointsRestored = 0;
+        int checkpointsUnpacked = 0;  // of those, from a packed copy
+        size_t checkpointBytes = 0;   // held by every layer's checkpoints after the Draw
     };
     const Stats& stats() const { return stats_; }
 
@@ -147,9 +149,10 @@ private:
         uint64_t serial = 0;
         uint64_t version = 0;
         Placement placement;
-        std::vector<engine::Vec3> positions;
-        std::vector<StrokeMesh::Point> points;
-        float left = 0, top = 0, right = -1, bottom = -1;  // of the points' discs, in pixels
+        // Its screen points are made again whenever they are filled (into `points_`): a
+        // copy kept per line would cost more memory than the line itself.
+        const engine::LineRenderer* line = nullptr;  // this frame's
+        size_t count = 0;            // its points as of `version`
         size_t grownPoints = 0;      // the points before this frame's growth
         size_t run = SIZE_MAX;       // the stroke layer it is in this frame
         uint64_t boundsVersion = 0;  // the version `low`/`high` were taken at
@@ -161,7 +164,9 @@ private:
         size_t lines = 0;   // the layer after the run's first `lines` lines
         size_t points = 0;  // their points
         bool spaced = false;  // one of the copies along the run, else the last line's start
-        std::vector<uint32_t> pixels;
+        std::vector<uint32_t> pixels;  // the newest, as they are
+        RunLengthPixels packed;        // the older spaced ones
+        bool isPacked = false;
     };
     struct RunCache {
         StrokeLayer layer;
@@ -185,9 +190,16 @@ private:
     bool OnPicture(const engine::LineRenderer& line, LineCache& cache, const Placement& p) const;
     LineCache& CacheOf(const engine::LineRenderer& line);
     LineCache& UpdateLine(const engine::LineRenderer& line, LineCache& cache, const Placement& p);
-    void BuildPoints(const engine::LineRenderer& line, LineCache& cache, size_t from);
+    // The line's screen points, those before `from` left unset (a grown tail is filled from
+    // its old end on).
+    const std::vector<StrokeMesh::Point>& PointsOf(const LineCache& cache, size_t from);
     void UpdateRun(size_t runIndex, const std::vector<LineCache*>& lines);
     void FillNew(RunCache& r, const std::vector<LineCache*>& lines, size_t from, size_t pointsBefore);
+    static size_t CheckpointBytes(const RunCache& r);
+    // Its pixels, for the next copy to reuse.
+    std::vector<uint32_t> PackNewest(std::vector<Checkpoint>& checkpoints);
+    void GiveBackFreed();
+    void Restore(StrokeLayer& layer, Checkpoint& checkpoint, bool take);
     void DrawRun(size_t runIndex);
     void Upload(RunCache& r);  // the layer's changed rectangle to its texture
     void DrawWidget(const ui::Widget& w, const engine::Camera& camera);
@@ -203,6 +215,8 @@ private:
     uint64_t nextSerial_ = 1;
     std::map<const engine::Component*, LineCache> lines_;
     std::vector<RunCache> runs_;
+    std::vector<StrokeMesh::Point> points_;
+    bool freedLayers_ = false;  // a checkpoint was packed: memory went back to the allocator
     std::map<const ui::Texture*, TextureCache> textures_;
     std::vector<const engine::Camera*> cameras_;
     std::vector<const engine::Camera*> targetCameras_;

@@ -44,6 +44,11 @@ void StrokeLayer::Assign(const std::vector<uint32_t>& from) {
     Replaced();
 }
 
+void StrokeLayer::Assign(const RunLengthPixels& from) {
+    from.Unpack(pixels_);
+    Replaced();
+}
+
 void StrokeLayer::Swap(std::vector<uint32_t>& other) {
     if (other.size() != pixels_.size())
         throw engine::ArgumentError("a " + std::to_string(other.size()) + "-pixel picture cannot be a " +

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/RunLengthPixels.h"
 #include "platform/render/StrokeMesh.h"
 
 namespace render {
@@ -32,6 +33,7 @@ public:
     const std::vector<uint32_t>& pixels() const { return pixels_; }
     // Replaces every pixel (a checkpoint restored); `from` must be width x height.
     void Assign(const std::vector<uint32_t>& from);
+    void Assign(const RunLengthPixels& from);  // of width x height pixels
     // Trades pixels with `other` (same size, else engine::ArgumentError).
     void Swap(std::vector<uint32_t>& other);
     Rect TakeDirty();

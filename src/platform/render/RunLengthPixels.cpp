@@ -1,0 +1,43 @@
+#include "platform/render/RunLengthPixels.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "platform/engine/Errors.h"
+
+namespace render {
+
+void RunLengthPixels::Pack(const std::vector<uint32_t>& pixels) {
+    runs_.clear();
+    size_ = pixels.size();
+    const uint32_t* p = pixels.data();
+    const uint32_t* end = p + pixels.size();
+    constexpr size_t kLongest = std::numeric_limits<uint32_t>::max();
+    while (p != end) {
+        const uint32_t v = *p;
+        const uint32_t* q = p + 1;
+        const uint32_t* stop = end - p > static_cast<std::ptrdiff_t>(kLongest) ? p + kLongest : end;
+        // Eight at a time where the run is long (most of a layer), then one by one.
+        while (stop - q >= 8) {
+            uint32_t differ = 0;
+            for (int k = 0; k < 8; ++k) differ |= q[k] ^ v;
+            if (differ) break;
+            q += 8;
+        }
+        while (q != stop && *q == v) ++q;
+        runs_.push_back(Run{static_cast<uint32_t>(q - p), v});
+        p = q;
+    }
+    runs_.shrink_to_fit();  // kept for long: give back what the growth reserved
+}
+
+void RunLengthPixels::Unpack(std::vector<uint32_t>& out) const {
+    if (out.size() != size_)
+        throw engine::ArgumentError("cannot unpack " + std::to_string(size_) + " pixels into " +
+                                    std::to_string(out.size()));
+    uint32_t* p = out.data();
+    for (const Run& r : runs_) p = std::fill_n(p, r.length, r.value);
+}
+
+}  // namespace render

@@ -1,0 +1,70 @@
+// A flood of pointer events through the backend's queue: every point lands in its stroke, and
+// a tap after the flood is taken as soon as the queue reaches it.
+#include <cmath>
+#include <vector>
+
+#include "SlateFixture.h"
+
+namespace {
+
+using Type = engine::InputEvent::Type;
+
+class InputFlood : public SlateFixture {};
+
+}  // namespace
+
+TEST_F(InputFlood, EveryPointIsKeptAndATapAfterItLandsWhenTheQueueReachesIt) {
+    // Strokes of mixed lengths (down, moves, up), pushed at 100,000 events per 10 s at 60 Hz.
+    const int lengths[] = {90, 400, 1500, 150, 3000, 600};
+    std::vector<std::vector<engine::InputEvent>> strokes;
+    for (int s = 0, total = 0; total < 20000; ++s) {
+        std::vector<engine::InputEvent> stroke;
+        for (int i = 0; i < lengths[s % 6]; ++i) {
+            const float t = static_cast<float>(i);
+            const engine::Vec2 at = Screen(-300 + std::fmod(t * 0.37f + static_cast<float>(s) * 7.0f, 600.0f),
+                                           150 * std::sin(t * 0.05f + static_cast<float>(s)));
+            const Type type = i == 0 ? Type::PointerDown : i + 1 == lengths[s % 6] ? Type::PointerUp : Type::PointerMove;
+            stroke.push_back({type, 0, at.x, at.y});
+        }
+        total += static_cast<int>(stroke.size());
+        strokes.push_back(std::move(stroke));
+    }
+    std::vector<engine::InputEvent> events;
+    for (const auto& s : strokes) events.insert(events.end(), s.begin(), s.end());
+    constexpr size_t kPerFrame = 167;
+    for (size_t sent = 0; sent < events.size();) {
+        for (size_t k = 0; k < kPerFrame && sent < events.size(); ++k) backend->Push(events[sent++]);
+        Frames(1);
+    }
+
+    const auto bounds = Part<ui::BoxCollider>(Object("BlueColorButton")).ScreenBounds();
+    ASSERT_TRUE(bounds.has_value());
+    const engine::Vec2 at{bounds->left + bounds->width / 2, bounds->top + bounds->height / 2};
+    const engine::Color before = Canvas().ColorSelected;
+    backend->Push({Type::PointerDown, 0, at.x, at.y});
+    Frames(1);
+    backend->Push({Type::PointerUp, 0, at.x, at.y});
+    int frames = 0;
+    while (engine->input().hasPending() && frames < 1000) {
+        EXPECT_EQ(Canvas().ColorSelected, before) << "the tap came before the flood's end, frame " << frames;
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_FALSE(engine->input().hasPending());
+    // The queue was through with the release in the frame just run: the tap is taken there.
+    if (frames == 0) Frames(1);
+    EXPECT_NE(Canvas().ColorSelected, before) << "after " << frames << " frames";
+
+    // Every event was a distinct point of its stroke, in order.
+    const auto& kept = Canvas().arrOfPosList;
+    ASSERT_EQ(kept.size(), strokes.size());
+    const auto& camera = Ref(Canvas().MyCamera);
+    for (size_t s = 0; s < strokes.size(); ++s) {
+        ASSERT_EQ(kept[s].size(), strokes[s].size()) << "stroke " << s;
+        for (size_t i = 0; i < kept[s].size(); i += 97) {
+            engine::Vec3 want = camera.ScreenToWorldPoint({strokes[s][i].x, strokes[s][i].y, 0});
+            want.z = 0;
+            EXPECT_EQ(kept[s][i], want) << "stroke " << s << ", point " << i;
+        }
+    }
+}
