@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include <unistd.h>
-
-#include <SDL_image.h>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -19,6 +19,7 @@
 #include "platform/render/Offscreen.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/TextCache.h"
+#include "platform/services/ImageDecoder.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextureWidget.h"
@@ -386,20 +387,18 @@ TEST(Offscreen, SavesAPngThatReadsBackTheSame) {
     const auto& img = s.Capture();
     const TempFolder dir("slate-render-");
     const auto file = dir / "frame.png";
-    s.offscreen.SavePng(file);
-    SDL_Surface* back = IMG_Load(file.string().c_str());
-    ASSERT_NE(back, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(back);
-    ASSERT_NE(rgba, nullptr);
-    EXPECT_EQ(rgba->w, 1280);
-    EXPECT_EQ(rgba->h, 720);
-    const auto* px = static_cast<const uint8_t*>(rgba->pixels) + 360 * rgba->pitch + 640 * 4;
-    const auto want = img.At(640, 360);
-    EXPECT_EQ(px[0], want[0]);
-    EXPECT_EQ(px[1], want[1]);
-    EXPECT_EQ(px[2], want[2]);
-    SDL_FreeSurface(rgba);
+    const auto readBack = [&] {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return services::ImageDecoder::Decode(bytes);
+    };
+    std::ofstream(file) << "an older picture, longer than nothing";
+    s.offscreen.SavePng(file);  // over an older one, as a second screenshot does
+    const auto back = readBack();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->width, 1280);
+    EXPECT_EQ(back->height, 720);
+    EXPECT_TRUE(back->rgba == img.rgba) << "every pixel as drawn";
     EXPECT_THROW(s.offscreen.SavePng(dir.Path() / "no-such-folder" / "x.png"), engine::IOError);
 }
 

@@ -1,11 +1,14 @@
 #include "platform/render/Offscreen.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include <string>
+
+#include "platform/engine/DurableFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/services/ImageEncoder.h"
 
 namespace render {
 
@@ -61,12 +64,12 @@ void Offscreen::SavePng(const std::filesystem::path& path) const { SavePng(image
 void Offscreen::SavePng(const Image& image, const std::filesystem::path& path) {
     if (image.width <= 0 || image.height <= 0)
         throw engine::IOError("no picture to write to '" + path.string() + "'");
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) throw engine::IOError("cannot write '" + path.string() + "': " + SDL_GetError());
-    const int rc = IMG_SavePNG(s, path.string().c_str());
-    SDL_FreeSurface(s);
-    if (rc != 0) throw engine::IOError("cannot write '" + path.string() + "': " + IMG_GetError());
+    const auto png = services::ImageEncoder::Png(image.width, image.height, image.rgba);
+    try {
+        engine::DurableFile::Replace(path, std::string(png.begin(), png.end()));
+    } catch (const engine::IOError& e) {
+        throw engine::IOError("cannot write '" + path.string() + "': " + e.what());
+    }
 }
 
 SceneRenderer& Offscreen::renderer() {
