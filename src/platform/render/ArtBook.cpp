@@ -655,6 +655,10 @@ size_t ArtBook::AheadLeft() {
 }
 
 void ArtBook::PaintAhead(std::vector<std::string> names) {
+#ifdef __EMSCRIPTEN__
+    // No threads in the page: each picture is painted when it is first shown.
+    (void)names;
+#else
     Ahead& a = PaintedAhead();
     std::lock_guard lock(a.mutex);
     if (a.worker.joinable()) return;  // once a run: the start's pictures
@@ -677,6 +681,7 @@ void ArtBook::PaintAhead(std::vector<std::string> names) {
             a.done.notify_all();
         }
     });
+#endif
 }
 
 ArtBook::ArtBook(SDL_Renderer* renderer) : renderer_(renderer) {}
