@@ -574,8 +574,9 @@ void SceneRenderer::SettleRun(size_t runIndex, const std::vector<LineCache*>& li
         d.AddAll();
         redrawAll_ = true;
     }
-    // Only the damaged part of the layer goes up: the texture holds the rest already.
-    const std::vector<SDL_Rect> rects = replaced && known ? d.Rects()
+    // With damage, only the damaged part of the layer goes up: the texture holds the rest.
+    // Without, the whole changed rectangle, as a frame drawn whole always did.
+    const std::vector<SDL_Rect> rects = keepsPixels_ && replaced && known ? d.Rects()
                                         : changed.empty() ? std::vector<SDL_Rect>{}
                                                           : std::vector<SDL_Rect>{{changed.x0, changed.y0,
                                                                                    changed.x1 - changed.x0,
