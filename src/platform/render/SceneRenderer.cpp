@@ -226,7 +226,7 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
 
     // Forget what is no longer in the scene.
     std::erase_if(lines_, [](const auto& kv) { return !kv.second.seen; });
-    if (!source_) {
+    if (!source_ && lineTiles_.size() > lines_.size()) {
         std::vector<uint64_t> kept;
         for (const auto& [key, l] : lines_)
             if (l.run != SIZE_MAX) kept.push_back(l.serial);
@@ -539,6 +539,7 @@ void SceneRenderer::SettleRun(size_t runIndex, const std::vector<LineCache*>& li
     // The tiles each line may touch, kept up to date as lines change and grow.
     Damage grown(w, h);
     for (const auto* l : lines) {
+        if (l->change == LineCache::Change::None) continue;  // a line without tiles counts as unknown
         auto& tiles = lineTiles_[l->serial];
         if (tiles.width() != w || tiles.height() != h || l->change == LineCache::Change::Rebuilt) {
             tiles = Damage(w, h);
@@ -565,7 +566,13 @@ void SceneRenderer::SettleRun(size_t runIndex, const std::vector<LineCache*>& li
             else
                 d.Add(it->second);
         }
-        for (size_t i = from; known && i < lines.size(); ++i) d.Add(lineTiles_[lines[i]->serial]);
+        for (size_t i = from; known && i < lines.size(); ++i) {
+            const auto it = lineTiles_.find(lines[i]->serial);
+            if (it == lineTiles_.end() || it->second.width() != w || it->second.height() != h)
+                known = false;
+            else
+                d.Add(it->second);
+        }
         d.Add(grown);
     } else if (known && !changed.empty()) {
         d.Add(changed.x0, changed.y0, changed.x1, changed.y1);
