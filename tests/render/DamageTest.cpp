@@ -7,9 +7,15 @@
 #include <vector>
 
 #include "board/BoardFixture.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/LineRenderer.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/render/Damage.h"
 #include "platform/render/Offscreen.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/ui/Sprite.h"
 
 namespace {
 
@@ -85,7 +91,10 @@ TEST_F(DamagedFrames, EveryFrameShowsWhatAWholeRedrawShows) {
         phase = "the duster passing with its fade";
         Wave(-300, 0, 30);
         Tap("ReplayButton");
-        Frames(90);
+        Frames(20);
+        phase = "drawing under the fade";
+        Wave(100, 150, 10);
+        Frames(60);
         phase = "drawing after the wipe";
         Wave(-100, -50, 20);
         Frames(3);
@@ -97,6 +106,57 @@ TEST_F(DamagedFrames, EveryFrameShowsWhatAWholeRedrawShows) {
         if (w == 1280) {
             EXPECT_GT(partial * 2, frames) << partial << " of " << frames << " frames drawn in part";
         }
+    }
+}
+
+// Under a fading overlay the picture below it is kept between frames; a stroke that changes
+// there while nothing else below does must still show.
+TEST(DamagedFramesUnderAnOverlay, ShowWhatAWholeRedrawShows) {
+    engine::Engine e(std::make_unique<headless::HeadlessBackend>(640, 360));
+    engine::Engine::BuildScope scope(e);
+    auto* cam = e.Create("MyCamera")->AddComponent<engine::Camera>();
+    cam->orthographicSize(1);
+    cam->cullingMask(1u);
+    cam->clearsScreen(true);
+    auto* ui = e.Create("UI Root");
+    ui->layer(5);
+    auto* uiCam = e.Create("UICamera", ui)->AddComponent<engine::Camera>();
+    uiCam->orthographicSize(180);
+    uiCam->cullingMask(1u << 5);
+    uiCam->depth(1);
+    auto* board = e.Create("Slate", ui)->AddComponent<ui::Sprite>();
+    board->spriteName("Slate");
+    board->width(640);
+    board->height(360);
+    auto* overlay = e.Create("BlackDusterBg", ui)->AddComponent<ui::Sprite>();
+    overlay->spriteName("Duster_Overlay");
+    overlay->width(640);
+    overlay->height(360);
+    overlay->depth(50);
+    auto* line = e.Create("Line")->AddComponent<engine::LineRenderer>();
+    line->sortingLayerName("foreground");
+    line->startWidth(0.03f);
+    line->endWidth(0.03f);
+    line->startColor({1, 1, 0, 1});
+    line->endColor({1, 1, 0, 1});
+
+    render::Offscreen damaged, whole;
+    auto same = [&] {
+        const auto& a = damaged.Capture(e);
+        const auto& b = whole.Capture(e);
+        whole.renderer().KeepsPixels(false);
+        return a.rgba == b.rgba;
+    };
+    // The overlay holds still while the stroke grows, then fades while it grows, then fades
+    // while the stroke goes away.
+    for (int frame = 0; frame < 40; ++frame) {
+        if (frame >= 20) overlay->alpha(0.2f + 0.02f * static_cast<float>(frame - 20));
+        if (frame < 30) {
+            line->positionCount(frame + 1);
+            line->SetPosition(frame, {-0.9f + 0.06f * static_cast<float>(frame), 0.3f * std::sin(static_cast<float>(frame)), 0});
+        }
+        if (frame == 30) line->gameObject()->SetActive(false);
+        ASSERT_TRUE(same()) << "frame " << frame;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace render {
 namespace {
@@ -103,6 +104,16 @@ void DrawList::Widen(Damage& damage) const {
                 added[i] = grew = true;
             }
     }
+}
+
+size_t DrawList::Dimmer(int width, int height) const {
+    for (size_t i = commands_.size(); i-- > 1;) {
+        const auto& c = commands_[i];
+        if (c.kind == Command::Kind::Fill && c.color.a < 255 && c.dst.x <= 0 && c.dst.y <= 0 &&
+            c.dst.x + c.dst.w >= static_cast<float>(width) && c.dst.y + c.dst.h >= static_cast<float>(height))
+            return i;
+    }
+    return SIZE_MAX;
 }
 
 }  // namespace render

@@ -48,6 +48,9 @@ public:
     void Diff(const DrawList& before, Damage& damage) const;
     // Adds the whole bounds of each scaled copy that meets the damage, until none is cut.
     void Widen(Damage& damage) const;
+    // The last translucent fill over the whole picture (a dimming overlay) with something
+    // under it, else SIZE_MAX.
+    size_t Dimmer(int width, int height) const;
 
 private:
     std::vector<Command> commands_;

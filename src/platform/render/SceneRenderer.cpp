@@ -60,6 +60,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), art_
     const Uint32 out = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_RGBA32};
     const bool redLow = out == SDL_PIXELFORMAT_ABGR8888 || out == SDL_PIXELFORMAT_XBGR8888;
     layerFormat_ = redLow ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+    outFormat_ = out;
 }
 
 SceneRenderer::~SceneRenderer() { Forget(); }
@@ -76,6 +77,8 @@ void SceneRenderer::Forget() {
     magnified_.clear();
     if (solid_.texture) SDL_DestroyTexture(solid_.texture);
     solid_ = {};
+    if (backdrop_.texture) SDL_DestroyTexture(backdrop_.texture);
+    backdrop_ = {};
     for (auto& [key, t] : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     textures_.clear();
@@ -624,9 +627,11 @@ void SceneRenderer::ShowFrame() {
     }
     drewWhole_ = whole;
     drewRects_.clear();
+    if (!damage_.empty()) backdrop_.valid = false;  // a stroke layer under it changed
     const auto& cmds = frame_.commands();
     if (whole) {
-        for (const auto& c : cmds) Play(c);
+        const size_t dimmer = keepsPixels_ && !source_ ? frame_.Dimmer(w, h) : SIZE_MAX;
+        for (size_t i = dimmer == SIZE_MAX ? 0 : DrawBelowDimmer(dimmer, w, h); i < cmds.size(); ++i) Play(cmds[i]);
         stats_.pixelsDrawn = static_cast<size_t>(w) * static_cast<size_t>(h);
     } else if (!damage.empty()) {
         drewRects_ = damage.Rects();
@@ -657,6 +662,45 @@ void SceneRenderer::ShowFrame() {
     }
     shown_.Swap(frame_);
     redrawAll_ = false;
+}
+
+size_t SceneRenderer::DrawBelowDimmer(size_t k, int w, int h) {
+    const auto& cmds = frame_.commands();
+    // The same k commands, and nothing more under the overlay.
+    auto same = [&](const std::vector<DrawList::Command>& other, size_t under) {
+        if (under != k || other.size() < k) return false;
+        for (size_t i = 0; i < k; ++i)
+            if (!cmds[i].Same(other[i])) return false;
+        return true;
+    };
+    int tw = 0, th = 0;
+    if (backdrop_.texture && (SDL_QueryTexture(backdrop_.texture, nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h)) {
+        SDL_DestroyTexture(backdrop_.texture);
+        backdrop_ = {};
+    }
+    if (backdrop_.valid && same(backdrop_.below, backdrop_.below.size())) {
+        SDL_SetTextureBlendMode(backdrop_.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, backdrop_.texture, nullptr, nullptr);
+        return k;
+    }
+    backdrop_.valid = false;
+    for (size_t i = 0; i < k; ++i) Play(cmds[i]);
+    // Kept only once it held still for a frame: what changes every frame is not worth a copy.
+    if (!same(shown_.commands(), shown_.Dimmer(w, h))) return k;
+    if (!backdrop_.texture) {
+        backdrop_.texture = SDL_CreateTexture(renderer_, outFormat_, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!backdrop_.texture) return k;  // drawn the long way every frame, as without it
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(backdrop_.texture, nullptr, &pixels, &pitch) != 0) return k;
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, outFormat_, pixels, pitch) == 0;
+    SDL_UnlockTexture(backdrop_.texture);
+    if (read) {
+        backdrop_.below.assign(cmds.begin(), cmds.begin() + static_cast<std::ptrdiff_t>(k));
+        backdrop_.valid = true;
+    }
+    return k;
 }
 
 void SceneRenderer::Play(const DrawList::Command& c) {

@@ -218,6 +218,10 @@ private:
     void SettleRun(size_t runIndex, const std::vector<LineCache*>& lines, const RunBefore& before);
     void AddTiles(const LineCache& line, size_t from, Damage& to) const;
     void ShowFrame();  // draws the recorded frame, whole or inside its damage
+    // Draws the commands under a dimming overlay (the k first): from the picture kept of
+    // them when they have not changed, else plays them and keeps their picture once they
+    // hold still. Returns the next command to play.
+    size_t DrawBelowDimmer(size_t k, int w, int h);
     void Play(const DrawList::Command& c);
     void Record(SDL_Texture* tex, uint64_t content, const SDL_Rect* src, const SDL_FRect& dst);
     void DrawWidget(const ui::Widget& w, const engine::Camera& camera);
@@ -257,6 +261,12 @@ private:
     Damage damage_;  // this frame's, from the stroke layers
     std::vector<StrokeLayer::Rect> uploads_;  // per run: changed since its last upload
     std::map<uint64_t, Damage> lineTiles_;  // by line serial: the tiles its fill may touch
+    Uint32 outFormat_ = SDL_PIXELFORMAT_RGBA32;
+    struct Backdrop {  // the picture under a dimming overlay, and the commands that drew it
+        SDL_Texture* texture = nullptr;
+        std::vector<DrawList::Command> below;
+        bool valid = false;
+    } backdrop_;
     std::map<int, const engine::Camera*> cameraOfLayer_;
     Stats stats_;
 };
