@@ -106,6 +106,20 @@ void DrawList::Widen(Damage& damage) const {
     }
 }
 
+size_t DrawList::LastCover(const SDL_Rect& r, size_t end) const {
+    for (size_t i = std::min(end, commands_.size()); i-- > 1;) {
+        const auto& c = commands_[i];
+        if (c.kind == Command::Kind::Clear) return i;
+        const bool whole = c.dst.x == std::floor(c.dst.x) && c.dst.y == std::floor(c.dst.y) &&
+                           c.dst.w == std::floor(c.dst.w) && c.dst.h == std::floor(c.dst.h);
+        const bool paints = c.kind == Command::Kind::Fill ? c.color.a == 255 : c.blend == SDL_BLENDMODE_NONE && !c.Scaled();
+        if (whole && paints && c.dst.x <= static_cast<float>(r.x) && c.dst.y <= static_cast<float>(r.y) &&
+            c.dst.x + c.dst.w >= static_cast<float>(r.x + r.w) && c.dst.y + c.dst.h >= static_cast<float>(r.y + r.h))
+            return i;
+    }
+    return 0;
+}
+
 size_t DrawList::Dimmer(int width, int height) const {
     for (size_t i = commands_.size(); i-- > 1;) {
         const auto& c = commands_[i];

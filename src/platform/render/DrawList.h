@@ -48,6 +48,10 @@ public:
     void Diff(const DrawList& before, Damage& damage) const;
     // Adds the whole bounds of each scaled copy that meets the damage, until none is cut.
     void Widen(Damage& damage) const;
+    // The last command before `end` that paints every pixel of `r` without looking at what
+    // is under it (a clear, an opaque fill, a copy without blending at whole pixels), else 0:
+    // what comes before it cannot show there.
+    size_t LastCover(const SDL_Rect& r, size_t end) const;
     // The last translucent fill over the whole picture (a dimming overlay) with something
     // under it, else SIZE_MAX.
     size_t Dimmer(int width, int height) const;

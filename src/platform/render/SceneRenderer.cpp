@@ -631,12 +631,18 @@ void SceneRenderer::ShowFrame() {
     const auto& cmds = frame_.commands();
     if (whole) {
         const size_t dimmer = keepsPixels_ && !source_ ? frame_.Dimmer(w, h) : SIZE_MAX;
-        for (size_t i = dimmer == SIZE_MAX ? 0 : DrawBelowDimmer(dimmer, w, h); i < cmds.size(); ++i) Play(cmds[i]);
+        const size_t first = dimmer == SIZE_MAX ? frame_.LastCover({0, 0, w, h}, cmds.size()) : DrawBelowDimmer(dimmer, w, h);
+        for (size_t i = first; i < cmds.size(); ++i) Play(cmds[i]);
         stats_.pixelsDrawn = static_cast<size_t>(w) * static_cast<size_t>(h);
     } else if (!damage.empty()) {
         drewRects_ = damage.Rects();
-        for (const auto& rect : drewRects_) stats_.pixelsDrawn += static_cast<size_t>(rect.w) * static_cast<size_t>(rect.h);
-        for (const auto& c : cmds) {
+        std::vector<size_t> firsts;  // per rectangle, the first command that shows there
+        for (const auto& rect : drewRects_) {
+            stats_.pixelsDrawn += static_cast<size_t>(rect.w) * static_cast<size_t>(rect.h);
+            firsts.push_back(frame_.LastCover(rect, cmds.size()));
+        }
+        for (size_t i = 0; i < cmds.size(); ++i) {
+            const auto& c = cmds[i];
             const SDL_Rect b = c.Bounds(w, h);
             if (c.Scaled()) {  // its bounds are damaged whole (Widen): drawn in one piece
                 if (!damage.Meets(b)) continue;
@@ -644,9 +650,10 @@ void SceneRenderer::ShowFrame() {
                 Play(c);
                 continue;
             }
-            for (const auto& rect : drewRects_) {
+            for (size_t k = 0; k < drewRects_.size(); ++k) {
+                const SDL_Rect& rect = drewRects_[k];
                 SDL_Rect part;
-                if (!SDL_IntersectRect(&b, &rect, &part)) continue;
+                if (i < firsts[k] || !SDL_IntersectRect(&b, &rect, &part)) continue;
                 SDL_RenderSetClipRect(renderer_, &rect);
                 if (c.kind == DrawList::Command::Kind::Clear) {
                     // SDL clears the whole target whatever the clip: a fill of the part instead.
@@ -684,7 +691,7 @@ size_t SceneRenderer::DrawBelowDimmer(size_t k, int w, int h) {
         return k;
     }
     backdrop_.valid = false;
-    for (size_t i = 0; i < k; ++i) Play(cmds[i]);
+    for (size_t i = frame_.LastCover({0, 0, w, h}, k); i < k; ++i) Play(cmds[i]);
     // Kept only once it held still for a frame: what changes every frame is not worth a copy.
     if (!same(shown_.commands(), shown_.Dimmer(w, h))) return k;
     if (!backdrop_.texture) {
