@@ -626,7 +626,6 @@ void SceneRenderer::ShowFrame() {
         whole = damage.tiles() * 2 > damage.gridTiles();
     }
     drewWhole_ = whole;
-    drewRects_.clear();
     if (!damage_.empty()) backdrop_.valid = false;  // a stroke layer under it changed
     const auto& cmds = frame_.commands();
     if (whole) {
@@ -635,9 +634,9 @@ void SceneRenderer::ShowFrame() {
         for (size_t i = first; i < cmds.size(); ++i) Play(cmds[i]);
         stats_.pixelsDrawn = static_cast<size_t>(w) * static_cast<size_t>(h);
     } else if (!damage.empty()) {
-        drewRects_ = damage.Rects();
+        const std::vector<SDL_Rect> rects = damage.Rects();
         std::vector<size_t> firsts;  // per rectangle, the first command that shows there
-        for (const auto& rect : drewRects_) {
+        for (const auto& rect : rects) {
             stats_.pixelsDrawn += static_cast<size_t>(rect.w) * static_cast<size_t>(rect.h);
             firsts.push_back(frame_.LastCover(rect, cmds.size()));
         }
@@ -650,8 +649,8 @@ void SceneRenderer::ShowFrame() {
                 Play(c);
                 continue;
             }
-            for (size_t k = 0; k < drewRects_.size(); ++k) {
-                const SDL_Rect& rect = drewRects_[k];
+            for (size_t k = 0; k < rects.size(); ++k) {
+                const SDL_Rect& rect = rects[k];
                 SDL_Rect part;
                 if (i < firsts[k] || !SDL_IntersectRect(&b, &rect, &part)) continue;
                 SDL_RenderSetClipRect(renderer_, &rect);

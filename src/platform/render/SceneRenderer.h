@@ -82,7 +82,9 @@ namespace render {
 // command that differs from the last frame's, and the tiles of the stroke layers that changed
 // (the strokes filled, grown or taken away); when nothing differs nothing is drawn. A scaled
 // picture that meets the damage is drawn whole, as clipping would sample it differently. The
-// first frame, a resize, `Forget` and `RedrawAll` draw everything.
+// first frame, a resize, `Forget` and `RedrawAll` draw everything. What an opaque copy or fill
+// covers is not drawn under it, and under a full-screen overlay that only fades, the picture
+// below it is kept once it held still and copied back while nothing below changes.
 class SceneRenderer {
 public:
     explicit SceneRenderer(SDL_Renderer* renderer);
@@ -98,9 +100,8 @@ public:
     // an offscreen surface); accelerated renderers' back buffers do not. Off by default.
     void KeepsPixels(bool keeps);
     void RedrawAll() { redrawAll_ = true; }  // the next frame draws everything
-    // What the last frame drew on the output: everything, or these rectangles (none: nothing).
+    // Whether the last frame drew the whole output (else `stats().pixelsDrawn` of it, or none).
     bool drewWhole() const { return drewWhole_; }
-    const std::vector<SDL_Rect>& drewRects() const { return drewRects_; }
 
     static void SortingLayerDepth(const std::string& layer, int depth);
     static int SortingLayerDepth(const std::string& layer);
@@ -257,7 +258,6 @@ private:
     bool keepsPixels_ = false;
     bool redrawAll_ = true;
     bool drewWhole_ = false;
-    std::vector<SDL_Rect> drewRects_;
     Damage damage_;  // this frame's, from the stroke layers
     std::vector<StrokeLayer::Rect> uploads_;  // per run: changed since its last upload
     std::map<uint64_t, Damage> lineTiles_;  // by line serial: the tiles its fill may touch
