@@ -119,7 +119,16 @@ struct Slate {
 
     engine::GameObject* Stroke(size_t i) { return lines->children()[i].get(); }
     size_t Strokes() { return lines->children().size(); }
+    size_t drawn = 0;  // output pixels the timed frames drew, in all
     void Frame() { offscreen.Capture(*engine); }
+    void Timed() {
+        Frame();
+        drawn += offscreen.renderer().stats().pixelsDrawn;
+    }
+    // Of the output, the share each timed frame drew (1: every pixel), as a counter.
+    void Report(benchmark::State& state) const {
+        state.counters["drawn"] = static_cast<double>(drawn) / (1280.0 * 720.0 * static_cast<double>(state.iterations()));
+    }
 };
 
 void Repeat(benchmark::internal::Benchmark* b, int repetitions) {
@@ -144,12 +153,13 @@ void undo_last(benchmark::State& state) {
     for (auto _ : state) {
         auto* lastStroke = s.Stroke(s.Strokes() - 1);
         lastStroke->SetActive(false);
-        s.Frame();
+        s.Timed();
         state.PauseTiming();
         lastStroke->SetActive(true);
         s.Frame();
         state.ResumeTiming();
     }
+    s.Report(state);
 }
 BENCHMARK(undo_last)->Arg(100000)->Apply([](auto* b) { Repeat(b, 5); });
 BENCHMARK(undo_last)->Arg(1000000)->Apply([](auto* b) { Repeat(b, 3); });
@@ -193,8 +203,9 @@ void stroke_grows(benchmark::State& state) {
     s.Frame();
     for (auto _ : state) {
         s.Grow();
-        s.Frame();
+        s.Timed();
     }
+    s.Report(state);
 }
 BENCHMARK(stroke_grows)->Arg(100000)->Apply([](auto* b) { Repeat(b, 5); });
 BENCHMARK(stroke_grows)->Arg(1000000)->Apply([](auto* b) { Repeat(b, 3); });
@@ -207,8 +218,9 @@ void drawing_preview(benchmark::State& state) {
         ++s.step;
         s.Grow();
         s.previewCamera->localPosition({static_cast<float>(s.step % 400) - 200.0f, 0, 0});
-        s.Frame();
+        s.Timed();
     }
+    s.Report(state);
 }
 BENCHMARK(drawing_preview)->Arg(1000000)->Apply([](auto* b) { Repeat(b, 3); });
 
@@ -220,8 +232,9 @@ void duster_frame(benchmark::State& state) {
         ++s.step;
         s.overlay->alpha(0.2f + 0.5f * static_cast<float>(s.step % 50) / 50.0f);
         s.duster->localPosition({static_cast<float>(s.step % 600) - 300.0f, 100, 0});
-        s.Frame();
+        s.Timed();
     }
+    s.Report(state);
 }
 BENCHMARK(duster_frame)->Apply([](auto* b) { Repeat(b, 5); });
 

@@ -16,6 +16,12 @@ void Grow(engine::LineRenderer& l, int points) {
     }
 }
 
+// A follower's look: the version it has now seen.
+uint64_t See(const engine::LineRenderer& l) {
+    l.KeptSince(l.version());
+    return l.version();
+}
+
 }  // namespace
 
 TEST(LineRendererLook, SaysHowManyLeadingPositionsAreKeptSinceTheLastLook) {
@@ -36,20 +42,47 @@ TEST(LineRendererLook, SaysHowManyLeadingPositionsAreKeptSinceTheLastLook) {
     for (const auto& c : cases) {
         engine::LineRenderer l;
         Grow(l, 10);
-        EXPECT_EQ(l.LookSince(0), 0u) << c.name << ": the first look knows nothing";
+        EXPECT_EQ(l.KeptSince(0), 0u) << c.name << ": the first look knows nothing";
         const uint64_t seen = l.version();
         c.edit(l);
-        EXPECT_EQ(l.LookSince(seen), c.kept) << c.name;
-        EXPECT_EQ(l.LookSince(l.version()), static_cast<size_t>(l.positionCount())) << c.name << ": no edit since";
+        EXPECT_EQ(l.KeptSince(seen), c.kept) << c.name;
+        EXPECT_EQ(l.KeptSince(l.version()), static_cast<size_t>(l.positionCount())) << c.name << ": no edit since";
     }
 }
 
-TEST(LineRendererLook, AnotherLookInBetweenLeavesNothingKnown) {
+// A window and a screenshot follow the same line, each from the version it saw last.
+TEST(LineRendererLook, EachFollowerLearnsWhatChangedSinceItsOwnLook) {
     engine::LineRenderer l;
     Grow(l, 10);
-    l.LookSince(0);
-    const uint64_t first = l.version();
+    const uint64_t a = See(l);
+    Grow(l, 5);
+    const uint64_t b = See(l);
+    l.SetPosition(12, {9, 9, 0});
+    Grow(l, 3);
+    EXPECT_EQ(l.KeptSince(b), 12u);
+    EXPECT_EQ(l.KeptSince(a), 10u);
+    EXPECT_EQ(l.KeptSince(b), 12u) << "asking again changes nothing";
+}
+
+// More looks and edits than the line keeps apart: an old version's answer may keep fewer
+// positions than it could, never one that changed; the latest looks stay exact.
+TEST(LineRendererLook, AnswersAboutOldVersionsStayCareful) {
+    engine::LineRenderer l;
+    Grow(l, 20);
+    const uint64_t old = See(l);
+    l.SetPosition(15, {9, 9, 0});
+    for (int k = 0; k < 20; ++k) {
+        Grow(l, 5);
+        See(l);  // another follower, every frame
+    }
+    const uint64_t recent = See(l);
     Grow(l, 1);
-    l.LookSince(first);  // someone else
-    EXPECT_EQ(l.LookSince(first), 0u);
+    EXPECT_LE(l.KeptSince(old), 15u);
+    EXPECT_EQ(l.KeptSince(recent), 120u);
+    l.SetPosition(3, {9, 9, 0});
+    for (int k = 0; k < 20; ++k) {
+        Grow(l, 5);
+        See(l);
+    }
+    EXPECT_LE(l.KeptSince(recent), 3u);
 }

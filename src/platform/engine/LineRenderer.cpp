@@ -26,10 +26,26 @@ void LineRenderer::SetPosition(int index, Vec3 p) {
     if (!same) Edited(static_cast<size_t>(index));
 }
 
-size_t LineRenderer::LookSince(uint64_t version) const {
-    const size_t kept = version != 0 && version == lookedAt_ ? std::min(editedFrom_, positions_.size()) : 0;
-    lookedAt_ = version_;
-    editedFrom_ = SIZE_MAX;
+void LineRenderer::Edited(size_t from) {
+    if (editCount_ > 0 && edits_[editCount_ - 1].version > seen_) {
+        Edit& last = edits_[editCount_ - 1];
+        last = {version_, std::min(last.from, from)};
+        return;
+    }
+    if (editCount_ == kEdits) {
+        edits_[1].from = std::min(edits_[0].from, edits_[1].from);
+        std::copy(edits_ + 1, edits_ + kEdits, edits_);
+        --editCount_;
+    }
+    edits_[editCount_++] = {version_, from};
+}
+
+size_t LineRenderer::KeptSince(uint64_t version) const {
+    seen_ = version_;
+    if (version == 0 || version > version_) return 0;
+    size_t kept = positions_.size();
+    for (size_t i = 0; i < editCount_; ++i)
+        if (edits_[i].version > version) kept = std::min(kept, edits_[i].from);
     return kept;
 }
 

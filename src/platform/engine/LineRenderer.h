@@ -36,16 +36,26 @@ public:
     int sortingOrder() const { return sortingOrder_; }
     void sortingOrder(int v) { sortingOrder_ = v; Touch(); }
     uint64_t version() const { return version_; }
-    // For the one renderer that follows the line's growth: how many leading positions are
-    // still the ones the line held at `version`, when that is the version of the previous call
-    // (else 0: nothing is known to be kept). The call itself is remembered.
-    size_t LookSince(uint64_t version) const;
+    // How many leading positions are still the ones the line held at `version` (0 for version
+    // 0: nothing seen). Any number of renderers may ask, each with the version it saw last;
+    // asking is what makes the current version one that was seen.
+    size_t KeptSince(uint64_t version) const;
 
 private:
     void Touch() { ++version_; }
-    void Edited(size_t from) { editedFrom_ = from < editedFrom_ ? from : editedFrom_; }
-    mutable uint64_t lookedAt_ = 0;
-    mutable size_t editedFrom_ = SIZE_MAX;  // the lowest position changed since `lookedAt_`
+    void Edited(size_t from);
+    // Position edits, oldest first: each the version it made and the lowest position it
+    // changed. Edits no one saw between are one entry. When full, the two oldest merge into
+    // one (the newer version, the lower position): an answer about an old version may keep
+    // fewer positions than it could, never one that changed.
+    struct Edit {
+        uint64_t version;
+        size_t from;
+    };
+    static constexpr size_t kEdits = 8;
+    Edit edits_[kEdits] = {};
+    size_t editCount_ = 0;
+    mutable uint64_t seen_ = 0;  // the latest version someone asked at
     MaterialRef material_;
     std::vector<Vec3> positions_;
     float startWidth_ = 1, endWidth_ = 1;

@@ -47,6 +47,7 @@ void Offscreen::Resize(int width, int height) {
     sdl_ = SDL_CreateSoftwareRenderer(surface_);
     if (!sdl_) throw engine::IOError(std::string("cannot make the software renderer: ") + SDL_GetError());
     scene_ = std::make_unique<SceneRenderer>(sdl_);
+    scene_->KeepsPixels(true);  // the surface is ours: nothing touches it between captures
 }
 
 const Image& Offscreen::Capture(engine::Engine& engine) {

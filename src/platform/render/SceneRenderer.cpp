@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "platform/engine/Camera.h"
@@ -63,6 +64,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), art_
     const Uint32 out = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_RGBA32};
     const bool redLow = out == SDL_PIXELFORMAT_ABGR8888 || out == SDL_PIXELFORMAT_XBGR8888;
     layerFormat_ = redLow ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+    outFormat_ = out;
 }
 
 SceneRenderer::~SceneRenderer() { Forget(); }
@@ -79,12 +81,21 @@ void SceneRenderer::Forget() {
     magnified_.clear();
     if (solid_.texture) SDL_DestroyTexture(solid_.texture);
     solid_ = {};
+    if (backdrop_.texture) SDL_DestroyTexture(backdrop_.texture);
+    backdrop_ = {};
     for (auto& [key, t] : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     textures_.clear();
     art_.Forget();
     text_.Forget();
     targets_.clear();
+    shown_.Reset();
+    redrawAll_ = true;
+}
+
+void SceneRenderer::KeepsPixels(bool keeps) {
+    if (keeps != keepsPixels_) redrawAll_ = true;
+    keepsPixels_ = keeps;
 }
 
 void SceneRenderer::SortingLayerDepth(const std::string& layer, int depth) {
@@ -134,6 +145,12 @@ void SceneRenderer::Draw(engine::Engine& engine) {
 
 void SceneRenderer::DrawView(engine::Engine& engine) {
     stats_ = {};
+    frame_.Reset();
+    {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        damage_ = Damage(w, h);
+    }
     cameras_.clear();
     targetCameras_.clear();
     cameraOfLayer_.clear();
@@ -164,7 +181,9 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
         auto flush = [&] {
             if (run.empty()) return;
             for (auto* l : run) l->run = runCount;
-            UpdateRun(runCount++, run);
+            const RunBefore before = BeforeRun(runCount);
+            UpdateRun(runCount, run);
+            SettleRun(runCount++, run, before);
             run.clear();
         };
         for (size_t i = 0; i < items.size(); ++i) {
@@ -187,9 +206,7 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
     borrowedRun_ = SIZE_MAX;
     if (view_.paintTargets) PaintTargets(engine, items, screenClear);
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_);
+    frame_.Clear({bg.r, bg.g, bg.b, 255});
     bool inRun = false;
     size_t runIndex = 0;
     auto flush = [&] {
@@ -212,9 +229,17 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
         }
     }
     flush();
+    ShowFrame();
 
     // Forget what is no longer in the scene.
     std::erase_if(lines_, [](const auto& kv) { return !kv.second.seen; });
+    if (!source_ && lineTiles_.size() > lines_.size()) {
+        std::vector<uint64_t> kept;
+        for (const auto& [key, l] : lines_)
+            if (l.run != SIZE_MAX) kept.push_back(l.serial);
+        std::sort(kept.begin(), kept.end());
+        std::erase_if(lineTiles_, [&](const auto& kv) { return !std::binary_search(kept.begin(), kept.end(), kv.first); });
+    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (!it->second.seen) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -227,6 +252,7 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
         if (runs_.back().texture) SDL_DestroyTexture(runs_.back().texture);
         runs_.pop_back();
     }
+    if (uploads_.size() > runs_.size()) uploads_.resize(runs_.size());
     text_.Sweep();
 }
 
@@ -334,7 +360,7 @@ SceneRenderer::LineCache& SceneRenderer::UpdateLine(const engine::LineRenderer& 
     const bool uniform = p.startWidth == p.endWidth && p.startColor == p.endColor;
     const bool samePlacement = c.version != 0 && c.placement == p;
     const size_t old = c.count;
-    const size_t kept = line.LookSince(c.version);
+    const size_t kept = line.KeptSince(c.version);
     const bool grown = samePlacement && uniform && pos.size() > old && kept >= old;
     c.placement = p;
     c.version = line.version();
@@ -509,18 +535,242 @@ size_t SceneRenderer::CheckpointBytes(const RunCache& r) {
 
 void SceneRenderer::Upload(RunCache& r) {
     const StrokeLayer::Rect d = r.layer.TakeDirty();
-    if (d.empty()) return;
-    const int w = r.layer.width();
-    const SDL_Rect rect{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
-    const uint32_t* first = r.layer.pixels().data() + static_cast<size_t>(d.y0) * static_cast<size_t>(w) +
-                            static_cast<size_t>(d.x0);
-    if (SDL_UpdateTexture(r.texture, &rect, first, w * 4) != 0)
-        throw engine::IOError(std::string("cannot upload the stroke layer: ") + SDL_GetError());
+    const size_t i = static_cast<size_t>(&r - runs_.data());
+    if (uploads_.size() <= i) uploads_.resize(i + 1);
+    StrokeLayer::Rect& u = uploads_[i];
+    if (u.empty()) {
+        u = d;
+    } else if (!d.empty()) {
+        u = {std::min(u.x0, d.x0), std::min(u.y0, d.y0), std::max(u.x1, d.x1), std::max(u.y1, d.y1)};
+    }
+}
+
+SceneRenderer::RunBefore SceneRenderer::BeforeRun(size_t runIndex) const {
+    RunBefore b;
+    b.filled = stats_.linesFilled;
+    if (runIndex >= runs_.size()) return b;
+    const RunCache& r = runs_[runIndex];
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    b.fresh = !r.texture || r.layer.width() != w || r.layer.height() != h;
+    b.serials = r.serials;
+    return b;
+}
+
+void SceneRenderer::AddTiles(const LineCache& line, size_t from, Damage& to) {
+    // As the filler's boxes: each segment's ends widened by the half width, and a pixel more.
+    const auto& pts = PointsOf(line, from == 0 ? 0 : from - 1);
+    for (size_t i = from; i < pts.size(); ++i) {
+        const auto& a = pts[i == 0 ? 0 : i - 1];
+        const auto& b = pts[i];
+        const float r = std::max(a.halfWidth, b.halfWidth) + 1.0f;
+        to.Add(static_cast<int>(std::floor(std::min(a.x, b.x) - r)), static_cast<int>(std::floor(std::min(a.y, b.y) - r)),
+               static_cast<int>(std::ceil(std::max(a.x, b.x) + r)) + 1,
+               static_cast<int>(std::ceil(std::max(a.y, b.y) + r)) + 1);
+    }
+}
+
+void SceneRenderer::SettleRun(size_t runIndex, const std::vector<LineCache*>& lines, const RunBefore& before) {
+    RunCache& r = runs_[runIndex];
+    if (uploads_.size() <= runIndex) uploads_.resize(runIndex + 1);
+    const StrokeLayer::Rect changed = std::exchange(uploads_[runIndex], StrokeLayer::Rect{});
+    const int w = r.layer.width(), h = r.layer.height();
+    // The tiles each line may touch, kept up to date as lines change and grow.
+    Damage grown(w, h);
+    for (const auto* l : lines) {
+        if (l->change == LineCache::Change::None) continue;  // a line without tiles counts as unknown
+        auto& tiles = lineTiles_[l->serial];
+        if (tiles.width() != w || tiles.height() != h || l->change == LineCache::Change::Rebuilt) {
+            tiles = Damage(w, h);
+            AddTiles(*l, 0, tiles);
+        } else if (l->change == LineCache::Change::Grown) {
+            const size_t from = l->grownPoints == 0 ? 0 : l->grownPoints - 1;
+            AddTiles(*l, from, tiles);
+            AddTiles(*l, from, grown);
+        }
+    }
+    Damage d(w, h);
+    const bool replaced = changed.x0 == 0 && changed.y0 == 0 && changed.x1 == w && changed.y1 == h;
+    bool known = !before.fresh;
+    if (known && replaced) {
+        // The layer was painted again from a copy that held its first `from` lines (or from
+        // nothing): only the lines after that, before and now, can have changed its pixels.
+        const size_t filled = static_cast<size_t>(stats_.linesFilled - before.filled);
+        known = filled <= lines.size();
+        const size_t from = known ? lines.size() - filled : 0;
+        for (size_t i = from; known && i < before.serials.size(); ++i) {
+            const auto it = lineTiles_.find(before.serials[i]);
+            if (it == lineTiles_.end() || it->second.width() != w || it->second.height() != h)
+                known = false;
+            else
+                d.Add(it->second);
+        }
+        for (size_t i = from; known && i < lines.size(); ++i) {
+            const auto it = lineTiles_.find(lines[i]->serial);
+            if (it == lineTiles_.end() || it->second.width() != w || it->second.height() != h)
+                known = false;
+            else
+                d.Add(it->second);
+        }
+        d.Add(grown);
+    } else if (known && !changed.empty()) {
+        d.Add(changed.x0, changed.y0, changed.x1, changed.y1);
+    }
+    if (!known) {
+        d.AddAll();
+        redrawAll_ = true;
+    }
+    // With damage, only the damaged part of the layer goes up: the texture holds the rest.
+    // Without, the whole changed rectangle, as a frame drawn whole always did.
+    const std::vector<SDL_Rect> rects = keepsPixels_ && replaced && known ? d.Rects()
+                                        : changed.empty() ? std::vector<SDL_Rect>{}
+                                                          : std::vector<SDL_Rect>{{changed.x0, changed.y0,
+                                                                                   changed.x1 - changed.x0,
+                                                                                   changed.y1 - changed.y0}};
+    for (const auto& rect : rects) {
+        const uint32_t* first = r.layer.pixels().data() + static_cast<size_t>(rect.y) * static_cast<size_t>(w) +
+                                static_cast<size_t>(rect.x);
+        if (SDL_UpdateTexture(r.texture, &rect, first, w * 4) != 0)
+            throw engine::IOError(std::string("cannot upload the stroke layer: ") + SDL_GetError());
+    }
+    if (damage_.width() == w && damage_.height() == h)
+        damage_.Add(d);
+    else
+        redrawAll_ = true;
 }
 
 void SceneRenderer::DrawRun(size_t runIndex) {
-    if (runIndex < runs_.size() && runs_[runIndex].texture)
-        SDL_RenderCopy(renderer_, runs_[runIndex].texture, nullptr, nullptr);
+    if (runIndex >= runs_.size() || !runs_[runIndex].texture) return;
+    const RunCache& r = runs_[runIndex];
+    Record(r.texture, DrawList::NameKey("stroke layer", std::to_string(runIndex)), nullptr,
+           {0, 0, static_cast<float>(r.layer.width()), static_cast<float>(r.layer.height())});
+}
+
+void SceneRenderer::Record(SDL_Texture* tex, uint64_t content, const SDL_Rect* src, const SDL_FRect& dst) {
+    frame_.Copy(tex, content, src, dst);
+}
+
+void SceneRenderer::ShowFrame() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    bool whole = !keepsPixels_ || redrawAll_ || source_ || damage_.width() != w || damage_.height() != h;
+    Damage damage = damage_;
+    if (!whole) {
+        frame_.Diff(shown_, damage);
+        frame_.Widen(damage);
+        // Past about half the picture, many clipped rectangles cost more than one whole frame.
+        whole = damage.tiles() * 2 > damage.gridTiles();
+    }
+    drewWhole_ = whole;
+    if (!damage_.empty()) backdrop_.valid = false;  // a stroke layer under it changed
+    const auto& cmds = frame_.commands();
+    if (whole) {
+        const size_t dimmer = keepsPixels_ && !source_ ? frame_.Dimmer(w, h) : SIZE_MAX;
+        const size_t first = dimmer == SIZE_MAX ? frame_.LastCover({0, 0, w, h}, cmds.size()) : DrawBelowDimmer(dimmer, w, h);
+        for (size_t i = first; i < cmds.size(); ++i) Play(cmds[i]);
+        stats_.pixelsDrawn = static_cast<size_t>(w) * static_cast<size_t>(h);
+    } else if (!damage.empty()) {
+        const std::vector<SDL_Rect> rects = damage.Rects();
+        std::vector<size_t> firsts;  // per rectangle, the first command that shows there
+        for (const auto& rect : rects) {
+            stats_.pixelsDrawn += static_cast<size_t>(rect.w) * static_cast<size_t>(rect.h);
+            firsts.push_back(frame_.LastCover(rect, cmds.size()));
+        }
+        for (size_t i = 0; i < cmds.size(); ++i) {
+            const auto& c = cmds[i];
+            const SDL_Rect b = c.Bounds(w, h);
+            if (c.Scaled()) {  // its bounds are damaged whole (Widen): drawn in one piece
+                if (!damage.Meets(b)) continue;
+                SDL_RenderSetClipRect(renderer_, nullptr);
+                Play(c);
+                continue;
+            }
+            for (size_t k = 0; k < rects.size(); ++k) {
+                const SDL_Rect& rect = rects[k];
+                SDL_Rect part;
+                if (i < firsts[k] || !SDL_IntersectRect(&b, &rect, &part)) continue;
+                SDL_RenderSetClipRect(renderer_, &rect);
+                if (c.kind == DrawList::Command::Kind::Clear) {
+                    // SDL clears the whole target whatever the clip: a fill of the part instead.
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
+                    SDL_RenderFillRect(renderer_, &rect);
+                } else {
+                    Play(c);
+                }
+            }
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    shown_.Swap(frame_);
+    redrawAll_ = false;
+}
+
+size_t SceneRenderer::DrawBelowDimmer(size_t k, int w, int h) {
+    const auto& cmds = frame_.commands();
+    // The same k commands, and nothing more under the overlay.
+    auto same = [&](const std::vector<DrawList::Command>& other, size_t under) {
+        if (under != k || other.size() < k) return false;
+        for (size_t i = 0; i < k; ++i)
+            if (!cmds[i].Same(other[i])) return false;
+        return true;
+    };
+    int tw = 0, th = 0;
+    if (backdrop_.texture && (SDL_QueryTexture(backdrop_.texture, nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h)) {
+        SDL_DestroyTexture(backdrop_.texture);
+        backdrop_ = {};
+    }
+    if (backdrop_.valid && same(backdrop_.below, backdrop_.below.size())) {
+        SDL_SetTextureBlendMode(backdrop_.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, backdrop_.texture, nullptr, nullptr);
+        return k;
+    }
+    backdrop_.valid = false;
+    for (size_t i = frame_.LastCover({0, 0, w, h}, k); i < k; ++i) Play(cmds[i]);
+    // Kept only once it held still for a frame: what changes every frame is not worth a copy.
+    if (!same(shown_.commands(), shown_.Dimmer(w, h))) return k;
+    if (!backdrop_.texture) {
+        backdrop_.texture = SDL_CreateTexture(renderer_, outFormat_, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!backdrop_.texture) return k;  // drawn the long way every frame, as without it
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(backdrop_.texture, nullptr, &pixels, &pitch) != 0) return k;
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, outFormat_, pixels, pitch) == 0;
+    SDL_UnlockTexture(backdrop_.texture);
+    if (read) {
+        backdrop_.below.assign(cmds.begin(), cmds.begin() + static_cast<std::ptrdiff_t>(k));
+        backdrop_.valid = true;
+    }
+    return k;
+}
+
+void SceneRenderer::Play(const DrawList::Command& c) {
+    switch (c.kind) {
+        case DrawList::Command::Kind::Clear:
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
+            SDL_RenderClear(renderer_);
+            return;
+        case DrawList::Command::Kind::Fill: {
+            const SDL_Rect rect{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
+                                static_cast<int>(c.dst.h)};
+            if (c.color.a == 255) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
+                SDL_RenderFillRect(renderer_, &rect);
+            } else {
+                PlaySolid(rect, c.color);
+            }
+            return;
+        }
+        case DrawList::Command::Kind::Copy:
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            SDL_SetTextureBlendMode(c.texture, c.blend);
+            SDL_RenderCopyF(renderer_, c.texture, &c.src, &c.dst);
+            return;
+    }
 }
 
 void SceneRenderer::FillSolid(const SDL_FRect& box, SDL_Color c) {
@@ -531,13 +781,12 @@ void SceneRenderer::FillSolid(const SDL_FRect& box, SDL_Color c) {
     const int x1 = std::min(w, static_cast<int>(std::lround(box.x + box.w)));
     const int y1 = std::min(h, static_cast<int>(std::lround(box.y + box.h)));
     if (x1 <= x0 || y1 <= y0) return;
-    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-    if (c.a == 255) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-        SDL_RenderFillRect(renderer_, &rect);
-        return;
-    }
+    frame_.Fill({x0, y0, x1 - x0, y1 - y0}, c);
+}
+
+void SceneRenderer::PlaySolid(const SDL_Rect& rect, SDL_Color c) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
     // SDL's software blend of a filled rectangle goes pixel by pixel through the format; a
     // picture without alpha in the output's byte order, faded by its alpha, is its fast path.
     int tw = 0, th = 0;
@@ -575,8 +824,9 @@ void SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& box, engin
     const bool native = tex && SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 &&
                         box.w == static_cast<float>(tw) && box.h == static_cast<float>(th) &&
                         box.x == std::floor(box.x) && box.y == std::floor(box.y);
+    const uint64_t key = DrawList::NameKey("art", name);
     if (inset <= 0 || tint.a < 1 || !native) {
-        DrawTexture(tex, box, tint, inset == 0);
+        DrawTexture(tex, key, box, tint, inset == 0);
         return;
     }
     // A frame with soft corners: the opaque inside is copied, only the edges are blended.
@@ -587,18 +837,19 @@ void SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& box, engin
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    SDL_RenderCopyF(renderer_, tex, &innerSrc, &inner);
+    Record(tex, key, &innerSrc, inner);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     const SDL_Rect strips[] = {{0, 0, tw, inset}, {0, th - inset, tw, inset}, {0, inset, inset, th - 2 * inset},
                                {tw - inset, inset, inset, th - 2 * inset}};
     for (const auto& src : strips) {
         const SDL_FRect dst{box.x + static_cast<float>(src.x), box.y + static_cast<float>(src.y),
                             static_cast<float>(src.w), static_cast<float>(src.h)};
-        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        Record(tex, key, &src, dst);
     }
 }
 
-void SceneRenderer::DrawTexture(SDL_Texture* tex, const SDL_FRect& dst, engine::Color tint, bool opaque) {
+void SceneRenderer::DrawTexture(SDL_Texture* tex, uint64_t content, const SDL_FRect& dst, engine::Color tint,
+                                bool opaque) {
     if (!tex || tint.a <= 0) return;
     const SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
@@ -610,7 +861,7 @@ void SceneRenderer::DrawTexture(SDL_Texture* tex, const SDL_FRect& dst, engine::
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     if ((dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= fw && dst.y + dst.h <= fh) ||
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) {
-        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        Record(tex, content, nullptr, dst);
         return;
     }
     // Only the texels that show: SDL's software renderer scales the whole rectangle into a
@@ -624,7 +875,7 @@ void SceneRenderer::DrawTexture(SDL_Texture* tex, const SDL_FRect& dst, engine::
     const SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
     const SDL_FRect part{dst.x + static_cast<float>(u0) / kx, dst.y + static_cast<float>(v0) / ky,
                          static_cast<float>(src.w) / kx, static_cast<float>(src.h) / ky};
-    SDL_RenderCopyF(renderer_, tex, &src, &part);
+    Record(tex, content, &src, part);
 }
 
 SDL_Texture* SceneRenderer::UploadTexture(const std::shared_ptr<ui::Texture>& texture) {
@@ -639,6 +890,7 @@ SDL_Texture* SceneRenderer::UploadTexture(const std::shared_ptr<ui::Texture>& te
         if (t.source.lock() == texture && SDL_QueryTexture(t.texture, nullptr, nullptr, &w, &h) == 0 &&
             w == src->width && h == src->height && SDL_UpdateTexture(t.texture, nullptr, src->rgba.data(), w * 4) == 0) {
             t.version = src->version;  // new pixels, same size: painted cameras do this every frame
+            t.content = nextSerial_++;
         } else {
             SDL_DestroyTexture(t.texture);
             t.texture = nullptr;
@@ -653,6 +905,7 @@ SDL_Texture* SceneRenderer::UploadTexture(const std::shared_ptr<ui::Texture>& te
         SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
         t.source = texture;
         t.version = src->version;
+        t.content = nextSerial_++;
     }
     return t.texture;
 }
@@ -697,7 +950,10 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
         if (tex && tex->rgba.empty() && !tex->name.empty())
             DrawArt(tex->name, box, tint);  // a named picture of the art book
         else
-            DrawTexture(UploadTexture(tex), box, tint);
+        {
+            SDL_Texture* up = UploadTexture(tex);
+            DrawTexture(up, up ? textures_[tex.get()].content : 0, box, tint);
+        }
         return;
     }
     if (auto* l = dynamic_cast<const ui::Label*>(&w)) {
@@ -709,12 +965,15 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
             const SDL_FRect dst{box.x + (box.w - static_cast<float>(text.width)) / 2,
                                 box.y + (box.h - static_cast<float>(text.height)) / 2,
                                 static_cast<float>(text.width), static_cast<float>(text.height)};
-            DrawTexture(text.texture, dst, tint);
+            DrawTexture(text.texture,
+                        DrawList::NameKey("text", l->text() + '\n' + std::to_string(px) + ' ' +
+                                                      std::to_string(static_cast<int>(box.w))),
+                        dst, tint);
         } else if (!text_.hasFont()) {
             // No font: a bar where the text would be.
             const float bw = std::min(box.w, static_cast<float>(px) * 0.55f * static_cast<float>(l->text().size()));
             const float bh = static_cast<float>(px) * 0.6f;
-            DrawTexture(art_.Get("white"), {box.x + (box.w - bw) / 2, box.y + (box.h - bh) / 2, bw, bh},
+            DrawTexture(art_.Get("white"), DrawList::NameKey("art", "white"), {box.x + (box.w - bw) / 2, box.y + (box.h - bh) / 2, bw, bh},
                         {tint.r, tint.g, tint.b, tint.a * 0.5f});
         }
         return;
@@ -724,18 +983,18 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
         if (hasSprite) return;
         const float th = box.h * 0.4f;
         const SDL_FRect track{box.x, box.y + (box.h - th) / 2, box.w, th};
-        DrawTexture(art_.Get("slider track"), track, {0.85f, 0.85f, 0.88f, tint.a});
-        DrawTexture(art_.Get("slider track"), {track.x, track.y, track.w * sl->value(), track.h}, tint);
+        DrawTexture(art_.Get("slider track"), DrawList::NameKey("art", "slider track"), track, {0.85f, 0.85f, 0.88f, tint.a});
+        DrawTexture(art_.Get("slider track"), DrawList::NameKey("art", "slider track"), {track.x, track.y, track.w * sl->value(), track.h}, tint);
         const float k = box.h;
-        DrawTexture(art_.Get("slider thumb"), {box.x + box.w * sl->value() - k / 2, box.y, k, k}, {1, 1, 1, tint.a});
+        DrawTexture(art_.Get("slider thumb"), DrawList::NameKey("art", "slider thumb"), {box.x + box.w * sl->value() - k / 2, box.y, k, k}, {1, 1, 1, tint.a});
         return;
     }
     if (auto* tg = dynamic_cast<const ui::Toggle*>(&w)) {
         if (hasSprite) return;
         const engine::Color on{0.25f, 0.75f, 0.35f, tint.a}, off{0.7f, 0.7f, 0.72f, tint.a};
-        DrawTexture(art_.Get("slider track"), box, tg->value() ? on : off);
+        DrawTexture(art_.Get("slider track"), DrawList::NameKey("art", "slider track"), box, tg->value() ? on : off);
         const float k = box.h;
-        DrawTexture(art_.Get("slider thumb"), {tg->value() ? box.x + box.w - k : box.x, box.y, k, k},
+        DrawTexture(art_.Get("slider thumb"), DrawList::NameKey("art", "slider thumb"), {tg->value() ? box.x + box.w - k : box.x, box.y, k, k},
                     {1, 1, 1, tint.a});
     }
 }
@@ -790,7 +1049,7 @@ void SceneRenderer::DrawBorrowed(const engine::LineRenderer& line) {
         }
     }
     SDL_UnlockTexture(tex);
-    SDL_RenderCopy(renderer_, tex, nullptr, nullptr);
+    Record(tex, nextSerial_++, nullptr, {0, 0, static_cast<float>(w), static_cast<float>(h)});
 }
 
 void SceneRenderer::PaintTargets(engine::Engine& engine, const std::vector<Item>& items, SDL_Color screenClear) {

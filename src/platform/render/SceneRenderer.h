@@ -10,6 +10,8 @@
 
 #include "platform/engine/Math.h"
 #include "platform/render/ArtBook.h"
+#include "platform/render/Damage.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/StrokeLayer.h"
 #include "platform/render/StrokeMesh.h"
 #include "platform/render/TextCache.h"
@@ -74,6 +76,15 @@ namespace render {
 // without a size takes the pixel size of the widget showing it; that widget is left out of
 // its own picture. Nothing is painted while no
 // widget shows it, so a run that draws no frames pays nothing.
+//
+// A frame is recorded as a draw list first. On an output that keeps its pixels between frames
+// (`KeepsPixels`) it is then drawn only inside the damage: the bounds, old and new, of every
+// command that differs from the last frame's, and the tiles of the stroke layers that changed
+// (the strokes filled, grown or taken away); when nothing differs nothing is drawn. A scaled
+// picture that meets the damage is drawn whole, as clipping would sample it differently. The
+// first frame, a resize, `Forget` and `RedrawAll` draw everything. What an opaque copy or fill
+// covers is not drawn under it, and under a full-screen overlay that only fades, the picture
+// below it is kept once it held still and copied back while nothing below changes.
 class SceneRenderer {
 public:
     explicit SceneRenderer(SDL_Renderer* renderer);
@@ -85,6 +96,12 @@ public:
     // Drops every texture (the renderer lost its targets or its device); the stroke layers
     // stay in memory and are uploaded again.
     void Forget();
+    // Whether the output holds what was drawn until the next frame (SDL's software renderer,
+    // an offscreen surface); accelerated renderers' back buffers do not. Off by default.
+    void KeepsPixels(bool keeps);
+    void RedrawAll() { redrawAll_ = true; }  // the next frame draws everything
+    // Whether the last frame drew the whole output (else `stats().pixelsDrawn` of it, or none).
+    bool drewWhole() const { return drewWhole_; }
 
     static void SortingLayerDepth(const std::string& layer, int depth);
     static int SortingLayerDepth(const std::string& layer);
@@ -101,6 +118,7 @@ public:
         int checkpointsRestored = 0;
         int checkpointsUnpacked = 0;  // of those, from a packed copy
         size_t checkpointBytes = 0;   // held by every layer's checkpoints after the Draw
+        size_t pixelsDrawn = 0;       // of the output, by the last frame's draw list
     };
     const Stats& stats() const { return stats_; }
 
@@ -178,7 +196,13 @@ private:
         std::weak_ptr<ui::Texture> source;
         uint64_t version = 0;
         SDL_Texture* texture = nullptr;
+        uint64_t content = 0;  // a new key at every upload
         bool seen = false;
+    };
+    struct RunBefore {  // a run's state before this frame's update
+        bool fresh = true;  // no texture of the output's size yet
+        std::vector<uint64_t> serials;
+        int filled = 0;
     };
 
     const engine::Camera* CameraFor(int layer);
@@ -201,11 +225,23 @@ private:
     void GiveBackFreed();
     void Restore(StrokeLayer& layer, Checkpoint& checkpoint, bool take);
     void DrawRun(size_t runIndex);
-    void Upload(RunCache& r);  // the layer's changed rectangle to its texture
+    void Upload(RunCache& r);  // notes the layer's changed rectangle for SettleRun
+    RunBefore BeforeRun(size_t runIndex) const;
+    // Uploads what the run's update changed and adds it to the frame's damage.
+    void SettleRun(size_t runIndex, const std::vector<LineCache*>& lines, const RunBefore& before);
+    void AddTiles(const LineCache& line, size_t from, Damage& to);
+    void ShowFrame();  // draws the recorded frame, whole or inside its damage
+    // Draws the commands under a dimming overlay (the k first): from the picture kept of
+    // them when they have not changed, else plays them and keeps their picture once they
+    // hold still. Returns the next command to play.
+    size_t DrawBelowDimmer(size_t k, int w, int h);
+    void Play(const DrawList::Command& c);
+    void Record(SDL_Texture* tex, uint64_t content, const SDL_Rect* src, const SDL_FRect& dst);
     void DrawWidget(const ui::Widget& w, const engine::Camera& camera);
     void FillSolid(const SDL_FRect& box, SDL_Color c);
+    void PlaySolid(const SDL_Rect& rect, SDL_Color c);
     void DrawArt(const std::string& name, const SDL_FRect& box, engine::Color tint);
-    void DrawTexture(SDL_Texture* tex, const SDL_FRect& dst, engine::Color tint, bool opaque = false);
+    void DrawTexture(SDL_Texture* tex, uint64_t content, const SDL_FRect& dst, engine::Color tint, bool opaque = false);
     SDL_Texture* UploadTexture(const std::shared_ptr<ui::Texture>& texture);
 
     SDL_Renderer* renderer_;
@@ -232,6 +268,19 @@ private:
         SDL_Color color{};
         bool filled = false;
     } solid_;
+    DrawList frame_, shown_;  // this frame's drawing and the last one drawn
+    bool keepsPixels_ = false;
+    bool redrawAll_ = true;
+    bool drewWhole_ = false;
+    Damage damage_;  // this frame's, from the stroke layers
+    std::vector<StrokeLayer::Rect> uploads_;  // per run: changed since its last upload
+    std::map<uint64_t, Damage> lineTiles_;  // by line serial: the tiles its fill may touch
+    Uint32 outFormat_ = SDL_PIXELFORMAT_RGBA32;
+    struct Backdrop {  // the picture under a dimming overlay, and the commands that drew it
+        SDL_Texture* texture = nullptr;
+        std::vector<DrawList::Command> below;
+        bool valid = false;
+    } backdrop_;
     std::map<int, const engine::Camera*> cameraOfLayer_;
     Stats stats_;
 };

@@ -107,6 +107,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
     // SDL's software renderer claims vsync but never waits for the display.
     b->vsync_ = !b->software_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     b->scene_ = std::make_unique<render::SceneRenderer>(b->renderer_);
+    // SDL's software renderer draws into the window's surface, which keeps its pixels from
+    // one present to the next; accelerated back buffers do not, so they are drawn whole.
+    b->scene_->KeepsPixels(b->software_);
     b->UpdateSize();
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
@@ -278,6 +281,7 @@ void SdlBackend::Render(engine::Engine& engine) {
     const uint64_t signature = render::FrameSignature::Of(engine);
     const bool same = signature == shown_ && !redraw_;
     if (!same) {
+        if (redraw_) scene_->RedrawAll();  // exposed, resized, or a lost device
         scene_->Draw(engine);
         SDL_RenderPresent(renderer_);
         shown_ = signature;
