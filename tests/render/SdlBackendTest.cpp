@@ -264,6 +264,13 @@ TEST(SdlBackend, MusicIsDecodedAsideAndStartsOnceReadyUnlessStoppedBefore) {
     // Decoded now: it starts at once.
     b->PlayLoop(2, *music, true);
     EXPECT_EQ(Mix_Playing(-1), 1);
+
+    // The mixer holds a sound in the device's format: no more than twice the file (stereo at
+    // the sound's own rate), not the 16 times of a 48 kHz float device.
+    Mix_Chunk* decoded = Mix_LoadWAV(music->file.string().c_str());
+    ASSERT_NE(decoded, nullptr) << Mix_GetError();
+    EXPECT_LE(decoded->alen, 2 * std::filesystem::file_size(music->file));
+    Mix_FreeChunk(decoded);
 }
 
 TEST(SdlBackend, AGpuDeviceIsADrmFolderOrAnNvidiaNode) {

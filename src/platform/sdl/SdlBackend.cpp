@@ -112,8 +112,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
     b->scene_->KeepsPixels(b->software_);
     b->UpdateSize();
 
+    // The mixer keeps every sound decoded in its own format: at the sounds' rate (16-bit,
+    // 22.05 kHz) the music takes twice its file's size; a device SDL was free to open at
+    // 48 kHz float took sixteen times, over 8 MB. SDL converts the mix for the hardware.
+    constexpr int kSoundRate = 22050;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Mix_OpenAudioDevice(kSoundRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         engine::PlatformLog::Write(std::string("no sound: ") + Mix_GetError());
     } else {
         b->audio_ = true;
