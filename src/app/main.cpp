@@ -31,12 +31,17 @@ int main(int argc, char** argv) {
         return app::kExitOk;
     }
     try {
+        // Whichever way main ends, the painting ahead ends first.
+        struct PaintingAhead {
+            ~PaintingAhead() { render::ArtBook::FinishAhead(); }
+        } paintingAhead;
         app::AppSetup::Prepare(options);
         if (!options.headless) {
             render::ArtBook::PaintAhead(scenes::SlateScene::StartArt());
             std::string error;
             if (auto window = sdl::Desktop::OpenWindow(options.width, options.height, options.fullscreen, error))
                 return app::DesktopApp::Run(options, std::move(window));
+            render::ArtBook::FinishAhead();  // nothing will show them
             std::fprintf(stderr, "tallyhop-slate: cannot open a window (%s); running headless instead\n",
                          error.c_str());
         }

@@ -219,3 +219,16 @@ TEST(ArtBook, PicturesPaintedAheadAreTheOnesPaintedInPlace) {
     }
     EXPECT_EQ(render::ArtBook::AheadLeft(), 0u);
 }
+
+// The program ends (or falls back to headless) with pictures still being painted ahead:
+// finishing stops the painter and drops what no one took; a new start may paint ahead again.
+TEST(ArtBook, FinishingThePaintingAheadStopsItAndDropsWhatNoOneTook) {
+    render::ArtBook::FinishAhead();  // whatever an earlier test left
+    render::ArtBook::PaintAhead({"Slate", "Crayon_Red", "Crayon_Blue", "Crayon_Green"});
+    render::ArtBook::FinishAhead();
+    EXPECT_EQ(render::ArtBook::AheadLeft(), 0u);
+    render::ArtBook::PaintAhead({"Crayon_Green"});
+    EXPECT_EQ(render::ArtBook::AheadLeft(), 1u);
+    render::ArtBook::FinishAhead();
+    EXPECT_EQ(render::ArtBook::AheadLeft(), 0u);
+}

@@ -620,6 +620,7 @@ struct Ahead {
     std::mutex mutex;
     std::condition_variable done;
     std::map<std::string, std::optional<Canvas>> painted;
+    bool cancelled = false;
     std::thread worker;
     ~Ahead() {
         if (worker.joinable()) worker.join();
@@ -663,8 +664,13 @@ void ArtBook::PaintAhead(std::vector<std::string> names) {
     std::lock_guard lock(a.mutex);
     if (a.worker.joinable()) return;  // once a run: the start's pictures
     for (const auto& n : names) a.painted.emplace(n, std::nullopt);
+    a.cancelled = false;
     a.worker = std::thread([&a, names = std::move(names)] {
         for (const auto& n : names) {
+            {
+                std::lock_guard l(a.mutex);
+                if (a.cancelled) break;
+            }
             std::optional<Canvas> c;
             try {
                 c = Paint(n);
@@ -681,6 +687,20 @@ void ArtBook::PaintAhead(std::vector<std::string> names) {
             a.done.notify_all();
         }
     });
+#endif
+}
+
+void ArtBook::FinishAhead() {
+#ifndef __EMSCRIPTEN__
+    Ahead& a = PaintedAhead();
+    {
+        std::lock_guard lock(a.mutex);
+        a.cancelled = true;
+    }
+    if (a.worker.joinable()) a.worker.join();
+    std::lock_guard lock(a.mutex);
+    a.painted.clear();
+    a.done.notify_all();
 #endif
 }
 

@@ -54,6 +54,9 @@ public:
     // there, waiting for it if it is still being painted; any later one paints its own.
     static void PaintAhead(std::vector<std::string> names);
     static size_t AheadLeft();  // pictures painted or being painted ahead that no one took yet
+    // Stops painting ahead after the picture under way, waits for it and drops what no one
+    // took. Before the program's statics go: the painter uses some of them.
+    static void FinishAhead();
 
     // The painted picture and its pixel size, without a renderer.
     static Canvas Paint(const std::string& name);
