@@ -1,7 +1,5 @@
 #include "platform/ui/ModalPanel.h"
 
-#include <algorithm>
-
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
@@ -15,26 +13,23 @@ ModalPanel::ModalPanel(const std::string& what, int layer, engine::Vec2 boxSize)
     auto* camera = engine::Camera::ForLayer(layer);
     if (!camera)
         throw engine::InvalidOperationError("cannot show " + what + ": no camera renders layer " + std::to_string(layer));
-    const auto& e = engine::Engine::Get();
     centre_ = camera->gameObject()->position();
-    height_ = camera->orthographicSize() * 2;
-    width_ = height_ * static_cast<float>(e.screenWidth()) / static_cast<float>(std::max(1, e.screenHeight()));
-    scale_ = std::min({1.0f, (width_ - 24) / boxSize.x, (height_ - 24) / boxSize.y});
 }
 
 void ModalPanel::Build(const std::string& name, int depth, float shadeAlpha) {
     root_ = Part(nullptr, name, centre_);
+    // Shade and box are fitted to the screen now and again whenever it turns.
     auto* shade = Part(root_, "Shade", {0, 0, 0});
-    auto* dim = AddSprite(shade, "white", width_, height_, depth);
+    auto* dim = AddSprite(shade, "white", 0, 0, depth);
     dim->color({0, 0, 0, 1});
     dim->alpha(shadeAlpha);
-    shade->AddComponent<BoxCollider>()->size({width_, height_});
-    // Shade and box follow the screen as it turns while the panel is open.
-    shade->AddComponent<ScreenCover>();
+    shade->AddComponent<BoxCollider>();
+    shade->AddComponent<ScreenCover>()->Fit();
 
     box_ = Part(root_, "Box", {0, 0, 0});
-    box_->localScale({scale_, scale_, 1});
-    box_->AddComponent<FitOnScreen>()->size = boxSize_;
+    auto* fit = box_->AddComponent<FitOnScreen>();
+    fit->size = boxSize_;
+    fit->Fit();
     AddSprite(box_, "Quit_Panel", boxSize_.x, boxSize_.y, depth + 1);
 }
 

@@ -18,7 +18,7 @@ public:
     // The face of a button on the box.
     static constexpr engine::Color KEY{0.93f, 0.88f, 0.80f, 1};
 
-    // Measures the screen of the camera that renders `layer`; creates nothing. Throws
+    // Finds the camera that renders `layer`; creates nothing. Throws
     // InvalidOperationError naming `what` ("the dialog 'Quit'") when no camera renders it.
     ModalPanel(const std::string& what, int layer, engine::Vec2 boxSize);
 
@@ -40,7 +40,6 @@ private:
     int layer_;
     engine::Vec2 boxSize_;
     engine::Vec3 centre_;
-    float width_ = 0, height_ = 0, scale_ = 1;
     engine::GameObject* root_ = nullptr;
     engine::GameObject* box_ = nullptr;
 };
