@@ -1,19 +1,15 @@
 #include "platform/ui/ScreenAnchor.h"
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/ScreenCover.h"
 
 namespace ui {
 
 void ScreenAnchor::Place() {
     auto* object = gameObject();
-    const auto* camera = engine::Camera::ForLayer(object->layer());
-    auto& e = engine::Engine::Get();
-    if (!camera || e.screenHeight() <= 0) return;
-    const float halfHeight = camera->orthographicSize();
-    const float halfWidth = halfHeight * static_cast<float>(e.screenWidth()) / static_cast<float>(e.screenHeight());
-    const engine::Vec3 at{side.x * halfWidth + offset.x, side.y * halfHeight + offset.y, object->localPosition().z};
+    const auto view = ScreenCover::ViewSize(object->layer());
+    if (view.x <= 0) return;
+    const engine::Vec3 at{side.x * view.x / 2 + offset.x, side.y * view.y / 2 + offset.y, object->localPosition().z};
     if (object->localPosition() != at) object->localPosition(at);
 }
 
