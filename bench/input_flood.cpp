@@ -29,7 +29,7 @@ constexpr int kEvents = 100000;
 constexpr int kFrames = 600;  // 10 s at 60 Hz
 // Stroke lengths in events (down, moves, up), in turn: strokes of 1,000 events (Arg 0), or a mix
 // from quick dabs (half a frame's events) to long scribbles (Arg 1). A pointer takes one press
-// or one release a frame, so a stroke shorter than two frames' events holds the queue back.
+// a frame, so strokes shorter than a frame's events hold the queue back.
 constexpr int kStrokeLengths[2][6] = {{1000, 1000, 1000, 1000, 1000, 1000}, {90, 400, 1500, 150, 3000, 600}};
 
 struct Flood {

@@ -138,7 +138,7 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
     } else if (c.verb == "end") {
         together_ = false;
         Frames(1);
-        // A release after a press (or a second key press) reaches the app a frame later.
+        // What follows a release (or a second key press) reaches the app a frame later.
         while (engine_.input().hasPending() && !stopped()) Frames(1);
     } else if (c.verb == "resize") {
         backend_.SetSize(static_cast<int>(n[0]), static_cast<int>(n[1]));

@@ -142,7 +142,7 @@ void ChalkSlateDrawLine::Update() {
         std::vector<Vec3> path = engine::Input::mousePath();
         if (path.empty()) path.push_back(pointer);
         const bool down = engine::Input::GetMouseButtonDown(0);
-        const bool up = !down && engine::Input::GetMouseButtonUp(0);
+        const bool up = engine::Input::GetMouseButtonUp(0);  // a quick dab goes down and up in one frame
         if (down) {
             // A stroke still open here lost its release while the slate was frozen.
             if (isMousePressed) EndStroke();

@@ -119,7 +119,8 @@ void LetterTracingScript::Update() {
         return;
     }
     if (auto* grid = m_GridPanel.get(); grid && grid->activeSelf()) return;
-    if (!engine::Input::GetMouseButton(0)) {
+    // A quick dab presses and releases in one frame: it still traces its point.
+    if (!engine::Input::GetMouseButton(0) && !engine::Input::GetMouseButtonDown(0)) {
         tracing_ = false;
         return;
     }

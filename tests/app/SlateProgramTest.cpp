@@ -84,8 +84,8 @@ TEST(SlateProgram, AQuickVInsideOneFrameKeepsEveryPoint) {
         EXPECT_NEAR(recorded[0]["points"][i][1].get<float>(), (360 - v[i][1]) / 360, 1e-5) << i;
     }
     EXPECT_EQ(recorded[1]["points"].size(), 5u);
-    // Each block took two frames: the release comes a frame after the press.
-    EXPECT_EQ(dump["frame"], 4);
+    // Each block is one frame: a press and its release share it.
+    EXPECT_EQ(dump["frame"], 2);
 }
 
 

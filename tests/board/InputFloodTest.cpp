@@ -1,5 +1,5 @@
-// A flood of pointer events through the backend's queue: every point lands in its stroke, and
-// a tap after the flood is taken as soon as the queue reaches it.
+// A flood of pointer events through the backend's queue, from quick dabs to long scribbles:
+// every point lands in its stroke, and a tap right after the flood is taken in its release's frame.
 #include <cmath>
 #include <vector>
 
@@ -13,17 +13,21 @@ class InputFlood : public SlateFixture {};
 
 }  // namespace
 
-TEST_F(InputFlood, EveryPointIsKeptAndATapAfterItLandsWhenTheQueueReachesIt) {
+TEST_F(InputFlood, EveryPointIsKeptAndATapRightAfterItLandsInTheNextFrame) {
     // Strokes of mixed lengths (down, moves, up), pushed at 100,000 events per 10 s at 60 Hz.
     const int lengths[] = {90, 400, 1500, 150, 3000, 600};
+    // It ends in a run of quick dabs, each a little over one frame's events (a pointer starts
+    // at most one stroke a frame, so a dab a frame is the most the queue can keep up with).
+    constexpr int kDabs = 16, kDab = 200;
     std::vector<std::vector<engine::InputEvent>> strokes;
-    for (int s = 0, total = 0; total < 20000; ++s) {
+    for (int s = 0, total = 0, dabs = 0; dabs < kDabs; ++s) {
+        const int length = total < 20000 ? lengths[s % 6] : (++dabs, kDab);
         std::vector<engine::InputEvent> stroke;
-        for (int i = 0; i < lengths[s % 6]; ++i) {
+        for (int i = 0; i < length; ++i) {
             const float t = static_cast<float>(i);
             const engine::Vec2 at = Screen(-300 + std::fmod(t * 0.37f + static_cast<float>(s) * 7.0f, 600.0f),
                                            150 * std::sin(t * 0.05f + static_cast<float>(s)));
-            const Type type = i == 0 ? Type::PointerDown : i + 1 == lengths[s % 6] ? Type::PointerUp : Type::PointerMove;
+            const Type type = i == 0 ? Type::PointerDown : i + 1 == length ? Type::PointerUp : Type::PointerMove;
             stroke.push_back({type, 0, at.x, at.y});
         }
         total += static_cast<int>(stroke.size());
@@ -43,17 +47,11 @@ TEST_F(InputFlood, EveryPointIsKeptAndATapAfterItLandsWhenTheQueueReachesIt) {
     const engine::Color before = Canvas().ColorSelected;
     backend->Push({Type::PointerDown, 0, at.x, at.y});
     Frames(1);
+    EXPECT_EQ(Canvas().ColorSelected, before) << "a press alone is no tap";
     backend->Push({Type::PointerUp, 0, at.x, at.y});
-    int frames = 0;
-    while (engine->input().hasPending() && frames < 1000) {
-        EXPECT_EQ(Canvas().ColorSelected, before) << "the tap came before the flood's end, frame " << frames;
-        Frames(1);
-        ++frames;
-    }
+    Frames(1);
+    EXPECT_NE(Canvas().ColorSelected, before) << "the tap waited behind the flood";
     EXPECT_FALSE(engine->input().hasPending());
-    // The queue was through with the release in the frame just run: the tap is taken there.
-    if (frames == 0) Frames(1);
-    EXPECT_NE(Canvas().ColorSelected, before) << "after " << frames << " frames";
 
     // Every event was a distinct point of its stroke, in order.
     const auto& kept = Canvas().arrOfPosList;

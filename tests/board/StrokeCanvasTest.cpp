@@ -241,7 +241,7 @@ TEST_F(StrokeCanvas, EventsOfOneFrameAllCountInOrder) {
         Launch();
         auto& c = Canvas();
         for (const auto& e : k.frame) backend->Push({e.type, 0, Screen(e.x, e.y).x, Screen(e.x, e.y).y});
-        Frames(2);  // a release after the press comes a frame later
+        Frames(1);
         EXPECT_EQ(c.isMousePressed, k.pressed);
         const auto& points = k.pressed ? c.pointsList : c.arrOfPosList.at(0);
         ASSERT_EQ(points.size(), k.points.size());

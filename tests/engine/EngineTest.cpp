@@ -419,16 +419,66 @@ TEST(ModalPanels, WithoutACameraForItsLayerThePanelSaysWhatAndWhichLayer) {
     }
 }
 
-TEST(InputEdges, DownAndUpInOneBatchAreSplitOverFrames) {
+TEST(InputEdges, WhatOneFrameTakesOfABatchAndWhatWaits) {
+    using T = InputEvent::Type;
+    // Per frame: pointer 0's down, up and held flags and its path; whether Enter went down.
+    struct Seen {
+        bool down, up, pressed;
+        std::vector<Vec2> path;
+        bool enter = false;
+    };
+    struct Case {
+        const char* what;
+        std::vector<InputEvent> batch;
+        std::vector<Seen> frames;
+    } cases[] = {
+        {"a dab is seen whole in one frame",
+         {{T::PointerDown, 0, 5, 5}, {T::PointerMove, 0, 6, 5}, {T::PointerUp, 0, 7, 5}},
+         {{true, true, false, {{5, 5}, {6, 5}, {7, 5}}}, {false, false, false, {}}}},
+        {"a second press waits for the next frame",
+         {{T::PointerDown, 0, 1, 1}, {T::PointerUp, 0, 1, 1}, {T::PointerDown, 0, 9, 9}, {T::PointerMove, 0, 9, 8}},
+         {{true, true, false, {{1, 1}, {1, 1}}}, {true, false, true, {{9, 9}, {9, 8}}}}},
+        {"a press while pressed this frame waits",
+         {{T::PointerDown, 0, 1, 1}, {T::PointerDown, 0, 2, 2}},
+         {{true, false, true, {{1, 1}}}, {true, false, true, {{2, 2}}}}},
+        {"a move after the release waits",
+         {{T::PointerDown, 0, 1, 1}, {T::PointerUp, 0, 1, 1}, {T::PointerMove, 0, 4, 4}},
+         {{true, true, false, {{1, 1}, {1, 1}}}, {false, false, false, {{4, 4}}}}},
+        {"another finger's backlog holds back neither the primary pointer nor a key",
+         {{T::PointerDown, 1, 1, 1}, {T::PointerUp, 1, 1, 1}, {T::PointerDown, 1, 1, 1}, {T::PointerUp, 1, 1, 1},
+          {T::PointerDown, 0, 3, 3}, {T::KeyDown, 0, 0, 0, Key::Enter}},
+         {{true, false, true, {{3, 3}}, true}, {false, false, true, {}, false}}},
+        {"a key's second press waits, the pointer does not",
+         {{T::KeyDown, 0, 0, 0, Key::Enter}, {T::KeyDown, 0, 0, 0, Key::Enter}, {T::PointerDown, 0, 2, 2}},
+         {{true, false, true, {{2, 2}}, true}, {false, false, true, {}, true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        for (const auto& e : c.batch) w.backend->Push(e);
+        for (size_t f = 0; f < c.frames.size(); ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            w.Frames(1);
+            const auto& want = c.frames[f];
+            EXPECT_EQ(Input::GetMouseButtonDown(0), want.down);
+            EXPECT_EQ(Input::GetMouseButtonUp(0), want.up);
+            EXPECT_EQ(Input::GetMouseButton(0), want.pressed);
+            const auto* p = w.engine->input().pointer(0);
+            EXPECT_EQ(p ? p->path : std::vector<Vec2>{}, want.path);
+            EXPECT_EQ(Input::GetKeyDown(Key::Enter), want.enter);
+        }
+        EXPECT_FALSE(w.engine->input().hasPending());
+    }
+}
+
+TEST(InputEdges, ADabOnASurfaceThatSwallowsTouchesNeverReachesTheGame) {
     World w;
-    Press(w, 0, 5, 5, InputEvent::Type::PointerDown);
-    Press(w, 0, 5, 5, InputEvent::Type::PointerUp);
-    w.Frames(1);
-    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    w.backend->Push({InputEvent::Type::PointerDown, 0, 5, 5});
+    w.backend->Push({InputEvent::Type::PointerUp, 0, 5, 5});
+    w.engine->input().BeginFrame(w.backend->PollEvents());
+    w.engine->input().Claim(0);
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
     EXPECT_FALSE(Input::GetMouseButtonUp(0));
-    w.Frames(1);
-    EXPECT_TRUE(Input::GetMouseButtonUp(0));
-    EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
 TEST(Widgets, ToggleFlipsBeforeListenersAndSliderFollowsDrag) {

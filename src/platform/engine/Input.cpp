@@ -24,34 +24,49 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         pointers_.push_back(Pointer{id, {}, false, false, false, false, {}});
         return pointers_.back();
     };
-    while (!pending_.empty()) {
-        const InputEvent e = pending_.front();
-        if (e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerUp ||
-            e.type == InputEvent::Type::PointerMove) {
+    // A pointer or key whose next event must wait holds back only its own later events, so a
+    // backlog of one finger's dabs never delays another finger or a key.
+    std::vector<int> heldPointers;
+    std::vector<Key> heldKeys;
+    std::deque<InputEvent> waiting;
+    for (const InputEvent& e : pending_) {
+        const bool isPointer = e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerUp ||
+                               e.type == InputEvent::Type::PointerMove;
+        const bool held = isPointer ? std::find(heldPointers.begin(), heldPointers.end(), e.pointer) != heldPointers.end()
+                                    : std::find(heldKeys.begin(), heldKeys.end(), e.key) != heldKeys.end();
+        if (held) {
+            waiting.push_back(e);
+            continue;
+        }
+        if (isPointer) {
             Pointer& p = find(e.pointer);
+            // A press and its release may share a frame (a quick dab is seen whole); what comes
+            // after the release, a second press or a move, belongs to the next frame.
+            if (p.up || (p.down && e.type == InputEvent::Type::PointerDown)) {
+                heldPointers.push_back(e.pointer);
+                waiting.push_back(e);
+                continue;
+            }
             if (e.type == InputEvent::Type::PointerDown) {
-                if (p.up || p.down) break;  // next frame
                 p.down = p.pressed = true;
                 p.path.clear();  // where it hovered before does not belong to the touch
             } else if (e.type == InputEvent::Type::PointerUp) {
-                if (p.down || p.up) break;
-                if (!p.pressed) {  // an up without a down carries no edge
-                    pending_.pop_front();
-                    continue;
-                }
+                if (!p.pressed) continue;  // an up without a down carries no edge
                 p.up = true;
                 p.pressed = false;
-            } else if (p.up) {
-                break;  // a move after release belongs to the next frame
             }
             p.position = {e.x, e.y};
             p.path.push_back(p.position);
         } else if (e.type == InputEvent::Type::KeyDown) {
-            if (std::find(keysDown_.begin(), keysDown_.end(), e.key) != keysDown_.end()) break;
+            if (std::find(keysDown_.begin(), keysDown_.end(), e.key) != keysDown_.end()) {
+                heldKeys.push_back(e.key);
+                waiting.push_back(e);
+                continue;
+            }
             keysDown_.push_back(e.key);
         }
-        pending_.pop_front();
     }
+    pending_ = std::move(waiting);
     if (modal())
         for (auto& p : pointers_)
             if (p.down) p.claimed = true;
@@ -59,7 +74,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
 
 void Input::Claim(int id) {
     for (auto& p : pointers_)
-        if (p.id == id && p.pressed) p.claimed = true;
+        if (p.id == id && (p.pressed || p.down)) p.claimed = true;
 }
 
 const Input::Pointer* Input::pointer(int id) const {

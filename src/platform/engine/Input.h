@@ -38,8 +38,9 @@ public:
     static std::vector<Vec3> mousePath();
     static bool GetKeyDown(Key key);
 
-    // Takes the frame's events. A down and an up of the same pointer (or two presses of a key)
-    // never fall in one frame: the later one waits for the next frame, so no edge is lost.
+    // Takes the frame's events. A pointer's press and its release may fall in one frame (both
+    // edges are seen); what follows a release, and a key's second press, waits for the next
+    // frame, so no edge is lost.
     void BeginFrame(const std::vector<InputEvent>& events);
     const std::vector<Pointer>& pointers() const { return pointers_; }
     const Pointer* pointer(int id) const;
