@@ -13,7 +13,7 @@ set(SLATE_WEB_COMPILE -fexceptions -mtail-call -Wno-deprecated-experimental-coro
 file(GLOB_RECURSE SLATE_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER SLATE_CORE_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
 # curl has no browser build; the web folder's fetch backend takes its place.
-list(FILTER SLATE_CORE_SOURCES EXCLUDE REGEX "/src/platform/services/WebRequest\\.cpp$")
+list(FILTER SLATE_CORE_SOURCES EXCLUDE REGEX "/src/platform/services/(WebRequest|CurlLibrary)\\.cpp$")
 add_library(slate_core STATIC ${SLATE_CORE_SOURCES})
 target_include_directories(slate_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 # Stand-ins for what this libc++ lacks (<coroutine>, floating-point charconv), found first.

@@ -195,6 +195,11 @@ TEST_F(Package, DependsOnThePackagesOfTheLibrariesItLinksAndTheFont) {
     std::set<std::string> expected = Words(linked.output);
     ASSERT_TRUE(expected.count("libsdl2-2.0-0")) << linked.output;
     expected.insert("fonts-dejavu-core");
+    // libcurl is opened at run time: its package for this machine's architecture.
+    const auto opened = RunCommand("dpkg -S '*/libcurl.so.4' | grep \":$(dpkg --print-architecture):\" | cut -d: -f1");
+    ASSERT_EQ(opened.exitCode, 0) << opened.output;
+    ASSERT_EQ(Words(opened.output).size(), 1u) << opened.output;
+    expected.insert(*Words(opened.output).begin());
 
     // "a (>= 1), b" to the names alone.
     const auto depends = RunCommand("dpkg-deb -f " + Deb() + " Depends | tr ',' '\\n' | sed 's/(.*)//'");

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Errors.h"
 #include "platform/engine/PlatformLog.h"
+#include "platform/services/CurlLibrary.h"
 #include "platform/services/WebRequest.h"
 #include "support/LoopbackServers.h"
 #include "support/Memory.h"
@@ -254,6 +255,7 @@ TEST_F(WebRequests, ABodyBeyondItsCapFailsWithNoBodyAndLittleMemory) {
         {"64 MB, not announced", 256, false, false},
         {"64 MB, announced", 256, true, false},
     };
+    services::CurlLibrary::Get();  // the library's own pages are not the body's
     for (const auto& c : cases) {
         HttpServer server([&](const HttpRequest&) {
             HttpResponse r{200, chunk, "application/octet-stream"};

@@ -1,10 +1,6 @@
 #include "platform/services/UrlOpener.h"
 
-#ifdef __EMSCRIPTEN__
 #include <cstdio>
-#else
-#include <curl/curl.h>
-#endif
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
@@ -19,8 +15,7 @@ void UrlOpener::Open(const std::string& url) {
 
 std::string UrlOpener::EncodeComponent(const std::string& text) {
     if (text.empty()) return {};
-#ifdef __EMSCRIPTEN__
-    // The page has no libcurl: the same set by hand.
+    // Every byte outside RFC 3986's unreserved set, as %XX.
     std::string out;
     for (const unsigned char c : text) {
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
@@ -33,15 +28,6 @@ std::string UrlOpener::EncodeComponent(const std::string& text) {
         }
     }
     return out;
-#else
-    // libcurl escapes exactly the bytes outside RFC 3986's unreserved set.
-    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-    if (!escaped)
-        throw engine::IOError("cannot URL-encode the " + std::to_string(text.size()) + "-byte text '" + text + "'");
-    std::string out(escaped);
-    curl_free(escaped);
-    return out;
-#endif
 }
 
 }  // namespace services

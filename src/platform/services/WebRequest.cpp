@@ -1,7 +1,5 @@
 #include "platform/services/WebRequest.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -12,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/ThreadPriority.h"
+#include "platform/services/CurlLibrary.h"
 
 namespace services {
 
@@ -35,6 +34,8 @@ struct WebRequest::Transfer {
 namespace {
 using Transfer = WebRequest::Transfer;
 
+const CurlLibrary& Curl() { return CurlLibrary::Get(); }
+
 // The one network thread of the process, with its multi handle.
 class Network {
 public:
@@ -48,14 +49,14 @@ public:
             std::lock_guard lock(mutex_);
             toAdd_.push_back(std::move(t));
         }
-        curl_multi_wakeup(multi_);
+        Curl().multi_wakeup(multi_);
     }
     void Cancel(std::shared_ptr<Transfer> t) {
         {
             std::lock_guard lock(mutex_);
             toCancel_.push_back(std::move(t));
         }
-        curl_multi_wakeup(multi_);
+        Curl().multi_wakeup(multi_);
     }
     std::vector<std::shared_ptr<Transfer>> TakeFinished() {
         std::lock_guard lock(mutex_);
@@ -66,16 +67,16 @@ public:
 
 private:
     Network() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
+        Curl().global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = Curl().multi_init();
         engine::Engine::AddFrameService([] { WebRequest::PumpAll(); });
         thread_ = std::thread([this] { Loop(); });
         thread_.detach();
     }
 
     static void Release(Transfer& t) {
-        curl_easy_cleanup(t.easy);
-        curl_slist_free_all(t.headers);
+        Curl().easy_cleanup(t.easy);
+        Curl().slist_free_all(t.headers);
         t.easy = nullptr;
         t.headers = nullptr;
     }
@@ -91,7 +92,7 @@ private:
                 cancels.swap(toCancel_);
             }
             for (auto& t : adds) {
-                if (curl_multi_add_handle(multi_, t->easy) == CURLM_OK) {
+                if (Curl().multi_add_handle(multi_, t->easy) == CURLM_OK) {
                     running[t->easy] = t;
                 } else {
                     t->result = CURLE_FAILED_INIT;
@@ -103,27 +104,27 @@ private:
             for (auto& t : cancels) {
                 auto it = running.find(t->easy);
                 if (!t->easy || it == running.end()) continue;  // finished already
-                curl_multi_remove_handle(multi_, t->easy);
+                Curl().multi_remove_handle(multi_, t->easy);
                 running.erase(it);
                 Release(*t);
             }
             int still = 0;
-            curl_multi_perform(multi_, &still);
+            Curl().multi_perform(multi_, &still);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            while (CURLMsg* msg = Curl().multi_info_read(multi_, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 auto it = running.find(msg->easy_handle);
                 if (it == running.end()) continue;
                 std::shared_ptr<Transfer> t = it->second;
                 running.erase(it);
                 t->result = msg->data.result;
-                curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
-                curl_multi_remove_handle(multi_, t->easy);
+                Curl().easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
+                Curl().multi_remove_handle(multi_, t->easy);
                 Release(*t);
                 std::lock_guard lock(mutex_);
                 finished_.push_back(std::move(t));
             }
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            Curl().multi_poll(multi_, nullptr, 0, 1000, nullptr);
         }
     }
 
@@ -140,7 +141,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     if (!t->reserved) {
         t->reserved = true;
         curl_off_t length = -1;
-        if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
+        if (Curl().easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
             t->body.reserve(std::min(static_cast<size_t>(length), cap));
     }
     if (n > cap - t->body.size()) {
@@ -158,36 +159,36 @@ WebRequest::WebRequest(std::string url, std::vector<uint8_t> body, const Headers
     CheckArguments(url_, headers, maxBytes);
     Network& network = Network::Get();
     Transfer& t = *transfer_;
-    CURL* e = curl_easy_init();
+    CURL* e = Curl().easy_init();
     if (!e) throw engine::InvalidOperationError("cannot create a web request for '" + Redacted(url_) + "'");
     t.easy = e;
     t.maxBytes = maxBytes;
     t.requestBody = std::move(body);
-    curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(e, CURLOPT_URL, url_.c_str());
+    Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // Request headers (the Authorization header among them) must never reach any output.
-    curl_easy_setopt(e, CURLOPT_VERBOSE, 0L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, WebSettings::CONNECT_TIMEOUT_MS);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, WebSettings::TOTAL_TIMEOUT_MS);
+    Curl().easy_setopt(e, CURLOPT_VERBOSE, 0L);
+    Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, WebSettings::CONNECT_TIMEOUT_MS);
+    Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, WebSettings::TOTAL_TIMEOUT_MS);
     // Refused at once when the server announces more; the body callback holds the cap when it
     // does not.
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+    Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+    Curl().easy_setopt(e, CURLOPT_WRITEDATA, &t);
     if (post) {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.requestBody.data());
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.requestBody.size()));
+        Curl().easy_setopt(e, CURLOPT_POST, 1L);
+        Curl().easy_setopt(e, CURLOPT_POSTFIELDS, t.requestBody.data());
+        Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.requestBody.size()));
         // No "Expect: 100-continue" round trip: the body goes at once.
-        t.headers = curl_slist_append(t.headers, "Expect:");
+        t.headers = Curl().slist_append(t.headers, "Expect:");
         for (const auto& [name, value] : headers)
-            t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+            t.headers = Curl().slist_append(t.headers, (name + ": " + value).c_str());
+        Curl().easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
     }
     t.owner = this;
     network.active.insert(this);
@@ -210,7 +211,7 @@ void WebRequest::Finish(Transfer& t) {
     if (t.tooLarge || t.result == CURLE_FILESIZE_EXCEEDED) {
         error_ = "the response is larger than the cap of " + std::to_string(t.maxBytes) + " bytes";
     } else if (t.result != CURLE_OK) {
-        error_ = t.errorText[0] ? t.errorText : curl_easy_strerror(t.result);
+        error_ = t.errorText[0] ? t.errorText : Curl().easy_strerror(t.result);
     } else if (status_ < 200 || status_ > 299) {
         error_ = "HTTP " + std::to_string(status_);
     }
