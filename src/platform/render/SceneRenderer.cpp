@@ -120,8 +120,10 @@ void SceneRenderer::Collect(engine::GameObject* object, std::vector<Item>& items
         } else if (auto* w = dynamic_cast<const ui::Widget*>(c.get())) {
             items.push_back({c.get(), w, nullptr, w->depth(), 0, items.size()});
         } else if (auto* l = dynamic_cast<const engine::LineRenderer*>(c.get())) {
-            items.push_back({c.get(), nullptr, l, SortingLayerDepth(l->sortingLayerName()), l->sortingOrder(),
-                             items.size()});
+            // Strokes share a layer or two: the registry (locked) is asked once per name a frame.
+            if (!layerMemo_ || layerMemo_->first != l->sortingLayerName())
+                layerMemo_ = {l->sortingLayerName(), SortingLayerDepth(l->sortingLayerName())};
+            items.push_back({c.get(), nullptr, l, layerMemo_->second, l->sortingOrder(), items.size()});
         }
     }
     auto kids = object->children();
@@ -154,6 +156,7 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
     cameras_.clear();
     targetCameras_.clear();
     cameraOfLayer_.clear();
+    layerMemo_.reset();
     std::vector<Item> items;
     for (const auto& c : engine.sceneRoot()->children()) Collect(c.get(), items);
     for (const auto& c : engine.persistentRoot()->children()) Collect(c.get(), items);
@@ -313,7 +316,8 @@ SceneRenderer::Placement SceneRenderer::PlacementOf(const engine::LineRenderer& 
 
 SceneRenderer::LineCache& SceneRenderer::CacheOf(const engine::LineRenderer& line) {
     LineCache& c = lines_[&line];
-    if (c.owner.expired() || c.owner.lock().get() != &line) {  // new, or a new line at an old address
+    // New, or a new line at a dead one's address (a live owner at this address is this line).
+    if (c.owner.expired()) {
         c = LineCache{};
         c.owner = line.weak_from_this();
         c.serial = nextSerial_++;
@@ -345,8 +349,7 @@ bool SceneRenderer::OnPicture(const engine::LineRenderer& line, LineCache& c, co
     auto sx = [&](float x) { return (static_cast<float>(p.screenW) / 2.0f + (x - p.camX) * p.ppu) * p.view.scale + p.view.x; };
     auto sy = [&](float y) { return (static_cast<float>(p.screenH) / 2.0f - (y - p.camY) * p.ppu) * p.view.scale + p.view.y; };
     const float margin = std::max(p.startWidth, p.endWidth) * p.ppu * p.view.scale / 2.0f + 2.0f;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const int w = damage_.width(), h = damage_.height();  // the output's size this frame
     const float x0 = std::min(sx(a.x), sx(b.x)) - margin, x1 = std::max(sx(a.x), sx(b.x)) + margin;
     const float y0 = std::min(sy(a.y), sy(b.y)) - margin, y1 = std::max(sy(a.y), sy(b.y)) + margin;
     return x1 >= 0 && y1 >= 0 && x0 <= static_cast<float>(w) && y0 <= static_cast<float>(h);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -249,7 +251,8 @@ private:
     ArtBook art_;
     TextCache text_;
     uint64_t nextSerial_ = 1;
-    std::map<const engine::Component*, LineCache> lines_;
+    std::unordered_map<const engine::Component*, LineCache> lines_;
+    std::optional<std::pair<std::string, int>> layerMemo_;  // the last sorting layer asked, this frame
     std::vector<RunCache> runs_;
     std::vector<StrokeMesh::Point> points_;
     bool freedLayers_ = false;  // a checkpoint was packed: memory went back to the allocator
