@@ -100,12 +100,10 @@ TEST_F(DamagedFrames, EveryFrameShowsWhatAWholeRedrawShows) {
         Frames(3);
 
         EXPECT_TRUE(mismatches.empty()) << mismatches.size() << " frames differ; " << mismatches.front();
-        // The damage was used, not bypassed: idle frames drew nothing and, where the board is
-        // not scaled (a scaled picture meeting the damage is drawn whole), most frames a part.
+        // The damage was used, not bypassed: idle frames drew nothing and most frames a part,
+        // also where the screen shows the art larger than it is painted.
         EXPECT_GE(untouched, 5);
-        if (w == 1280) {
-            EXPECT_GT(partial * 2, frames) << partial << " of " << frames << " frames drawn in part";
-        }
+        EXPECT_GT(partial * 2, frames) << partial << " of " << frames << " frames drawn in part";
     }
 }
 

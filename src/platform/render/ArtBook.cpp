@@ -729,6 +729,9 @@ void ArtBook::Forget() {
     for (auto& [name, tex] : textures_)
         if (tex) SDL_DestroyTexture(tex);
     textures_.clear();
+    for (auto& [key, s] : sized_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
+    sized_.clear();
 }
 
 bool ArtBook::Knows(const std::string& name) { return Classify(name).kind != Kind::Unknown; }
@@ -787,14 +790,25 @@ SDL_Texture* ArtBook::Get(const std::string& name) {
     bool opaque = !px.empty();
     for (size_t i = 3; opaque && i < px.size(); i += 4) opaque = px[i] == 255;
     if (opaque) opaque_.insert(name);
+    insets_[name] = InsetOf(c);
+    SDL_Texture* tex = Upload(name, c);
+    textures_[name] = tex;
+    return tex;
+}
+
+int ArtBook::InsetOf(const Canvas& c) {
     // How far in from every edge the picture is wholly opaque (a frame with rounded corners).
+    const auto& px = c.rgba();
     const int w = c.width(), h = c.height();
     auto alphaAt = [&](int x, int y) { return px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3]; };
     int inset = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (alphaAt(x, y) != 255) inset = std::max(inset, std::min({x, y, w - 1 - x, h - 1 - y}) + 1);
-    insets_[name] = inset * 8 <= std::min(w, h) ? inset : -1;
+    return inset * 8 <= std::min(w, h) ? inset : -1;
+}
+
+SDL_Texture* ArtBook::Upload(const std::string& name, const Canvas& c) {
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                          c.width(), c.height());
     if (tex) {
@@ -804,8 +818,91 @@ SDL_Texture* ArtBook::Get(const std::string& name) {
     } else if (reported_.insert("#texture:" + name).second) {
         engine::PlatformLog::Write("cannot make a texture for sprite '" + name + "': " + SDL_GetError());
     }
-    textures_[name] = tex;
     return tex;
+}
+
+SDL_Texture* ArtBook::AtSize(const std::string& name, int width, int height, int& inset) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* native = Get(name);
+    int tw = 0, th = 0;
+    if (!native || SDL_QueryTexture(native, nullptr, nullptr, &tw, &th) != 0) return nullptr;
+    const auto key = std::make_tuple(name, width, height);
+    Sized& s = sized_[key];
+    s.asked = frame_;
+    if (!s.texture) {
+        // Two sizes a picture at most (a page zoomed step by step scales each step once).
+        auto oldest = sized_.end();
+        int count = 0;
+        for (auto it = sized_.lower_bound({name, 0, 0}); it != sized_.end() && std::get<0>(it->first) == name; ++it) {
+            ++count;
+            if (it->second.texture && (oldest == sized_.end() || it->second.asked < oldest->second.asked)) oldest = it;
+        }
+        if (count > kSizesKept && oldest != sized_.end()) {
+            SDL_DestroyTexture(oldest->second.texture);
+            sized_.erase(oldest);
+        }
+        s.texture = ScaledOnce(native, width, height);
+        if (!s.texture) {
+            sized_.erase(key);
+            return nullptr;
+        }
+        // The opaque inside scales with the picture; the filter blurs one more pixel in.
+        const int n = OpaqueInset(name);
+        const double k = std::max(static_cast<double>(width) / tw, static_cast<double>(height) / th);
+        const int scaled = n <= 0 ? n : static_cast<int>(std::ceil(n * k)) + 1;
+        s.inset = scaled * 8 <= std::min(width, height) ? scaled : -1;
+    }
+    inset = s.inset;
+    return s.texture;
+}
+
+SDL_Texture* ArtBook::ScaledOnce(SDL_Texture* native, int width, int height) {
+    SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!out) return nullptr;
+    // The scale a copy on the screen would make, made once; the renderer's state as it was.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    Uint8 r, g, b, a, mr, mg, mb, ma;
+    SDL_BlendMode drawMode, texMode;
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    SDL_GetRenderDrawBlendMode(renderer_, &drawMode);
+    SDL_GetTextureColorMod(native, &mr, &mg, &mb);
+    SDL_GetTextureAlphaMod(native, &ma);
+    SDL_GetTextureBlendMode(native, &texMode);
+    bool made = SDL_SetRenderTarget(renderer_, out) == 0;
+    if (made) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureColorMod(native, 255, 255, 255);
+        SDL_SetTextureAlphaMod(native, 255);
+        SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
+        made = SDL_RenderCopy(renderer_, native, nullptr, nullptr) == 0;
+        SDL_SetTextureColorMod(native, mr, mg, mb);
+        SDL_SetTextureAlphaMod(native, ma);
+        SDL_SetTextureBlendMode(native, texMode);
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+        SDL_SetRenderDrawBlendMode(renderer_, drawMode);
+    }
+    if (!made) {
+        SDL_DestroyTexture(out);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);
+    return out;
+}
+
+void ArtBook::EndFrame() {
+    // Two seconds at 60 Hz: a menu shut and opened again keeps its pictures; a size the screen
+    // no longer has goes.
+    constexpr uint64_t kKeptFrames = 120;
+    std::erase_if(sized_, [&](auto& kv) {
+        if (kv.second.asked + kKeptFrames >= frame_) return false;
+        if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
+        return true;
+    });
+    ++frame_;
 }
 
 }  // namespace render

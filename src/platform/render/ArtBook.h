@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <SDL.h>
@@ -48,6 +49,12 @@ public:
     bool Opaque(const std::string& name);  // no pixel lets anything through
     // Pixels from each edge inside which the picture is wholly opaque; -1 when not near one.
     int OpaqueInset(const std::string& name);
+    // The picture scaled to this size once (it is shown larger or smaller than painted), to be
+    // copied pixel for pixel, so a frame that changes little is drawn in part. Null when the
+    // renderer cannot make it; `inset` is then left as it was.
+    SDL_Texture* AtSize(const std::string& name, int width, int height, int& inset);
+    // Ends a frame: a size no frame asked for in a while is dropped.
+    void EndFrame();
 
     // Starts painting these pictures on a thread of its own (the window takes longer to open
     // than the first frame's pictures to paint): the next art book to need one takes it from
@@ -68,12 +75,24 @@ public:
     static void RegisterSizes(const std::set<std::string>& names);
 
 private:
+    static int InsetOf(const Canvas& c);
+    SDL_Texture* Upload(const std::string& name, const Canvas& c);
+    SDL_Texture* ScaledOnce(SDL_Texture* native, int width, int height);  // null when it cannot
+
     SDL_Renderer* renderer_;
     std::map<std::string, SDL_Texture*> textures_;
     std::map<std::string, std::optional<SDL_Color>> solid_;
     std::set<std::string> opaque_;
     std::map<std::string, int> insets_;
     std::set<std::string> reported_;
+    struct Sized {
+        SDL_Texture* texture = nullptr;
+        int inset = -1;
+        uint64_t asked = 0;  // the frame it was last asked in
+    };
+    static constexpr int kSizesKept = 2;
+    std::map<std::tuple<std::string, int, int>, Sized> sized_;
+    uint64_t frame_ = 1;
 };
 
 }  // namespace render

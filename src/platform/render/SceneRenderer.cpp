@@ -233,6 +233,7 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
     }
     flush();
     ShowFrame();
+    if (view_ == View{}) art_.EndFrame();
 
     // Forget what is no longer in the scene.
     std::erase_if(lines_, [](const auto& kv) { return !kv.second.seen; });
@@ -820,14 +821,30 @@ void SceneRenderer::PlaySolid(const SDL_Rect& rect, SDL_Color c) {
     SDL_RenderCopy(renderer_, solid_.texture, &rect, &rect);
 }
 
-void SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& box, engine::Color tint) {
+void SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& shown, engine::Color tint) {
+    SDL_FRect box = shown;
     SDL_Texture* tex = art_.Get(name);
-    const int inset = art_.OpaqueInset(name);
+    int inset = art_.OpaqueInset(name);
     int tw = 0, th = 0;
-    const bool native = tex && SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 &&
-                        box.w == static_cast<float>(tw) && box.h == static_cast<float>(th) &&
+    const bool known = tex && SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0;
+    uint64_t key = DrawList::NameKey("art", name);
+    // Shown at another size than painted (the board stretched to the screen, a button shrunk
+    // to its place): a copy scaled each frame makes every frame that meets it a whole one, so
+    // the picture is scaled once to the size it shows. One larger than the screen (a page
+    // zoomed in) stays scaled each frame: its copy would take more memory than the screen.
+    if (known && view_ == View{} && (box.w != static_cast<float>(tw) || box.h != static_cast<float>(th))) {
+        const int w = static_cast<int>(std::lround(box.w)), h = static_cast<int>(std::lround(box.h));
+        SDL_Texture* sized = w <= damage_.width() && h <= damage_.height() ? art_.AtSize(name, w, h, inset) : nullptr;
+        if (sized) {
+            tex = sized;
+            tw = w;
+            th = h;
+            box = {std::round(box.x), std::round(box.y), static_cast<float>(w), static_cast<float>(h)};
+            key = DrawList::NameKey("art", name + '\n' + std::to_string(w) + 'x' + std::to_string(h));
+        }
+    }
+    const bool native = known && box.w == static_cast<float>(tw) && box.h == static_cast<float>(th) &&
                         box.x == std::floor(box.x) && box.y == std::floor(box.y);
-    const uint64_t key = DrawList::NameKey("art", name);
     if (inset <= 0 || tint.a < 1 || !native) {
         DrawTexture(tex, key, box, tint, inset == 0);
         return;
