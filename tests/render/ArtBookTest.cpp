@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/render/ArtBook.h"
 #include "platform/ui/SpriteAtlas.h"
@@ -231,4 +232,48 @@ TEST(ArtBook, FinishingThePaintingAheadStopsItAndDropsWhatNoOneTook) {
     EXPECT_EQ(render::ArtBook::AheadLeft(), 1u);
     render::ArtBook::FinishAhead();
     EXPECT_EQ(render::ArtBook::AheadLeft(), 0u);
+}
+
+// A picture shown at another size is scaled once and copied from then on: the copy shows what
+// scaling it on the screen showed, and the renderer is left drawing where it drew.
+TEST(ArtBook, APictureScaledOnceShowsWhatScalingItEachFrameShowed) {
+    constexpr int kW = 77, kH = 36;  // a width crayon in its place on the slate: 96x96 squeezed
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    ASSERT_NE(r, nullptr);
+    render::ArtBook book(r);
+    auto shown = [&](SDL_Texture* tex) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r, tex, nullptr, nullptr);
+        SDL_RenderFlush(r);
+        const auto* p = static_cast<const uint8_t*>(s->pixels);
+        return std::vector<uint8_t>(p, p + static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
+    };
+    for (const std::string name : {"Size_4", "Play_Button", "Slate"}) {
+        SCOPED_TRACE(name);
+        const auto scaledEachFrame = shown(book.Get(name));
+        SDL_SetRenderDrawColor(r, 1, 2, 3, 4);
+        int inset = -7;
+        SDL_Texture* once = book.AtSize(name, kW, kH, inset);
+        ASSERT_NE(once, nullptr);
+        EXPECT_EQ(SDL_GetRenderTarget(r), nullptr);
+        Uint8 c[4];
+        SDL_GetRenderDrawColor(r, &c[0], &c[1], &c[2], &c[3]);
+        EXPECT_EQ(std::vector<Uint8>(c, c + 4), (std::vector<Uint8>{1, 2, 3, 4}));
+        int w = 0, h = 0;
+        SDL_QueryTexture(once, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, kW);
+        EXPECT_EQ(h, kH);
+        EXPECT_NE(inset, -7);
+        const auto copied = shown(once);
+        int worst = 0;
+        for (size_t i = 0; i < copied.size(); ++i) worst = std::max(worst, std::abs(copied[i] - scaledEachFrame[i]));
+        EXPECT_LE(worst, 1);
+        EXPECT_EQ(book.AtSize(name, kW, kH, inset), once) << "scaled again";
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
 }
