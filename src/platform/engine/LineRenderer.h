@@ -22,6 +22,7 @@ public:
     void positionCount(int count);
     void SetPosition(int index, Vec3 p);  // throws IndexOutOfRangeError
     Vec3 GetPosition(int index) const;
+    // Valid until the line is next written or shares a list.
     const std::vector<Vec3>& positions() const { return shared_.empty() ? own_ : shared_.vector(); }
     // Shows `points` from now on without a copy of them: one edit, from the first position
     // that differs from what the line held.
