@@ -80,7 +80,9 @@ void BM_WriteOfA1000PointStroke(benchmark::State& state) {
     Folder folder;
     auto& store = DrawingStore::Shared();
     StoredStroke stroke;
-    for (int i = 0; i < kPoints; ++i) stroke.points.push_back({0.001f * static_cast<float>(i), 0.5f, 0});
+    std::vector<engine::Vec3> points;
+    for (int i = 0; i < kPoints; ++i) points.push_back({0.001f * static_cast<float>(i), 0.5f, 0});
+    stroke.points = std::move(points);
     stroke.color = {1, 0, 0, 1};
     stroke.width = 0.014f;
     for (auto _ : state) {
@@ -96,7 +98,9 @@ void BM_GalleryOf1000DrawingsOpens(benchmark::State& state) {
     {
         auto& store = DrawingStore::Shared();
         StoredStroke stroke;
-        for (int i = 0; i < 40; ++i) stroke.points.push_back({-1.0f + 0.05f * static_cast<float>(i), 0.3f, 0});
+        std::vector<engine::Vec3> points;
+        for (int i = 0; i < 40; ++i) points.push_back({-1.0f + 0.05f * static_cast<float>(i), 0.3f, 0});
+        stroke.points = std::move(points);
         stroke.color = {0, 0, 1, 1};
         stroke.width = 0.021f;
         for (int d = 0; d < 1000; ++d) {

@@ -115,10 +115,7 @@ void ChalkSlateDrawLine::RestoreDrawing() {
                                "Tallyhop Slate is already open with these drawings. What is drawn here is not kept.",
                                {"OK"}, [](int) {}, gameObject()->layer());
     for (auto& stroke : store.SlateStrokes()) {
-        auto* renderer = CreateStrokeObject(stroke.width, stroke.color);
-        const int count = static_cast<int>(stroke.points.size());
-        renderer->positionCount(count);
-        for (int i = 0; i < count; ++i) renderer->SetPosition(i, stroke.points[static_cast<size_t>(i)]);
+        CreateStrokeObject(stroke.width, stroke.color)->SharePositions(stroke.points);
         recordings.push_back(std::move(stroke));
     }
 }
@@ -190,7 +187,13 @@ void ChalkSlateDrawLine::AddPoint(Vec3 point) {
 void ChalkSlateDrawLine::EndStroke() {
     using namespace std::chrono;
     const auto now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    StoredStroke stroke{std::move(pointsList), ColorSelected, SizeSelected, now};
+    // The record lasts as long as the drawing: no growth slack in it.
+    pointsList.shrink_to_fit();
+    engine::PointList points(std::move(pointsList));
+    // From now on the stroke's line shows the record's points, not a copy of its own.
+    if (auto* renderer = line.get(); renderer && renderer->positions() == points.vector())
+        renderer->SharePositions(points);
+    StoredStroke stroke{std::move(points), ColorSelected, SizeSelected, now};
     pointsList = {};
     pointSet_.Clear();
     if (bKeepDrawings) DrawingStore::Shared().AddStroke(stroke);
@@ -265,6 +268,9 @@ engine::Routine ChalkSlateDrawLine::PlayLineRenderer() {
                 r->positionCount(static_cast<int>(i));
                 r->SetPosition(static_cast<int>(i) - 1, recordings[x].points[i - 1]);
             }
+            // Drawn in full: the line shows the record's points, not a copy.
+            if (auto* r = drawn.get(); r && x < recordings.size() && r->positions() == recordings[x].points.vector())
+                r->SharePositions(recordings[x].points);
         }
         co_await engine::WaitForSeconds{1.0};
 

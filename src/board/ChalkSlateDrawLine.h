@@ -27,7 +27,7 @@ public:
     // The recorded strokes, one record each, oldest first.
     std::vector<StoredStroke> recordings;
     // The recordings' points, colours and widths, as three lists indexed like them.
-    StrokeFieldView<std::vector<engine::Vec3>, &StoredStroke::points> arrOfPosList{recordings};
+    StrokeFieldView<engine::PointList, &StoredStroke::points> arrOfPosList{recordings};
     StrokeFieldView<engine::Color, &StoredStroke::color> arrOfColor{recordings};
     StrokeFieldView<float, &StoredStroke::width> arrOfSize{recordings};
     bool isRecordingPlayBack = false;

@@ -377,7 +377,7 @@ void DrawingStore::AddStroke(StoredStroke stroke) {
              "VALUES (?1, (SELECT coalesce(max(seq) + 1, 0) FROM strokes WHERE drawing = ?1), ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
              {DbValue(*slate), DbValue(s.drawnAtMs), DbValue(double{s.color.r}), DbValue(double{s.color.g}),
               DbValue(double{s.color.b}), DbValue(double{s.color.a}), DbValue(double{s.width}),
-              DbValue(PackPoints(s.points))});
+              DbValue(PackPoints(s.points.vector()))});
     });
 }
 

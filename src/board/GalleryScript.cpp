@@ -148,6 +148,8 @@ engine::Routine GalleryScript::ReplayDrawing() {
             r->positionCount(static_cast<int>(i));
             r->SetPosition(static_cast<int>(i) - 1, stroke.points[i - 1]);
         }
+        // Drawn in full: the line shows the stroke's points, not a copy.
+        if (auto* r = drawn.get()) r->SharePositions(stroke.points);
     }
     replaying_ = false;
 }

@@ -3,10 +3,11 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/PointList.h"
 
 // One recorded stroke, as the slate's canvas records it and the drawings store keeps it.
 struct StoredStroke {
-    std::vector<engine::Vec3> points;  // z is always 0
+    engine::PointList points;  // z is always 0; shared with the lines that show the whole stroke
     engine::Color color;
     float width = 0;
     int64_t drawnAtMs = 0;  // wall clock, milliseconds since 1970

@@ -50,8 +50,13 @@ public:
     const_iterator begin() const { return const_iterator(strokes_.begin()); }
     const_iterator end() const { return const_iterator(strokes_.end()); }
 
-    operator std::vector<T>() const { return std::vector<T>(begin(), end()); }
-    friend bool operator==(const StrokeFieldView& view, const std::vector<T>& list) {
+    // To a list of T, or of anything a T converts to (a stroke's points to a std::vector).
+    template <class U>
+    operator std::vector<U>() const {
+        return std::vector<U>(begin(), end());
+    }
+    template <class U>
+    friend bool operator==(const StrokeFieldView& view, const std::vector<U>& list) {
         return view.size() == list.size() && std::equal(view.begin(), view.end(), list.begin());
     }
 

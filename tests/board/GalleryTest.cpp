@@ -123,6 +123,21 @@ TEST_F(Gallery, ADrawingReplaysStrokeByStrokeAtThePlaybackPace) {
     EXPECT_EQ(Object("ViewerStrokes")->children().size(), 3u);
 }
 
+TEST_F(Gallery, AReplayedStrokeSharesTheDrawingsPointsOnceDrawnInFull) {
+    Stroke(10, 100);
+    Stroke(20, 0);
+    Tap("ReplayButton");
+    RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+    auto& gallery = OpenGallery();
+    gallery.OpenDrawing(0);
+    RunUntil([&] { return !gallery.replaying(); }, 3, "the replay's end");
+    const auto& strokes = gallery.openStrokes();
+    const auto& shown = Object("ViewerStrokes")->children();
+    ASSERT_EQ(shown.size(), strokes.size());
+    for (size_t i = 0; i < strokes.size(); ++i)
+        EXPECT_EQ(Part<engine::LineRenderer>(shown[i].get()).positions().data(), strokes[i].points.data()) << i;
+}
+
 TEST_F(Gallery, DrawingOnADrawingMakesItTheSlatesAndKeepsTheSlatesOwnFirst) {
     KeepDrawings(2);  // 1 stroke, then 2 strokes (the newest)
     Stroke(5, -200);  // the slate's drawing now

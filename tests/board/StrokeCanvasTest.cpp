@@ -64,6 +64,7 @@ TEST_F(StrokeCanvas, DragRecordsOneStrokeThatUndoRemoves) {
     ASSERT_NE(stroke, nullptr);
     EXPECT_EQ(stroke->parent(), Object("Parent"));
     auto* line = stroke->GetComponent<engine::LineRenderer>();
+    ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->positions(), points);
     EXPECT_FALSE(line->useWorldSpace());
     EXPECT_EQ(line->startWidth(), 0.014f);
@@ -243,7 +244,7 @@ TEST_F(StrokeCanvas, EventsOfOneFrameAllCountInOrder) {
         for (const auto& e : k.frame) backend->Push({e.type, 0, Screen(e.x, e.y).x, Screen(e.x, e.y).y});
         Frames(1);
         EXPECT_EQ(c.isMousePressed, k.pressed);
-        const auto& points = k.pressed ? c.pointsList : c.arrOfPosList.at(0);
+        const auto& points = k.pressed ? c.pointsList : c.arrOfPosList.at(0).vector();
         ASSERT_EQ(points.size(), k.points.size());
         for (size_t i = 0; i < points.size(); ++i) {
             EXPECT_NEAR(points[i].x, k.points[i].x / 360, 1e-6) << i;

@@ -16,6 +16,13 @@ void Grow(engine::LineRenderer& l, int points) {
     }
 }
 
+// The line's positions, changed as `change` says, as a list of their own.
+engine::PointList Edited(const engine::LineRenderer& l, const std::function<void(std::vector<engine::Vec3>&)>& change) {
+    std::vector<engine::Vec3> points = l.positions();
+    change(points);
+    return engine::PointList(std::move(points));
+}
+
 // A follower's look: the version it has now seen.
 uint64_t See(const engine::LineRenderer& l) {
     l.KeptSince(l.version());
@@ -38,6 +45,17 @@ TEST(LineRendererLook, SaysHowManyLeadingPositionsAreKeptSinceTheLastLook) {
         {"a point moved, then growth", [](auto& l) { l.SetPosition(6, {9, 9, 0}); Grow(l, 5); }, 6},
         {"cut to 3", [](auto& l) { l.positionCount(3); }, 3},
         {"cut to 3 and grown back", [](auto& l) { l.positionCount(3); Grow(l, 7); }, 3},
+        {"the same points shared", [](auto& l) { l.SharePositions(Edited(l, [](auto&) {})); }, 10},
+        {"shared with a point moved",
+         [](auto& l) { l.SharePositions(Edited(l, [](auto& p) { p[4] = {9, 9, 0}; })); }, 4},
+        {"shared with 5 more", [](auto& l) { l.SharePositions(Edited(l, [](auto& p) { p.resize(15, {7, 7, 0}); })); },
+         10},
+        {"shared cut to 3", [](auto& l) { l.SharePositions(Edited(l, [](auto& p) { p.resize(3); })); }, 3},
+        {"shared, nothing", [](auto& l) { l.SharePositions({}); }, 0},
+        {"shared, then a point moved",
+         [](auto& l) { l.SharePositions(Edited(l, [](auto&) {})); l.SetPosition(6, {9, 9, 0}); }, 6},
+        {"shared, then grown",
+         [](auto& l) { l.SharePositions(Edited(l, [](auto&) {})); Grow(l, 2); }, 10},
     };
     for (const auto& c : cases) {
         engine::LineRenderer l;
@@ -85,4 +103,32 @@ TEST(LineRendererLook, AnswersAboutOldVersionsStayCareful) {
         See(l);
     }
     EXPECT_LE(l.KeptSince(recent), 3u);
+}
+
+// A line shows a shared list without a copy; writing the line copies it first, so neither the
+// list nor another line showing it sees the edit.
+TEST(LineRendererShare, WritingASharedLineLeavesTheListAndItsOtherLinesAlone) {
+    const engine::PointList points(std::vector<engine::Vec3>{{1, 1, 0}, {2, 2, 0}, {3, 3, 0}});
+    const struct {
+        std::string name;
+        std::function<void(engine::LineRenderer&)> write;
+        std::vector<engine::Vec3> after;
+    } cases[] = {
+        {"a point set", [](auto& l) { l.SetPosition(1, {9, 9, 0}); }, {{1, 1, 0}, {9, 9, 0}, {3, 3, 0}}},
+        {"the same point set", [](auto& l) { l.SetPosition(1, {2, 2, 0}); }, {{1, 1, 0}, {2, 2, 0}, {3, 3, 0}}},
+        {"cut", [](auto& l) { l.positionCount(1); }, {{1, 1, 0}}},
+        {"grown", [](auto& l) { l.positionCount(4); l.SetPosition(3, {4, 4, 0}); },
+         {{1, 1, 0}, {2, 2, 0}, {3, 3, 0}, {4, 4, 0}}},
+    };
+    for (const auto& c : cases) {
+        engine::LineRenderer written, other;
+        written.SharePositions(points);
+        other.SharePositions(points);
+        ASSERT_EQ(written.positions().data(), points.data()) << c.name << ": shown, not copied";
+        c.write(written);
+        EXPECT_EQ(written.positions(), c.after) << c.name;
+        EXPECT_NE(written.positions().data(), points.data()) << c.name << ": written on a copy";
+        EXPECT_EQ(points, (std::vector<engine::Vec3>{{1, 1, 0}, {2, 2, 0}, {3, 3, 0}})) << c.name;
+        EXPECT_EQ(other.positions().data(), points.data()) << c.name;
+    }
 }

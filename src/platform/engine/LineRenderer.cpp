@@ -7,19 +7,39 @@
 
 namespace engine {
 
+std::vector<Vec3>& LineRenderer::Own() {
+    if (!shared_.empty()) {
+        own_.assign(shared_.begin(), shared_.end());
+        shared_ = {};
+    }
+    return own_;
+}
+
 void LineRenderer::positionCount(int count) {
     if (count < 0) throw ArgumentError("positionCount must not be negative: " + std::to_string(count));
-    const size_t from = std::min(positions_.size(), static_cast<size_t>(count));
-    positions_.resize(static_cast<size_t>(count));
+    const size_t from = std::min(positions().size(), static_cast<size_t>(count));
+    Own().resize(static_cast<size_t>(count));
     Touch();
     Edited(from);
+}
+
+void LineRenderer::SharePositions(PointList points) {
+    const auto& was = positions();
+    const size_t common = std::min(was.size(), points.size());
+    size_t from = 0;
+    while (from < common && std::memcmp(&was[from], &points[from], sizeof(Vec3)) == 0) ++from;
+    const bool same = from == was.size() && from == points.size();
+    shared_ = std::move(points);
+    std::vector<Vec3>().swap(own_);
+    Touch();
+    if (!same) Edited(from);
 }
 
 void LineRenderer::SetPosition(int index, Vec3 p) {
     if (index < 0 || index >= positionCount())
         throw IndexOutOfRangeError("line vertex " + std::to_string(index) + " of " +
                                    std::to_string(positionCount()));
-    Vec3& at = positions_[static_cast<size_t>(index)];
+    Vec3& at = Own()[static_cast<size_t>(index)];
     const bool same = std::memcmp(&at, &p, sizeof p) == 0;
     at = p;
     Touch();
@@ -43,7 +63,7 @@ void LineRenderer::Edited(size_t from) {
 size_t LineRenderer::KeptSince(uint64_t version) const {
     seen_ = version_;
     if (version == 0 || version > version_) return 0;
-    size_t kept = positions_.size();
+    size_t kept = positions().size();
     for (size_t i = 0; i < editCount_; ++i)
         if (edits_[i].version > version) kept = std::min(kept, edits_[i].from);
     return kept;
@@ -53,7 +73,7 @@ Vec3 LineRenderer::GetPosition(int index) const {
     if (index < 0 || index >= positionCount())
         throw IndexOutOfRangeError("line vertex " + std::to_string(index) + " of " +
                                    std::to_string(positionCount()));
-    return positions_[static_cast<size_t>(index)];
+    return positions()[static_cast<size_t>(index)];
 }
 
 }  // namespace engine

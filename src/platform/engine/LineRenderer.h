@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/PointList.h"
 
 namespace engine {
 
@@ -16,11 +17,16 @@ class LineRenderer : public Component {
 public:
     const MaterialRef& material() const { return material_; }
     void material(MaterialRef value) { material_ = std::move(value); Touch(); }
-    int positionCount() const { return static_cast<int>(positions_.size()); }
+    int positionCount() const { return static_cast<int>(positions().size()); }
+    // Both copy shared positions first: an edit of the line never reaches the list it shared.
     void positionCount(int count);
     void SetPosition(int index, Vec3 p);  // throws IndexOutOfRangeError
     Vec3 GetPosition(int index) const;
-    const std::vector<Vec3>& positions() const { return positions_; }
+    // Valid until the line is next written or shares a list.
+    const std::vector<Vec3>& positions() const { return shared_.empty() ? own_ : shared_.vector(); }
+    // Shows `points` from now on without a copy of them: one edit, from the first position
+    // that differs from what the line held.
+    void SharePositions(PointList points);
     float startWidth() const { return startWidth_; }
     void startWidth(float v) { startWidth_ = v; Touch(); }
     float endWidth() const { return endWidth_; }
@@ -44,6 +50,7 @@ public:
 private:
     void Touch() { ++version_; }
     void Edited(size_t from);
+    std::vector<Vec3>& Own();
     // Position edits, oldest first: each the version it made and the lowest position it
     // changed. Edits no one saw between are one entry. When full, the two oldest merge into
     // one (the newer version, the lower position): an answer about an old version may keep
@@ -57,7 +64,10 @@ private:
     size_t editCount_ = 0;
     mutable uint64_t seen_ = 0;  // the latest version someone asked at
     MaterialRef material_;
-    std::vector<Vec3> positions_;
+    // The positions are one of the two: a list shared with others, or the line's own (empty
+    // while it shares).
+    PointList shared_;
+    std::vector<Vec3> own_;
     float startWidth_ = 1, endWidth_ = 1;
     Color startColor_{1, 1, 1, 1}, endColor_{1, 1, 1, 1};
     bool useWorldSpace_ = true;
