@@ -729,8 +729,8 @@ void ArtBook::Forget() {
     for (auto& [name, tex] : textures_)
         if (tex) SDL_DestroyTexture(tex);
     textures_.clear();
-    for (auto& [key, s] : sized_)
-        if (s.texture) SDL_DestroyTexture(s.texture);
+    for (auto& [name, sizes] : sized_)
+        for (auto& size : sizes) SDL_DestroyTexture(size.texture);
     sized_.clear();
 }
 
@@ -823,37 +823,33 @@ SDL_Texture* ArtBook::Upload(const std::string& name, const Canvas& c) {
 
 SDL_Texture* ArtBook::AtSize(const std::string& name, int width, int height, int& inset) {
     if (width <= 0 || height <= 0) return nullptr;
+    if (auto it = sized_.find(name); it != sized_.end())
+        for (auto& s : it->second)
+            if (s.width == width && s.height == height) {
+                s.asked = frame_;
+                inset = s.inset;
+                return s.texture;
+            }
     SDL_Texture* native = Get(name);
     int tw = 0, th = 0;
     if (!native || SDL_QueryTexture(native, nullptr, nullptr, &tw, &th) != 0) return nullptr;
-    const auto key = std::make_tuple(name, width, height);
-    Sized& s = sized_[key];
-    s.asked = frame_;
-    if (!s.texture) {
-        // Two sizes a picture at most (a page zoomed step by step scales each step once).
-        auto oldest = sized_.end();
-        int count = 0;
-        for (auto it = sized_.lower_bound({name, 0, 0}); it != sized_.end() && std::get<0>(it->first) == name; ++it) {
-            ++count;
-            if (it->second.texture && (oldest == sized_.end() || it->second.asked < oldest->second.asked)) oldest = it;
-        }
-        if (count > kSizesKept && oldest != sized_.end()) {
-            SDL_DestroyTexture(oldest->second.texture);
-            sized_.erase(oldest);
-        }
-        s.texture = ScaledOnce(native, width, height);
-        if (!s.texture) {
-            sized_.erase(key);
-            return nullptr;
-        }
-        // The opaque inside scales with the picture; the filter blurs one more pixel in.
-        const int n = OpaqueInset(name);
-        const double k = std::max(static_cast<double>(width) / tw, static_cast<double>(height) / th);
-        const int scaled = n <= 0 ? n : static_cast<int>(std::ceil(n * k)) + 1;
-        s.inset = scaled * 8 <= std::min(width, height) ? scaled : -1;
+    SDL_Texture* texture = ScaledOnce(native, width, height);
+    if (!texture) return nullptr;
+    // Two sizes a picture at most (a page zoomed step by step scales each step once).
+    auto& sizes = sized_[name];
+    if (sizes.size() >= kSizesKept) {
+        const auto oldest = std::min_element(sizes.begin(), sizes.end(),
+                                             [](const Sized& a, const Sized& b) { return a.asked < b.asked; });
+        SDL_DestroyTexture(oldest->texture);
+        sizes.erase(oldest);
     }
-    inset = s.inset;
-    return s.texture;
+    // The opaque inside scales with the picture; the filter blurs one more pixel in.
+    const int n = OpaqueInset(name);
+    const double k = std::max(static_cast<double>(width) / tw, static_cast<double>(height) / th);
+    const int scaled = n <= 0 ? n : static_cast<int>(std::ceil(n * k)) + 1;
+    inset = scaled * 8 <= std::min(width, height) ? scaled : -1;
+    sizes.push_back({width, height, texture, inset, frame_});
+    return texture;
 }
 
 SDL_Texture* ArtBook::ScaledOnce(SDL_Texture* native, int width, int height) {
@@ -897,11 +893,14 @@ void ArtBook::EndFrame() {
     // Two seconds at 60 Hz: a menu shut and opened again keeps its pictures; a size the screen
     // no longer has goes.
     constexpr uint64_t kKeptFrames = 120;
-    std::erase_if(sized_, [&](auto& kv) {
-        if (kv.second.asked + kKeptFrames >= frame_) return false;
-        if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
-        return true;
-    });
+    for (auto it = sized_.begin(); it != sized_.end();) {
+        std::erase_if(it->second, [&](const Sized& size) {
+            if (size.asked + kKeptFrames >= frame_) return false;
+            SDL_DestroyTexture(size.texture);
+            return true;
+        });
+        it = it->second.empty() ? sized_.erase(it) : std::next(it);
+    }
     ++frame_;
 }
 

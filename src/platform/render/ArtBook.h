@@ -4,7 +4,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <SDL.h>
@@ -86,12 +85,13 @@ private:
     std::map<std::string, int> insets_;
     std::set<std::string> reported_;
     struct Sized {
+        int width = 0, height = 0;
         SDL_Texture* texture = nullptr;
         int inset = -1;
         uint64_t asked = 0;  // the frame it was last asked in
     };
-    static constexpr int kSizesKept = 2;
-    std::map<std::tuple<std::string, int, int>, Sized> sized_;
+    static constexpr size_t kSizesKept = 2;
+    std::map<std::string, std::vector<Sized>> sized_;  // per picture, its scaled copies
     uint64_t frame_ = 1;
 };
 
