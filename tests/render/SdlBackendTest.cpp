@@ -77,6 +77,7 @@ struct DrawWhileResizing : engine::Component {
     engine::LineRenderer* stroke = nullptr;
     int width = 0, height = 0;
     void Update() override {
+        if (!stroke) return;
         const int n = stroke->positionCount();
         stroke->positionCount(n + 1);
         stroke->SetPosition(n, {-1.0f + 0.02f * static_cast<float>(n), -0.5f + 0.01f * static_cast<float>(n % 7), 0});
@@ -340,13 +341,9 @@ TEST(SdlBackend, AfterEachResizeTheStrokesAreThoseOfAFreshStartAtThatSize) {
     }
     for (int i = 0; i < 3; ++i) engine.RunFrame();
 
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{800, 600}, {600, 700}, {1280, 720}}) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        resize->width = w;
-        resize->height = h;
-        for (int i = 0; i < 3; ++i) engine.RunFrame();
-        ASSERT_EQ(b->ScreenWidth(), w);
-        ASSERT_EQ(b->ScreenHeight(), h);
+    // The window's pixels against a fresh renderer's picture of the same scene.
+    auto matchesAFreshStart = [&] {
+        const int w = b->ScreenWidth(), h = b->ScreenHeight();
         std::vector<uint8_t> window(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         ASSERT_EQ(SDL_RenderReadPixels(b->sdlRenderer(), nullptr, SDL_PIXELFORMAT_RGBA32, window.data(), w * 4), 0)
             << SDL_GetError();
@@ -362,6 +359,25 @@ TEST(SdlBackend, AfterEachResizeTheStrokesAreThoseOfAFreshStartAtThatSize) {
         }
         EXPECT_GT(yellow, 1000) << "the strokes are on the window";
         EXPECT_EQ(differing, 0);
+    };
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{800, 600}, {600, 700}, {1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        resize->width = w;
+        resize->height = h;
+        for (int i = 0; i < 3; ++i) engine.RunFrame();
+        ASSERT_EQ(b->ScreenWidth(), w);
+        ASSERT_EQ(b->ScreenHeight(), h);
+        matchesAFreshStart();
         EXPECT_GE(resize->stroke->positionCount(), 3) << "the stroke being drawn went on growing";
+    }
+    // Undo after the resizes: the layer goes back to the copy taken at this size when the last
+    // stroke began, then (no copy for the dab's start) is filled anew.
+    for (const char* undone : {"the stroke drawn through the resizes", "the dab"}) {
+        SCOPED_TRACE(undone);
+        auto* last = engine.sceneRoot()->children().back().get();
+        resize->stroke = nullptr;
+        engine.Destroy(last);
+        for (int i = 0; i < 2; ++i) engine.RunFrame();
+        matchesAFreshStart();
     }
 }
