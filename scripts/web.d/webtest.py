@@ -132,7 +132,11 @@ def region_difference(a, b, cx, cy, r):
 
 def tappable(b):
     """The scene and every object that takes a touch, as the page's hook tells them."""
-    return json.loads(b.eval('Module.ccall("slate_tappable", "string", [], [])'))
+    text = b.eval('Module.ccall("slate_tappable", "string", [], [])')
+    try:
+        return json.loads(text)
+    except ValueError:
+        raise Failure(f'the page cannot tell what takes a touch: {text}')
 
 
 def misfits(state):
@@ -175,7 +179,8 @@ def portrait_run(url, device, width, height, ratio):
     misfit = []
     # The middle of the page: the slate there, clear of its button bands.
     area = (width * 0.3, height * 0.35, width * 0.4, height * 0.3)
-    stroke = line(area[0] + area[2] * 0.1, area[1] + area[3] * 0.2, area[0] + area[2] * 0.9, area[1] + area[3] * 0.8)
+    stroke = line(area[0] + area[2] * 0.1, area[1] + area[3] * 0.2,
+                  area[0] + area[2] * 0.9, area[1] + area[3] * 0.8)
     in_area = [(x - area[0], y - area[1]) for x, y in stroke[2:-2]]
 
     def open_device():
