@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Errors.h"
 #include "platform/ui/BoxCollider.h"
 
 namespace scenes {
@@ -15,15 +14,6 @@ void Cover(ui::Widget& widget, float width, float height) {
     if (auto* collider = widget.gameObject()->GetComponent<ui::BoxCollider>()) collider->size({width, height});
 }
 }  // namespace
-
-SlateLayout::View SlateLayout::ViewFor(int screenWidth, int screenHeight) {
-    if (screenWidth <= 0 || screenHeight <= 0)
-        throw engine::ArgumentError("cannot lay out a screen of " + std::to_string(screenWidth) + "x" +
-                                    std::to_string(screenHeight));
-    const float aspect = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
-    if (HEIGHT * aspect >= MIN_WIDTH) return {HEIGHT * aspect, HEIGHT};
-    return {MIN_WIDTH, MIN_WIDTH / aspect};
-}
 
 void SlateLayout::Update() {
     auto& e = engine::Engine::Get();
