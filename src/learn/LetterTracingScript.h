@@ -48,6 +48,9 @@ public:
     int iIndex = 0;  // the letter shown
 
     void ShowLetter(int index);
+    // Brings the dot sets (built in LetterLayout::LETTER_BOX) and the trail into `area`, dots
+    // `dotSize` units across whatever the letter's scale; the writing area becomes `area`.
+    void Relayout(const LetterLayout::Area& area, float dotSize);
     int LetterCount() const { return static_cast<int>(arrLetterIds.size()); }
     // The highest star level lit now (0 to 3).
     int StarsLit() const;

@@ -7,7 +7,7 @@
 namespace ui {
 
 ScreenLayout::Frame ScreenLayout::FrameFor(int screenWidth, int screenHeight, engine::Insets insets,
-                                           float reserveTop) {
+                                           float reserveTop, float reserveWidth) {
     Frame f;
     f.view = UiView::For(screenWidth, screenHeight);
     f.screen = {-f.view.width / 2, -f.view.height / 2, f.view.width / 2, f.view.height / 2};
@@ -17,6 +17,8 @@ ScreenLayout::Frame ScreenLayout::FrameFor(int screenWidth, int screenHeight, en
     // The banner lies on the screen's top edge: an inset there already clears part of it.
     const float strip = std::max(0.0f, reserveTop - (f.screen.top - f.safe.top));
     f.content = f.safe.BelowTop(strip);
+    const float half = reserveWidth > 0 ? std::min(reserveWidth, f.view.width) / 2 : f.view.width / 2;
+    f.banner = {-half, f.screen.top - reserveTop, half, f.screen.top};
     return f;
 }
 
@@ -31,7 +33,7 @@ void ScreenLayout::Apply() {
     screenWidth_ = e.screenWidth();
     screenHeight_ = e.screenHeight();
     insets_ = e.safeAreaInsets();
-    frame_ = FrameFor(screenWidth_, screenHeight_, insets_, reserveTop);
+    frame_ = FrameFor(screenWidth_, screenHeight_, insets_, reserveTop, reserveWidth);
     if (auto* c = camera.get()) c->orthographicSize(frame_.view.height / 2);
     if (onLayout) onLayout(frame_);
 }

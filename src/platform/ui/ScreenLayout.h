@@ -20,18 +20,21 @@ public:
         Rect screen;   // the whole view, origin at its centre
         Rect safe;     // less the platform's insets
         Rect content;  // less the top strip as well
+        Rect banner;   // the part of the top strip its advert covers
     };
 
     engine::Handle<engine::Camera> camera;
     // UI units kept clear along the top (the banner advert) for everything but corner buttons.
     float reserveTop = 0;
+    float reserveWidth = 0;  // how wide that advert is, centred; 0 for the whole width
     std::function<void(const Frame&)> onLayout;
 
     // Lays out for the engine's screen now.
     void Apply();
     const Frame& frame() const { return frame_; }
     // The frame of a screen of that many pixels with those insets.
-    static Frame FrameFor(int screenWidth, int screenHeight, engine::Insets insets, float reserveTop);
+    static Frame FrameFor(int screenWidth, int screenHeight, engine::Insets insets, float reserveTop,
+                          float reserveWidth = 0);
 
 protected:
     void Update() override;
