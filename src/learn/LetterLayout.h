@@ -21,8 +21,8 @@ public:
     static constexpr float DESCENDER = -35;  // letter units below the baseline
     static constexpr float CAP_HEIGHT = 100;
     static constexpr float SIDE_COLUMN = 260;  // room for the buttons on each side
-    static constexpr float STARS = 100;        // the row of stars over the letter
-    static constexpr float MARGIN = 24;        // a dot's radius and a little
+    static constexpr float STARS = 96;         // the row of stars over the letter
+    static constexpr float MARGIN = 20;        // a dot's radius
     // Letter units: a letter placed here has scale 1 (see Fit).
     static constexpr Area LETTER_BOX{-50, 50, -(CAP_HEIGHT - DESCENDER) / 2, (CAP_HEIGHT - DESCENDER) / 2};
 

@@ -163,7 +163,7 @@ void LetterTracingScript::TraceTo(engine::Vec2 p, bool fresh) {
     while (next_ < static_cast<int>(dots.size())) {
         auto* dot = dots[static_cast<size_t>(next_)];
         if (DistanceToSegment(Flat(dot->position()), last_, p) >
-            COLLECT_RADIUS)
+            COLLECT_RADIUS * letterScale_)
             break;
         Collect(dot);
     }
@@ -230,6 +230,7 @@ void LetterTracingScript::PlaceMarker() {
 void LetterTracingScript::Relayout(const LetterLayout::Area& area, float dotSize) {
     const auto fit = LetterLayout::FitInto(area);
     writingArea = area;
+    letterScale_ = fit.scale;
     const engine::Vec3 at{fit.centre.x, fit.centre.y, 0}, scale{fit.scale, fit.scale, 1};
     auto place = [&](engine::GameObject* o) {
         if (!o) return;

@@ -17,7 +17,9 @@
 // in the level progress, and carries the caps, dots, previous, next, grid, say and home buttons.
 class LetterTracingScript : public engine::Component {
 public:
-    static constexpr float COLLECT_RADIUS = 46;
+    // In the letter's own units (LetterLayout::LETTER_BOX): a fingertip on a letter as high as a
+    // landscape screen leaves it, less than the dots' spacing on any screen.
+    static constexpr float COLLECT_RADIUS = 11.7f;
     static constexpr float TRAIL_WIDTH = 16;
     static constexpr const char* DOT_SPRITE = "trace_dot";
     static constexpr const char* DOT_DONE_SPRITE = "trace_dot_done";
@@ -89,6 +91,7 @@ private:
     void Report(const std::exception& e);
     static void PlayClip(const std::string& clip, bool governed);
 
+    float letterScale_ = 1;  // UI units per letter unit
     int next_ = 0;            // index among the shown letter's dots of the next to collect
     int best_ = 0;            // most stars lit in this round
     bool tracing_ = false;    // the finger went down in the writing area and is still down

@@ -44,7 +44,7 @@ constexpr int kDepthMarker = 4;
 constexpr int kDepthStar = 5;
 constexpr int kDepthButton = 10;
 constexpr int kDepthGrid = 40;
-constexpr float kMargin = 16, kGap = 12;
+constexpr float kMargin = 10, kGap = 12;
 constexpr float kGridGap = 10;
 // Cells give way to fit all 26 on a small upright tablet before any leaves the screen.
 constexpr float kLeastCell = 80;
@@ -143,9 +143,7 @@ GridParts LetterGrid(engine::Engine& e, GameObject* parent, LetterTracingScript&
         const std::string& id = script.arrLetterIds[static_cast<size_t>(i)];
         auto* cellObject = Button(e, cells, "Cell_" + id, "Letter_Button_BG_" + std::to_string(i % 6 + 1), {0, 0, 0},
                                   cell, kDepthGrid + 1);
-        auto* item = cellObject->AddComponent<ui::LayoutItem>();
-        item->size = {cell, cell};
-        item->minimum = kLeastCell;
+        if (auto* item = cellObject->GetComponent<ui::LayoutItem>()) item->minimum = kLeastCell;
         script.arrGridCells.emplace_back(cellObject);
         script.arrGridLetters.emplace_back(AddLabel(e, cellObject, "CellLetter_" + id, id, 64, {120, 76}, kInk,
                                                     kDepthGrid + 2, {0, 18, 0}));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/services/AdsSdk.h"
 #include "platform/ui/BoxCollider.h"
 
 namespace scenes {
@@ -18,6 +19,21 @@ void Cover(ui::Widget& widget, float width, float height) {
 void SlateLayout::Update() {
     auto& e = engine::Engine::Get();
     if (e.screenWidth() != screenWidth_ || e.screenHeight() != screenHeight_) Apply();
+    PlaceTab();
+}
+
+void SlateLayout::PlaceTab() {
+    auto* tab = menuTab.get();
+    auto* m = menu.get();
+    if (!tab || !m) return;
+    const auto at = tab->localPosition();
+    // Where the open tab's right edge lands: the panel slides in by OPEN_X, the tab sits at its left.
+    const float openRight = view_.width / 2 + GameModeScript::OPEN_X + at.x + TAB_WIDTH / 2;
+    const float bannerLeft = -static_cast<float>(services::AdsSdk::BANNER.width) / 2 - 10;
+    const float bannerLow = view_.height / 2 - static_cast<float>(services::AdsSdk::BANNER.height) - 10;
+    const bool under = m->isOpen && openRight > bannerLeft;
+    const float y = under ? bannerLow - SLOT / 2 : HEIGHT / 2 - SLOT / 2;
+    if (at.y != y) tab->localPosition({at.x, y, at.z});
 }
 
 void SlateLayout::Apply() {
@@ -52,6 +68,7 @@ void SlateLayout::Apply() {
     if (auto* m = menuPanel.get()) Cover(*m, m->width(), h);
     if (auto* p = preview.get())
         p->localPosition({-w / 2 + BAND + PREVIEW / 2 + 10, h / 2 - PREVIEW / 2 - 10, 0});
+    PlaceTab();
 }
 
 }  // namespace scenes

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "menu/GameModeScript.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -20,6 +21,7 @@ public:
     static constexpr float BAND = 95.0f;        // side bands that hold the palette and the buttons
     static constexpr float SLOT = HEIGHT / 11;  // 11 items down each band
     static constexpr float PREVIEW = 160.0f;    // the preview's side
+    static constexpr float TAB_WIDTH = 76.0f;   // the menu's tab
 
     using View = ui::UiView;
     static View ViewFor(int screenWidth, int screenHeight) { return ui::UiView::For(screenWidth, screenHeight); }
@@ -36,6 +38,10 @@ public:
     engine::ObjectHandle menuAnchor;
     engine::Handle<ui::Widget> menuPanel;
     engine::ObjectHandle preview;  // at the top left of the drawing area
+    // The menu's tab, in the top slot of the right band; while the menu is open on a narrow
+    // view it would meet the banner advert, and steps down below it.
+    engine::Handle<GameModeScript> menu;
+    engine::ObjectHandle menuTab;
 
     // Places everything for the engine's current screen.
     void Apply();
@@ -45,6 +51,7 @@ protected:
     void Update() override;
 
 private:
+    void PlaceTab();
     int screenWidth_ = 0, screenHeight_ = 0;
     View view_{0, 0};
 };
