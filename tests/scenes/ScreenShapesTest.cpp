@@ -240,6 +240,22 @@ TEST_F(ScreenShapes, HomeItsQuitQuestionAndTheParentalGate) {
     // The cards keep to 110 units or more, a row or wrapped.
     for (const char* card : {"OpenSlateButton", "OpenLettersButton", "GalleryButton"})
         EXPECT_GE(engine->Find(card)->lossyScale().x * 300, 110.0f) << card;
+    // Where the platform keeps strips of the screen (a notch, a browser's bar), the controls
+    // keep out of them.
+    for (const auto& [w, h] : {std::pair{390, 844}, {2400, 1080}}) {
+        backend->SetSize(w, h);
+        const engine::Insets insets{60, 90, 40, 70};
+        engine->safeAreaInsets(insets);
+        engine->RunFrame();
+        for (const auto& c : TopLayer()) {
+            if (c.name == kBanner) continue;
+            EXPECT_GE(c.box.left, insets.left - 0.5f) << c.name << " at " << w << "x" << h;
+            EXPECT_GE(c.box.top, insets.top - 0.5f) << c.name << " at " << w << "x" << h;
+            EXPECT_LE(c.box.left + c.box.width, static_cast<float>(w) - insets.right + 0.5f) << c.name;
+            EXPECT_LE(c.box.top + c.box.height, static_cast<float>(h) - insets.bottom + 0.5f) << c.name;
+        }
+    }
+    engine->safeAreaInsets({});
     Key(engine::Key::Escape);
     ExpectLaidOut("the quit question", {"DialogYesButton", "DialogNoButton"});
     Key(engine::Key::Escape);
