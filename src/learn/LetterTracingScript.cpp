@@ -244,9 +244,10 @@ void LetterTracingScript::Relayout(const LetterLayout::Area& area, float dotSize
                 auto* o = set.get();
                 place(o);
                 if (!o) continue;
+                const float size = dotSize * std::min(1.0f, fit.scale / FULL_SCALE) / fit.scale;
                 for (auto* dot : o->GetComponentsInChildren<ui::Sprite>()) {
-                    dot->width(dotSize / fit.scale);
-                    dot->height(dotSize / fit.scale);
+                    dot->width(size);
+                    dot->height(size);
                 }
             }
     PlaceMarker();
