@@ -23,7 +23,7 @@ public:
     static constexpr float SIDE_COLUMN = 260;  // room for the buttons on each side
     static constexpr float STARS = 96;         // the row of stars over the letter
     static constexpr float MARGIN = 20;        // a dot's radius
-    // Letter units: a letter placed here has scale 1 (see Fit).
+    // Letter units: a letter placed here has scale 1 (see FitInto).
     static constexpr Area LETTER_BOX{-50, 50, -(CAP_HEIGHT - DESCENDER) / 2, (CAP_HEIGHT - DESCENDER) / 2};
 
     struct Screen {

@@ -10,7 +10,6 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneRegistry.h"
-#include "platform/services/AdsSdk.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/LayoutItem.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/Texture.h"
 #include "platform/ui/TextureWidget.h"
 #include "scenes/SlateScene.h"
+#include "shell/AdsController.h"
 #include "shell/GameInitializer.h"
 #include "shell/GameManager.h"
 #include "shell/ShellRegistration.h"
@@ -63,16 +63,9 @@ void LayOutGrid(const ui::ScreenLayout::Frame& frame, const GridParts& p) {
     title->localPosition({room.centre().x, beside ? room.top - kBack.y / 2 : room.top - kBack.y - kGap / 2 - kTitleHeight / 2, 0});
     const ui::Rect body = room.BelowTop(beside ? kBack.y + kGap : kBack.y + kGap + kTitleHeight + kGap);
 
-    std::vector<ui::LayoutItem*> items;
-    for (const auto& child : cards->gameObject()->children())
-        if (auto* item = child->GetComponent<ui::LayoutItem>()) items.push_back(item);
-    const auto scaleIn = [&](const ui::Rect& r) {
-        const engine::Vec2 size{r.width(), r.height()};
-        return ui::Layout::GridScale(items, ui::FlowLayout::ColumnsFor(items, size, kGap), size, kGap);
-    };
     const ui::Rect sides = body.AboveBottom(kPageHeight + kGap / 2).RightOfLeft(kTurn.x + kGap).LeftOfRight(kTurn.x + kGap);
     const ui::Rect under = body.AboveBottom(kTurn.y + kGap);
-    if (scaleIn(sides) >= scaleIn(under)) {
+    if (cards->ScaleIn(sides) >= cards->ScaleIn(under)) {
         cards->Arrange(sides);
         const float y = sides.centre().y;
         prev->localPosition({body.left + kTurn.x / 2, y, 0});
@@ -165,7 +158,7 @@ void GalleryScene::Build(engine::Engine& e) {
     uiCamera->depth(1);
     auto* screen = uiCamera->gameObject()->AddComponent<ui::ScreenLayout>();
     screen->camera = uiCamera;
-    screen->reserveTop = static_cast<float>(services::AdsSdk::BANNER.height) + 10;
+    screen->reserveTop = AdsController::BANNER_STRIP;
 
     auto* script = UiObject(e, "Gallery", root)->AddComponent<GalleryScript>();
     script->m_HomeScene = ShellScenes::MODE_SCENE;

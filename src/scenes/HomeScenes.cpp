@@ -8,7 +8,6 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneRegistry.h"
-#include "platform/services/AdsSdk.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/FlowLayout.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Texture.h"
 #include "platform/ui/TextureWidget.h"
 #include "platform/ui/Toggle.h"
+#include "shell/AdsController.h"
 #include "shell/GameInitializer.h"
 #include "shell/LoadingSceneScript.h"
 #include "shell/Loop_BG_Sound_Manager.h"
@@ -39,7 +39,7 @@ ui::ScreenLayout* UiCamera(engine::Engine& e, engine::Color background) {
     cam->backgroundColor(background);
     auto* layout = o->AddComponent<ui::ScreenLayout>();
     layout->camera = cam;
-    layout->reserveTop = static_cast<float>(services::AdsSdk::BANNER.height) + 10;
+    layout->reserveTop = AdsController::BANNER_STRIP;
     return layout;
 }
 

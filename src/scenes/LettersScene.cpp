@@ -15,7 +15,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/LineRenderer.h"
 #include "platform/engine/SceneRegistry.h"
-#include "platform/services/AdsSdk.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/ColumnLayout.h"
 #include "platform/ui/FlowLayout.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/TextureWidget.h"
+#include "shell/AdsController.h"
 #include "shell/GameInitializer.h"
 #include "shell/GameManager.h"
 
@@ -163,15 +163,8 @@ void LayOutGrid(const ui::ScreenLayout::Frame& frame, const GridParts& parts) {
     const ui::Rect room = frame.content.Inset(kMargin);
     const float strip = LettersScene::SMALL_BUTTON + kGap;
     close->localPosition({room.right - LettersScene::SMALL_BUTTON / 2, room.top - LettersScene::SMALL_BUTTON / 2, 0});
-    std::vector<ui::LayoutItem*> items;
-    for (const auto& child : cells->gameObject()->children())
-        if (auto* item = child->GetComponent<ui::LayoutItem>()) items.push_back(item);
-    const auto scaleIn = [&](const ui::Rect& r) {
-        const engine::Vec2 size{r.width(), r.height()};
-        return ui::Layout::GridScale(items, ui::FlowLayout::ColumnsFor(items, size, kGridGap), size, kGridGap);
-    };
     const ui::Rect beside = room.LeftOfRight(strip), below = room.BelowTop(strip);
-    cells->Arrange(scaleIn(beside) >= scaleIn(below) ? beside : below);
+    cells->Arrange(cells->ScaleIn(beside) >= cells->ScaleIn(below) ? beside : below);
 }
 
 // The tracing screen's parts that move with the screen.
@@ -249,8 +242,8 @@ void LettersScene::Build(engine::Engine& e) {
     camera->backgroundColor({0.12f, 0.2f, 0.16f, 1});
     auto* screen = camera->gameObject()->AddComponent<ui::ScreenLayout>();
     screen->camera = camera;
-    screen->reserveTop = static_cast<float>(services::AdsSdk::BANNER.height) + 10;
-    screen->reserveWidth = static_cast<float>(services::AdsSdk::BANNER.width) + 20;
+    screen->reserveTop = AdsController::BANNER_STRIP;
+    screen->reserveWidth = AdsController::BANNER_STRIP_WIDTH;
     auto* board = e.Create("BackGround", root)->AddComponent<ui::TextureWidget>();
     board->depth(kDepthBackground);
     board->mainTexture(std::make_shared<ui::Texture>(ui::Texture{"Slate", 0, 0, {}, 1}));

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/services/AdsSdk.h"
 #include "platform/ui/BoxCollider.h"
+#include "shell/AdsController.h"
 
 namespace scenes {
 namespace {
@@ -29,8 +29,8 @@ void SlateLayout::PlaceTab() {
     const auto at = tab->localPosition();
     // Where the open tab's right edge lands: the panel slides in by OPEN_X, the tab sits at its left.
     const float openRight = view_.width / 2 + GameModeScript::OPEN_X + at.x + TAB_WIDTH / 2;
-    const float bannerLeft = -static_cast<float>(services::AdsSdk::BANNER.width) / 2 - 10;
-    const float bannerLow = view_.height / 2 - static_cast<float>(services::AdsSdk::BANNER.height) - 10;
+    const float bannerLeft = -AdsController::BANNER_STRIP_WIDTH / 2;
+    const float bannerLow = view_.height / 2 - AdsController::BANNER_STRIP;
     const bool under = m->isOpen && openRight > bannerLeft;
     const float y = under ? bannerLow - SLOT / 2 : HEIGHT / 2 - SLOT / 2;
     if (at.y != y) tab->localPosition({at.x, y, at.z});

@@ -14,6 +14,12 @@ int FlowLayout::ColumnsFor(const std::vector<LayoutItem*>& items, engine::Vec2 r
     return std::max(best, 1);
 }
 
+float FlowLayout::ScaleIn(const Rect& area) const {
+    const auto items = Items();
+    const engine::Vec2 room{area.width(), area.height()};
+    return GridScale(items, ColumnsFor(items, room, gap), room, gap);
+}
+
 float FlowLayout::Place(const std::vector<LayoutItem*>& items, engine::Vec2 room, engine::Vec2& covered) {
     columns_ = ColumnsFor(items, room, gap);
     return PlaceGrid(items, columns_, room, covered);

@@ -11,6 +11,8 @@ public:
     int columns() const { return columns_; }
     // That choice for `items` in `room`.
     static int ColumnsFor(const std::vector<LayoutItem*>& items, engine::Vec2 room, float gap);
+    // The scale its items would get in `area`: for choosing between areas.
+    float ScaleIn(const Rect& area) const;
 
 protected:
     float Place(const std::vector<LayoutItem*>& items, engine::Vec2 room, engine::Vec2& covered) override;
