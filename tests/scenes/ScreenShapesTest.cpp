@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -151,7 +152,8 @@ protected:
     }
 
     // Whatever the scene shows now, at every size of the table in turn.
-    void ExpectLaidOut(const std::string& view, const std::vector<std::string>& expected, bool titled = false) {
+    void ExpectLaidOut(const std::string& view, const std::vector<std::string>& expected, bool titled = false,
+                       const std::function<void()>& alsoAtEachSize = {}) {
         for (const auto& [w, h] : kSizes) {
             backend->SetSize(w, h);
             engine->RunFrame();
@@ -187,6 +189,7 @@ protected:
                         << top[i].name << " " << Text(top[i].box) << " overlaps " << what << " " << Text(box);
                 }
             }
+            if (alsoAtEachSize) alsoAtEachSize();
             if (HasFailure()) return;  // one size's report is enough to go on
         }
     }
@@ -236,10 +239,11 @@ protected:
 
 TEST_F(ScreenShapes, HomeItsQuitQuestionAndTheParentalGate) {
     Open(ShellScenes::MODE_SCENE);
-    ExpectLaidOut("home", {"OpenSlateButton", "OpenLettersButton", "GalleryButton", "SoundButton", kBanner}, true);
-    // The cards keep to 110 units or more, a row or wrapped.
-    for (const char* card : {"OpenSlateButton", "OpenLettersButton", "GalleryButton"})
-        EXPECT_GE(engine->Find(card)->lossyScale().x * 300, 110.0f) << card;
+    // The cards keep to 110 units or more, in a row or wrapped.
+    ExpectLaidOut("home", {"OpenSlateButton", "OpenLettersButton", "GalleryButton", "SoundButton", kBanner}, true, [&] {
+        for (const char* card : {"OpenSlateButton", "OpenLettersButton", "GalleryButton"})
+            EXPECT_GE(engine->Find(card)->lossyScale().x * 300, 110.0f) << card;
+    });
     // Where the platform keeps strips of the screen (a notch, a browser's bar), the controls
     // keep out of them.
     for (const auto& [w, h] : {std::pair{390, 844}, {2400, 1080}}) {
