@@ -12,8 +12,8 @@ set(SLATE_WEB_COMPILE -fexceptions -mtail-call -Wno-deprecated-experimental-coro
 
 file(GLOB_RECURSE SLATE_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER SLATE_CORE_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
-# curl has no browser build; the web folder's fetch backend takes its place.
-list(FILTER SLATE_CORE_SOURCES EXCLUDE REGEX "/src/platform/services/(WebRequest|CurlLibrary)\\.cpp$")
+# curl has no browser build, and the page hands files over itself: the web folder has these.
+list(FILTER SLATE_CORE_SOURCES EXCLUDE REGEX "/src/platform/services/(WebRequest|CurlLibrary|FileHandover)\\.cpp$")
 add_library(slate_core STATIC ${SLATE_CORE_SOURCES})
 target_include_directories(slate_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 # Stand-ins for what this libc++ lacks (<coroutine>, floating-point charconv), found first.
@@ -59,7 +59,7 @@ set(SLATE_WEB_LINK
     # SDL2 built outside emscripten's port needs these two from its JS library.
     # (from a file: make and the shell would each take the "$" for themselves)
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/platform/web/library-funcs.json
-    -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_slate_centre_of,_slate_web_request,_slate_web_request_state
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_slate_centre_of,_slate_web_request,_slate_web_request_state,_slate_handover_done,_slate_back_key
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/pre.js"
     # SHELL: keeps CMake from merging the repeated flag.
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"

@@ -1,8 +1,9 @@
 // What the page's test driver asks the running program: where an object is on screen, so a
 // test taps it by name, as the headless scripts do, whatever the layout; and web requests
-// through the program's own fetch backend.
+// through the program's own fetch backend; and the page's back button.
 #include "platform/web/PageHooks.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <cstring>
@@ -71,4 +72,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slate_web_request_state(int id) {
     if (!it->second->isDone()) return "";
     answer = std::to_string(it->second->responseCode()) + " " + it->second->error() + "|" + it->second->text();
     return answer.c_str();
+}
+
+// The phone's back button (the page's popstate) pressed as the back key, through SDL's queue
+// as a key of the keyboard would be.
+extern "C" EMSCRIPTEN_KEEPALIVE void slate_back_key() {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_AC_BACK;
+        e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+        SDL_PushEvent(&e);
+    }
 }
