@@ -35,14 +35,67 @@ def one_load(profile, url):
         b.close()
 
 
+COUNT_PUTS = """
+window.putBytes = 0;
+(function (put) {
+  IDBObjectStore.prototype.put = function (value) {
+    var bytes = value && (value.byteLength !== undefined ? value : value.contents);
+    window.putBytes += bytes && bytes.byteLength || 0;
+    return put.apply(this, arguments);
+  };
+})(IDBObjectStore.prototype.put);
+"""
+
+
+def bytes_per_stroke(url, strokes, every=25):
+    """Draws `strokes` short strokes on a fresh profile; after each `every`, the bytes the page
+    put into IndexedDB per stroke over that stretch, and the longest gap between frames."""
+    profile = tempfile.mkdtemp(prefix='tallyhop-web-bench-')
+    b = cdp.Browser(profile)
+    rows = []
+    try:
+        b.open_page(webtest.W, webtest.H, 1)
+        # Counted at IndexedDB itself, whatever layer of the page puts the bytes there.
+        b.call('Page.addScriptToEvaluateOnNewDocument', {'source': COUNT_PUTS})
+        webtest.load(b, url)
+        saved = lambda: b.wait_for('!Module.slate.dirty && !Module.slate.syncing && [window.putBytes]', 30,
+                                   'the save')[0]
+        b.eval('window.gaps = []; (function tick(t0) { requestAnimationFrame(function (t) { '
+               'gaps.push(t - t0); tick(t); }); })(performance.now())')
+        last = saved()
+        for n in range(1, strokes + 1):
+            y = webtest.H * (0.2 + 0.6 * ((n * 37) % 100) / 100)
+            x = webtest.W * (0.3 + 0.3 * ((n * 53) % 100) / 100)
+            webtest.mouse_stroke(b, webtest.line(x, y, x + 60, y + 20, 8))
+            if n % every == 0:
+                now = saved()
+                gap = b.eval('Math.max.apply(null, gaps.splice(0))')
+                rows.append((n, (now - last) / every, gap))
+                last = now
+    finally:
+        b.close()
+        shutil.rmtree(profile, ignore_errors=True)
+    print('| strokes | bytes saved per stroke | longest frame gap |')
+    print('| --- | --- | --- |')
+    for n, per, gap in rows:
+        print(f'| {n - every + 1}-{n} | {per:,.0f} | {gap:.0f} ms |')
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('folder')
     ap.add_argument('--runs', type=int, default=5)
+    ap.add_argument('--strokes', type=int, default=0, help='measure the bytes saved per stroke instead')
     a = ap.parse_args()
     server = serve.make_server(a.folder)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = f'http://127.0.0.1:{server.server_address[1]}/index.html'
+    if a.strokes:
+        try:
+            bytes_per_stroke(url, a.strokes)
+        finally:
+            server.shutdown()
+        return 0
     results = {'fresh profile': [], 'same profile': []}
     warm = tempfile.mkdtemp(prefix='tallyhop-web-bench-')
     try:

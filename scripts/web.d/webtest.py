@@ -146,6 +146,12 @@ def wait_saved(b):
     check(not err, f'the data folder is saved to IndexedDB ({err or "no error"})')
 
 
+def keep_shot(b, name):
+    """With WEB_TEST_SHOTS=DIR, the page as it is now in DIR/name.png, to look at."""
+    if os.environ.get('WEB_TEST_SHOTS'):
+        open(os.path.join(os.environ['WEB_TEST_SHOTS'], name + '.png'), 'wb').write(b.screenshot().data)
+
+
 def tap(b, name, settle=10):
     x, y = centre_of(b, name)
     mouse_stroke(b, [(x, y)])
@@ -180,13 +186,14 @@ def check_download(b, downloads):
         time.sleep(0.1)
     check(os.path.exists(path), f'the picture is downloaded as {names[0]!r}')
     data = open(path, 'rb').read()
+    if os.environ.get('WEB_TEST_SHOTS'):
+        open(os.path.join(os.environ['WEB_TEST_SHOTS'], 'download.png'), 'wb').write(data)
     picture = cdp.Png(data)
-    dark = sum(1 for y in range(0, picture.height, 4) for x in range(0, picture.width, 4)
-               if sum(picture.pixel(x, y)) < 600)
-    light = sum(1 for y in range(0, picture.height, 4) for x in range(0, picture.width, 4)
-                if sum(picture.pixel(x, y)) >= 600)
-    check(picture.width > 300 and dark and light,
-          f'the download is a PNG of the drawing ({picture.width}x{picture.height}, {light} stroke samples)')
+    # The strokes drawn in runs 1 and 2 are in the slate's first chalk, yellow on the green board.
+    chalk = sum(1 for y in range(picture.height) for x in range(0, picture.width, 2)
+                if (lambda p: p[0] > 200 and p[1] > 200 and p[2] < 100)(picture.pixel(x, y)))
+    check(picture.width > 300 and chalk > 200,
+          f'the download is a PNG of the drawing ({picture.width}x{picture.height}, {chalk} chalk pixels)')
     wait_frames(b, 10)
     check(b.eval('Module.slate.frames') > 0 and os.listdir(downloads) == [names[0]], 'one file, nothing else')
 
@@ -204,8 +211,31 @@ def check_back_and_quit(b):
     check(b.eval('location.pathname.endsWith("index.html")'), 'the page stays where it was')
     tap(b, 'DialogYesButton', 0)
     b.wait_for('!document.getElementById("closed").hidden', 10, 'the closing screen')
+    keep_shot(b, 'closed')
     text = b.eval('document.getElementById("closed").innerText')
     check('You can close this tab' in text, f'quitting shows a closing screen ({text.splitlines()[-2:]})')
+
+
+def check_second_tab(b, url):
+    """A second tab on the same site says the slate is open elsewhere and saves nothing."""
+    target = b.call('Target.createTarget', {'url': 'about:blank'}, session=None)['targetId']
+    first, b.session = b.session, b.call('Target.attachToTarget', {'targetId': target, 'flatten': True},
+                                         session=None)['sessionId']
+    try:
+        b.call('Page.enable')
+        b.call('Runtime.enable')
+        b.metrics(W, H, 1)
+        b.call('Page.navigate', {'url': url})
+        text = b.wait_for(NOTICE, 60, 'the second tab\'s notice')
+        check(text == 'The slate is open in another tab', f'a second tab says so ({text!r})')
+        b.wait_for(READY, 60, 'the second tab to be ready')
+        check_draws(b, 'the second tab')
+        wait_frames(b, 30)
+        state = b.eval('[Module.slate.syncs, Module.slate.dirty]')
+        check(state == [0, True], f'the second tab wrote its drawing but saved none of it (syncs, dirty: {state})')
+    finally:
+        b.call('Target.closeTarget', {'targetId': target}, session=None)
+        b.session = first
 
 
 def check_loading_screen(b):
@@ -224,35 +254,42 @@ class MissingDataHandler(serve.Handler):
             super().do_GET()
 
 
-# What goes wrong, how the page is made to go wrong, and the words it must show.
+QUOTA = object()  # the site's share of storage cut to 40 kB, less than the data folder needs
+PROBLEM = '!document.getElementById("problem").hidden && document.getElementById("problem").innerText'
+NOTICE = 'Module.slate && Module.slate.frames > 0 && Module.ccall("slate_notice_text", "string", [], [])'
+
+# What goes wrong, how the page is made to go wrong, where it says so, and the words.
 LOAD_FAILURES = [
-    ('no WebAssembly', 'delete window.WebAssembly;', serve.Handler, 'problem', 'cannot run the slate'),
+    ('no WebAssembly', 'delete window.WebAssembly;', serve.Handler, PROBLEM, 'cannot run the slate'),
     ('no WebGL', 'HTMLCanvasElement.prototype.getContext = function () { return null; };', serve.Handler,
-     'problem', 'cannot draw the slate'),
-    ('a missing file', '', MissingDataHandler, 'problem', 'is missing on the site'),
+     PROBLEM, 'cannot draw the slate'),
+    ('a missing file', '', MissingDataHandler, PROBLEM, 'is missing on the site'),
     ('storage refused', 'Object.defineProperty(window, "indexedDB", {get: function () { return undefined; }});',
-     serve.Handler, 'notice', 'does not let the slate keep drawings'),
+     serve.Handler, NOTICE, 'keeps no drawings here'),
+    ('storage full', QUOTA, serve.Handler, NOTICE, 'storage is full'),
 ]
 
 
 def check_load_failures(folder):
-    for what, script, handler, screen, words in LOAD_FAILURES:
+    for what, script, handler, seen, words in LOAD_FAILURES:
         server = serve.make_server(folder, handler=handler)
         threading.Thread(target=server.serve_forever, daemon=True).start()
         profile = tempfile.mkdtemp(prefix='tallyhop-web-profile-')
         b = cdp.Browser(profile)
         try:
             b.open_page(W, H, 1)
-            if script:
+            origin = f'http://127.0.0.1:{server.server_address[1]}'
+            if script is QUOTA:
+                b.call('Storage.overrideQuotaForOrigin', {'origin': origin, 'quotaSize': 40000})
+            elif script:
                 b.call('Page.addScriptToEvaluateOnNewDocument', {'source': script})
-            b.call('Page.navigate', {'url': f'http://127.0.0.1:{server.server_address[1]}/index.html'})
-            b.wait_for(f'document.getElementById({screen!r}) && !document.getElementById({screen!r}).hidden', 30,
-                       f'the {screen} for {what}')
-            text = b.eval(f'document.getElementById({screen!r}).innerText')
+            b.call('Page.navigate', {'url': origin + '/index.html'})
+            text = b.wait_for(seen, 30, f'the page to say what is wrong with {what}')
             check(words in text, f'{what}: the page says so ({text.splitlines()[0]!r})')
-            if screen == 'notice':
+            keep_shot(b, what.replace(' ', '-'))
+            if seen == NOTICE:
                 b.wait_for(READY, 60, 'the slate to run without storage')
-                check(not shown(b, 'problem'), f'{what}: the slate still runs')
+                check_draws(b, what)
         finally:
             b.close()
             server.shutdown()
@@ -269,6 +306,17 @@ def check_installable(b):
     check(errors == [], f'the browser can install the app ({errors})')
 
 
+def check_draws(b, where):
+    b.wait_for(READY, 60, 'the slate to be ready')
+    wait_frames(b, 10)
+    before = b.screenshot()
+    stroke = line(W * 0.35, H * 0.45, W * 0.6, H * 0.5)
+    mouse_stroke(b, stroke)
+    wait_frames(b, 10)
+    share = changed_share(before, b.screenshot(), stroke[2:-2])
+    check(share >= 0.8, f'{where}: a stroke shows ({share:.0%} of its points changed)')
+
+
 def check_offline(folder):
     """After one visit the slate starts and draws with the server gone."""
     server = serve.make_server(folder)
@@ -282,35 +330,23 @@ def check_offline(folder):
         check_installable(b)
         server.shutdown()
         server.server_close()
-        with urllib_error_expected():
+        try:
             urllib.request.urlopen(url, timeout=2)
+            raise Failure('the server still answers after being stopped')
+        except OSError:
+            pass
         load(b, url)
         check_draws(b, 'offline')
     finally:
         b.close()
-        server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
 
 
-class urllib_error_expected:
-    def __enter__(self):
-        return self
+class QuietStatic(http.server.SimpleHTTPRequestHandler):
+    """Python's plain static server, as a host without our settings would serve the site."""
 
-    def __exit__(self, kind, value, tb):
-        if kind is None:
-            raise Failure('the server still answers after being stopped')
-        return issubclass(kind, OSError)
-
-
-def check_draws(b, where):
-    b.wait_for(READY, 60, 'the slate to be ready')
-    wait_frames(b, 10)
-    before = b.screenshot()
-    stroke = line(W * 0.35, H * 0.45, W * 0.6, H * 0.5)
-    mouse_stroke(b, stroke)
-    wait_frames(b, 10)
-    share = changed_share(before, b.screenshot(), stroke[2:-2])
-    check(share >= 0.8, f'{where}: a stroke shows ({share:.0%} of its points changed)')
+    def log_message(self, fmt, *args):
+        pass
 
 
 def check_site(folder):
@@ -320,13 +356,12 @@ def check_site(folder):
     sitebuild.site(folder, os.path.join(folder, 'icons'), out)
     names = sorted(os.listdir(out))
     hashed = [n for n in names if re.fullmatch(r'tallyhop-slate\.[0-9a-f]{12}\.(js|wasm|data)', n)]
-    plain = [n for n in names if not n.endswith(('.gz', '.br'))]
-    check(len(hashed) == 3 and all(n + '.gz' in names and n + '.br' in names for n in plain if n != 'HOSTING.md'),
+    plain = [n for n in names if not n.endswith(('.gz', '.br')) and n != 'HOSTING.md']
+    check(len(hashed) == 3 and all(n + '.gz' in names and n + '.br' in names for n in plain),
           f'the site has hashed names and compressed siblings ({len(names)} files)')
     check(not any(n in names for n in ('CMakeCache.txt', 'compile_commands.json', 'tallyhop-slate.wasm')),
           'the site holds nothing a host does not need')
-    server = http.server.ThreadingHTTPServer(
-        ('127.0.0.1', 0), functools.partial(QuietStatic, directory=root))
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(QuietStatic, directory=root))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     profile = tempfile.mkdtemp(prefix='tallyhop-web-profile-')
     b = cdp.Browser(profile)
@@ -340,11 +375,6 @@ def check_site(folder):
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
         shutil.rmtree(root, ignore_errors=True)
-
-
-class QuietStatic(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, fmt, *args):
-        pass
 
 
 def run(folder):
@@ -448,6 +478,7 @@ def run(folder):
             b.open_page(W, H, 1)
             timings.append(load(b, url))
             check_download(b, downloads)
+            check_second_tab(b, url)
             errors = b.page_errors()
             check(not errors, f'no page errors while downloading ({errors[:3]})')
         finally:

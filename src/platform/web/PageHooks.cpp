@@ -1,6 +1,6 @@
 // What the page's test driver asks the running program: where an object is on screen, so a
 // test taps it by name, as the headless scripts do, whatever the layout; and web requests
-// through the program's own fetch backend; and the page's back button.
+// through the program's own fetch backend; the page's back button and its news.
 #include "platform/web/PageHooks.h"
 
 #include <SDL.h>
@@ -16,7 +16,9 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PlatformLog.h"
 #include "platform/services/WebRequest.h"
+#include "platform/ui/Notice.h"
 
 namespace {
 web::CentreOf& Aim() {
@@ -85,4 +87,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void slate_back_key() {
         e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
         SDL_PushEvent(&e);
     }
+}
+
+// News from the page (its storage refused, full) in the app's own notice; and what the notice
+// says now, for the page's tests ("" when none shows).
+extern "C" EMSCRIPTEN_KEEPALIVE void slate_notice(const char* text) {
+    try {
+        ui::Notice::Show(text);
+    } catch (const std::exception& e) {
+        engine::PlatformLog::Write(std::string("cannot show the notice '") + text + "': " + e.what());
+    }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* slate_notice_text() {
+    static std::string answer;
+    const auto* notice = ui::Notice::Current();
+    answer = notice ? notice->text() : "";
+    return answer.c_str();
 }

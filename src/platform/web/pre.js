@@ -1,71 +1,123 @@
-// The page side of the web build: the data folder in IndexedDB, storage syncs after writes,
+// The page side of the web build: the data folder in IndexedDB (store.js), saves after writes,
 // sound after the first touch, files handed over as downloads, the back button, the page's own
 // screens (index.html's slatePage), and what a test or a benchmark reads (Module.slate).
 var Module = typeof Module !== 'undefined' ? Module : {};
 (function () {
   var DATA = '/data';  // sdl::Desktop::PrefPath names the same folder
   var page = typeof slatePage !== 'undefined' ? slatePage : null;
-  var state = Module.slate = { frames: 0, firstFrameMs: 0, failed: '', dirty: false, syncing: false,
-                               syncs: 0, syncError: '', refused: false, downloads: [],
-                               backs: 0 };
+  var state = Module.slate = { frames: 0, firstFrameMs: 0, failed: '', syncing: false, syncs: 0,
+                               syncError: '', refused: false, elsewhere: false, persisted: false,
+                               downloads: [], backs: 0 };
 
+  var store = Module.slateStore;
+  // Saves: one at a time, a short while after the frame that wrote (strokes come in bursts),
+  // and at once when the page is hidden or closed; whatever was written meanwhile follows.
+  var DELAY_MS = 250, timer = 0;
   function sync() {
-    if (state.syncing || !state.dirty || state.refused) return;
-    state.dirty = false;
+    clearTimeout(timer);
+    timer = 0;
+    if (state.syncing || state.refused || !store.pending()) return;
     state.syncing = true;
-    FS.syncfs(false, function (err) {
+    store.save(function (err) {
       state.syncing = false;
       if (err) {
         state.syncError = String(err);
+        retryAt = performance.now() + RETRY_MS;
         storageProblem(err);
       } else {
         state.syncs++;
+        state.syncError = '';
+        retryAt = 0;
+        storageTold = false;
       }
-      sync();  // what was written meanwhile
+      later();  // what was written meanwhile, or the same again after a failure
     });
   }
-  // The drawing stays in memory; the person is told once, in a notice that goes away by itself.
-  var storageTold = false;
+  // After a failure the next try waits a few seconds (or for the page to be hidden).
+  var RETRY_MS = 5000, retryAt = 0;
+  function later() {
+    if (timer || state.syncing || !store.pending()) return;
+    timer = setTimeout(sync, Math.max(DELAY_MS, retryAt - performance.now()));
+  }
+  Object.defineProperty(state, 'dirty', { get: function () { return store.pending(); } });
+  Object.defineProperty(state, 'bytesSaved', { get: function () { return store.written(); } });
+
+  // The drawing stays in memory; the person is told once, in the app's notice (ui::Notice),
+  // at the first frame when the program is not drawing yet.
+  var storageTold = false, news = [];
+  function tell(text) {
+    if (state.frames > 0) Module.ccall('slate_notice', null, ['string'], [text]);
+    else news.push(text);
+  }
   function storageProblem(err) {
-    console.warn('tallyhop-slate: the browser\'s storage refused the data folder: ' + err);
+    console.warn('tallyhop-slate: the browser\'s storage did not take the data folder: ' + err);
     if (storageTold) return;
     storageTold = true;
-    if (page) page.notice('This browser does not let the slate keep drawings here. You can draw, ' +
-                          'but what is drawn now is gone when the page closes.', 10);
+    var full = err && (err.name === 'QuotaExceededError' || /quota/i.test(String(err)));
+    tell(full ? 'The browser\'s storage is full: new drawings go when the page closes.'
+              : 'This browser keeps no drawings here: they go when the page closes.');
   }
-  function under(path) { return typeof path === 'string' && (path === DATA || path.indexOf(DATA + '/') === 0); }
+
+  // Drawings kept by the earlier builds, in the browser's whole-file store under the same
+  // folder's name, come over once when the piece store is still empty.
+  function bringOver(callback) {
+    if (typeof IDBFS === 'undefined' || FS.readdir(DATA).length > 2) return callback();
+    var old = '/earlier-data';
+    FS.mkdir(old);
+    FS.mount(IDBFS, {}, old);
+    IDBFS.getDB = (function (getDB) {  // its database is named after the folder it served
+      return function (name, cb) { return getDB(name === old ? DATA : name, cb); };
+    })(IDBFS.getDB);
+    FS.syncfs(true, function (err) {
+      function copy(from, to) {
+        FS.readdir(from).forEach(function (n) {
+          if (n === '.' || n === '..') return;
+          var a = from + '/' + n, b = to + '/' + n;
+          if (FS.isDir(FS.stat(a).mode)) {
+            FS.mkdir(b);
+            copy(a, b);
+          } else {
+            FS.writeFile(b, FS.readFile(a));
+          }
+        });
+      }
+      if (!err) copy(old, DATA);
+      FS.unmount(old);
+      callback();
+    });
+  }
 
   Module.onRuntimeInitialized = function () { state.mainMs = performance.now(); };
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
-    FS.mkdir(DATA);
-    FS.mount(IDBFS, {}, DATA);
-    // Every change below the data folder marks it for the next sync.
-    var write = FS.write, rename = FS.rename, unlink = FS.unlink, rmdir = FS.rmdir, mkdir = FS.mkdir,
-        truncate = FS.truncate, ftruncate = FS.ftruncate;
-    FS.write = function (stream) {
-      if (under(stream.path)) state.dirty = true;
-      return write.apply(this, arguments);
-    };
-    FS.rename = function (a, b) { if (under(a) || under(b)) state.dirty = true; return rename.apply(this, arguments); };
-    FS.unlink = function (p) { if (under(p)) state.dirty = true; return unlink.apply(this, arguments); };
-    FS.rmdir = function (p) { if (under(p)) state.dirty = true; return rmdir.apply(this, arguments); };
-    FS.mkdir = function (p) { if (under(p)) state.dirty = true; return mkdir.apply(this, arguments); };
-    FS.truncate = function (p) { if (under(p)) state.dirty = true; return truncate.apply(this, arguments); };
-    FS.ftruncate = function (fd) {
-      var s = FS.getStream(fd);
-      if (s && under(s.path)) state.dirty = true;
-      return ftruncate.apply(this, arguments);
-    };
-    addRunDependency('slate-idbfs');
-    FS.syncfs(true, function (err) {
+    // One tab keeps the drawings: a second one on the same site draws but saves nothing, so it
+    // never overwrites the first one's strokes. The lock lasts as long as its page.
+    if (navigator.locks && navigator.locks.request) {
+      addRunDependency('slate-lock');
+      navigator.locks.request('tallyhop-slate-data', { ifAvailable: true }, function (lock) {
+        if (!lock) {
+          state.elsewhere = state.refused = true;
+          tell('The slate is open in another tab');
+        }
+        removeRunDependency('slate-lock');
+        return lock ? new Promise(function () {}) : null;
+      });
+    }
+    addRunDependency('slate-store');
+    store.load(DATA, function (err) {
       if (err) {
         state.syncError = String(err);
         state.refused = true;  // no store to save to: the data folder lives in memory this time
         storageProblem(err);
+        removeRunDependency('slate-store');
+        return;
       }
-      removeRunDependency('slate-idbfs');
+      bringOver(function () { removeRunDependency('slate-store'); });
     });
+    // Asked once: a browser may then keep the drawings when it is short of room.
+    if (navigator.storage && navigator.storage.persist) {
+      navigator.storage.persist().then(function (kept) { state.persisted = kept; }, function () {});
+    }
   });
 
   // Called by engine::FrameLoop after every frame (-1: the program has ended).
@@ -75,7 +127,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (page) page.show(null);
     }
     if (n > 0) state.frames = n;
-    sync();
+    if (n > 0 && news.length) news.splice(0).forEach(tell);
+    if (n < 0) sync();
+    else later();
     // The program has ended (its quit question): a clear screen, not a frozen picture.
     if (n < 0 && page) page.show('closed');
   };
@@ -124,17 +178,19 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   };
 
   // The phone's back button is the app's back key: an entry of our own stays on top of the
-  // page's history, and going back from it is turned into the key. Browsers skip entries made
-  // without a gesture, so it is put back at the next touch or key.
+  // page's history, and going back from it is turned into the key. It is put back at the next
+  // touch or key (browsers skip entries made without one, until the page is touched).
   function holdHistory() {
     if (!history.state || !history.state.slate) history.pushState({ slate: 1 }, '');
   }
   window.addEventListener('popstate', function () {
     if (state.frames > 0 && Module.ccall) Module.ccall('slate_back_key', null, [], []);
     state.backs++;
+    holdHistory();
   });
   ['pointerdown', 'touchend', 'keydown'].forEach(function (t) { document.addEventListener(t, holdHistory, true); });
-  Module.slateSync = function () { state.dirty = true; sync(); };
+  holdHistory();
+  Module.slateSync = sync;
 
   // Browsers start sound only inside a gesture, and count a touch only at its end.
   function resumeAudio() {
