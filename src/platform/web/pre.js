@@ -12,7 +12,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var store = Module.slateStore;
   // Saves: one at a time, a short while after the frame that wrote (strokes come in bursts),
   // and at once when the page is hidden or closed; whatever was written meanwhile follows.
-  var DELAY_MS = 250, timer = 0;
+  // After a failure the next try waits a few seconds (or for the page to be hidden).
+  var DELAY_MS = 250, RETRY_MS = 5000, timer = 0, retryAt = 0;
+  var broughtOver = false;  // the earlier builds' store, dropped once its files are saved here
   function sync() {
     clearTimeout(timer);
     timer = 0;
@@ -29,12 +31,14 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         state.syncError = '';
         retryAt = 0;
         storageTold = false;
+        if (broughtOver) {
+          broughtOver = false;
+          indexedDB.deleteDatabase(DATA);
+        }
       }
       later();  // what was written meanwhile, or the same again after a failure
     });
   }
-  // After a failure the next try waits a few seconds (or for the page to be hidden).
-  var RETRY_MS = 5000, retryAt = 0;
   function later() {
     if (timer || state.syncing || !store.pending()) return;
     timer = setTimeout(sync, Math.max(DELAY_MS, retryAt - performance.now()));
@@ -81,7 +85,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
           }
         });
       }
-      if (!err) copy(old, DATA);
+      if (!err) {
+        copy(old, DATA);
+        broughtOver = true;
+      }
       FS.unmount(old);
       callback();
     });
