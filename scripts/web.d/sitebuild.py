@@ -117,6 +117,12 @@ def write_page(src, dst, files):
     open(dst, 'w').write(page)
 
 
+def with_sizes(build, files):
+    """The loading screen's whole, known before any answer's length (a compressed one has none)."""
+    return {**files, 'wasmBytes': os.path.getsize(os.path.join(build, PROGRAM['wasm'])),
+            'dataBytes': os.path.getsize(os.path.join(build, PROGRAM['data']))}
+
+
 def app_files(folder, icons, names):
     """The manifest, the icons and the worker into `folder`, whose program files are `names`."""
     for icon in ICONS:
@@ -150,9 +156,7 @@ def site(build, icons, out):
         hashed = f'{stem}.{digest(os.path.join(build, name))}{ext}'
         shutil.copyfile(os.path.join(build, name), os.path.join(out, hashed))
         files[kind] = hashed
-    files['wasmBytes'] = os.path.getsize(os.path.join(build, PROGRAM['wasm']))
-    files['dataBytes'] = os.path.getsize(os.path.join(build, PROGRAM['data']))
-    write_page(os.path.join(build, 'index.html'), os.path.join(out, 'index.html'), files)
+    write_page(os.path.join(build, 'index.html'), os.path.join(out, 'index.html'), with_sizes(build, files))
     for name in app_files(out, icons, files):
         compress(os.path.join(out, name))
     with open(os.path.join(out, 'HOSTING.md'), 'w') as f:
@@ -169,6 +173,8 @@ def main():
         site(a.build, a.icons, a.site)
         print(f'web: the site is in {a.site} ({len(os.listdir(a.site))} files; HOSTING.md says how to serve it)')
     else:
+        page = os.path.join(a.build, 'index.html')
+        write_page(page, page, with_sizes(a.build, PROGRAM))
         app_files(a.build, a.icons, PROGRAM)
     return 0
 
