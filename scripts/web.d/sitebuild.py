@@ -45,13 +45,20 @@ Copy every file of this folder to the web server, into any folder. The names wit
 `index.html` and `sw.js` must be checked on every visit, so that a new build reaches the
 families on their next visit. Each file has a `.gz` and a `.br` beside it to send in its place.
 
-## nginx (in the server or location block of that folder)
+## nginx (in the server block; /slate/ is the folder the files were copied to)
 
-    types { application/wasm wasm; application/manifest+json webmanifest; }
-    gzip_static on;                 # sends file.gz for file (ngx_http_gzip_static_module)
-    # brotli_static on;             # with the ngx_brotli module installed
-    location ~ \\.[0-9a-f]{12}\\.(js|wasm|data)$ { add_header Cache-Control "public, max-age=31536000, immutable"; }
-    location ~ (index\\.html|sw\\.js|/)$ { add_header Cache-Control "no-cache"; }
+Debian's nginx (1.22) already sends `.wasm` as `application/wasm` (`/etc/nginx/mime.types`); an
+older one needs `application/wasm wasm;` added to that file's `types` block.
+
+    location /slate/ {
+        gzip_static on;             # sends file.gz for file (ngx_http_gzip_static_module)
+        # brotli_static on;         # with the ngx_brotli module installed
+        add_header Cache-Control "no-cache";
+        location ~ "\\.[0-9a-f]{12}\\.(js|wasm|data)$" {
+            gzip_static on;
+            add_header Cache-Control "public, max-age=31536000, immutable";
+        }
+    }
 
 ## Apache (.htaccess in that folder; mod_rewrite, mod_headers, mod_mime)
 
