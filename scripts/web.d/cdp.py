@@ -90,7 +90,8 @@ class Browser:
     def eval(self, expression):
         r = self.call('Runtime.evaluate', {'expression': expression, 'returnByValue': True})
         if 'exceptionDetails' in r:
-            raise RuntimeError(f'page: {expression}: {r["exceptionDetails"].get("text")}')
+            d = r['exceptionDetails']
+            raise RuntimeError(f'page: {expression}: {d.get("text")} {d.get("exception", {}).get("description", "")}')
         return r['result'].get('value')
 
     def wait_for(self, expression, timeout, what, poll=0.01):

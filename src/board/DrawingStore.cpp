@@ -205,7 +205,13 @@ void DrawingStore::OpenFile() {
     auto& db = *connection_;
     sqlite3_busy_timeout(db.Handle(), 2000);
     // The first read of a file that is not a database fails here.
+#ifdef __EMSCRIPTEN__
+    // The page keeps the folder between frames, never inside a change, in one transaction of
+    // its own (src/platform/web/store.js): a journal file would only be more bytes to keep.
+    Query(db, "PRAGMA journal_mode = MEMORY");
+#else
     Query(db, "PRAGMA journal_mode = WAL");
+#endif
     // Every commit reaches the disk before the next change: a power cut keeps what was drawn.
     Exec(db, "PRAGMA synchronous = FULL");
     DbCommand schema(connection_, kSchema);

@@ -14,6 +14,7 @@
 #include "platform/engine/LineRenderer.h"
 #include "platform/engine/PlatformLog.h"
 #include "platform/services/Dialogs.h"
+#include "platform/services/FileHandover.h"
 #include "platform/services/ImageDecoder.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/TapListener.h"
@@ -217,8 +218,8 @@ void GalleryScript::AskToSave(Export kind) {
     engine::Handle<GalleryScript> self(this);
     const std::string what = kind == Export::Picture ? "a picture" : "a replay";
     services::Dialogs::Ask("Save " + what + "?",
-                           "A grown-up can save " + what + " of this drawing in Pictures, folder \"" +
-                               DrawingExport::FOLDER_NAME + "\".",
+                           "A grown-up can save " + what + " of this drawing " +
+                               services::FileHandover::Destination(DrawingExport::FOLDER_NAME) + ".",
                            {"Save", "Cancel"},
                            [self, kind](int chosen) {
                                auto* s = self.get();
@@ -231,7 +232,11 @@ void GalleryScript::AskToSave(Export kind) {
 
 void GalleryScript::SaveNow(Export kind) {
     auto& e = engine::Engine::Get();
-    std::string message;
+    const std::string title = kind == Export::Picture ? "Picture" : "Replay";
+    const int layer = gameObject()->layer();
+    auto tell = [title, layer](const std::string& message) {
+        services::Dialogs::Ask(title, message, {"OK"}, [](int) {}, layer);
+    };
     try {
         const auto file = DrawingExport::NewFile(kind == Export::Picture ? "png" : "webp");
         if (kind == Export::Picture)
@@ -240,13 +245,11 @@ void GalleryScript::SaveNow(Export kind) {
             DrawingExport::SaveReplay(file, e, m_Strokes.get(), strokes_);
         engine::PlatformLog::Write("[Drawings] Saved drawing " + std::to_string(open_.value_or(0)) + " to " +
                                    file.string());
-        message = "Saved as \"" + file.filename().string() + "\".";
+        services::FileHandover::Offer(file, kind == Export::Picture ? "image/png" : "image/webp", tell);
     } catch (const engine::Error& err) {
         engine::PlatformLog::Write(std::string("[Drawings] Cannot save the drawing: ") + err.what());
-        message = std::string("It could not be saved: ") + err.what();
+        tell(std::string("It could not be saved: ") + err.what());
     }
-    services::Dialogs::Ask(kind == Export::Picture ? "Picture" : "Replay", message, {"OK"}, [](int) {},
-                           gameObject()->layer());
 }
 
 void GalleryScript::CardOnTap(GameObject* go) {
