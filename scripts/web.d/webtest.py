@@ -26,7 +26,7 @@ import sitebuild  # noqa: E402
 W, H = 1280, 720
 # Upright devices: (name, page width, page height, device pixels per page pixel).
 PORTRAIT = (('phone', 390, 844, 3), ('tablet', 768, 1024, 2))
-READY = ('Module.slate && Module.slate.frames >= 30 && Module.ccall && '
+READY = ('typeof Module !== "undefined" && Module.slate && Module.slate.frames >= 30 && Module.ccall && '
          '/^[0-9.]+ [0-9.]+$/.test(Module.ccall("slate_centre_of", "string", ["string"], ["ExitButton"]))')
 
 
@@ -387,7 +387,7 @@ class MissingDataHandler(serve.Handler):
 
 QUOTA = object()  # the site's share of storage cut to 40 kB, less than the data folder needs
 PROBLEM = '!document.getElementById("problem").hidden && document.getElementById("problem").innerText'
-NOTICE = 'Module.slate && Module.slate.frames > 0 && Module.ccall("slate_notice_text", "string", [], [])'
+NOTICE = 'typeof Module !== "undefined" && Module.slate && Module.slate.frames > 0 && Module.ccall("slate_notice_text", "string", [], [])'
 
 # What goes wrong, how the page is made to go wrong, where it says so, and the words.
 LOAD_FAILURES = [
