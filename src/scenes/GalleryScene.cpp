@@ -99,6 +99,7 @@ void GalleryScene::Build(engine::Engine& e) {
     script->m_HomeScene = ShellScenes::MODE_SCENE;
     script->m_SlateScene = SlateScene::NAME;
     script->m_Strokes = strokes;
+    script->m_DrawCamera = drawCamera;
     script->_material = std::make_shared<engine::Material>(engine::Material{"Chalk", {1, 1, 1, 1}});
 
     // The cards.
@@ -143,6 +144,7 @@ void GalleryScene::Build(engine::Engine& e) {
     board->height(kUiHeight);
     board->depth(0);
     board->mainTexture(std::make_shared<ui::Texture>(ui::Texture{"Slate", 0, 0, {}, 1}));
+    script->m_Board = board;
     const float left = -width / 2 + kBand / 2, right = width / 2 - kBand / 2;
     script->m_CloseButton = BandButton(e, viewer, "CloseButton", "Home_Button", left, 250, "Back");
     script->m_DrawOnButton = BandButton(e, viewer, "DrawOnButton", "Edit_Button", left, 70, "Draw");
