@@ -415,6 +415,13 @@ void DrawingStore::AddStroke(StoredStroke stroke, DrawingArea area) {
             Exec(db, "INSERT INTO drawings(created_ms, area_width, area_height) VALUES (?1, ?2, ?3)",
                  {DbValue(shared->drawnAtMs), DbValue(double{area.width}), DbValue(double{area.height})});
             slate = db.LastInsertRowId();
+        } else {
+            // A slate undone to nothing starts again: on the area of its new first stroke.
+            Exec(db,
+                 "UPDATE drawings SET created_ms = ?2, area_width = ?3, area_height = ?4 "
+                 "WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM strokes WHERE drawing = ?1)",
+                 {DbValue(*slate), DbValue(shared->drawnAtMs), DbValue(double{area.width}),
+                  DbValue(double{area.height})});
         }
         const auto& s = *shared;
         Exec(db,
