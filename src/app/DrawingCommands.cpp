@@ -41,6 +41,7 @@ void Reach(engine::Engine& engine, ScriptRunner& runner, const std::string& scen
 // The slate's drawing on the page the slate shows, or the drawing open in the gallery.
 DrawingExport::Drawing Current(engine::Engine& engine) {
     if (auto* canvas = Find<ChalkSlateDrawLine>(engine)) {
+        canvas->LoadKeptDrawing();  // the first frame has not started it yet
         const auto* screen = canvas->_WriteSceenScript.get();
         return {canvas->drawingArea(), canvas->recordings,
                 DrawingExport::PagesOf(screen ? screen->gameModeScript.get() : nullptr)};

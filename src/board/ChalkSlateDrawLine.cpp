@@ -130,20 +130,24 @@ engine::LineRenderer* ChalkSlateDrawLine::CreateStrokeObject(float width, engine
     return renderer;
 }
 
-void ChalkSlateDrawLine::RestoreDrawing() {
+void ChalkSlateDrawLine::LoadKeptDrawing() {
+    if (!bKeepDrawings || loaded_) return;
+    loaded_ = true;
     auto& store = DrawingStore::Shared();
-    if (store.heldElsewhere())
-        services::Dialogs::Ask("The slate is open elsewhere",
-                               "Tallyhop Slate is already open with these drawings. What is drawn here is not kept.",
-                               {"OK"}, [](int) {}, gameObject()->layer());
-    for (auto& stroke : store.SlateStrokes()) {
-        CreateStrokeObject(stroke.width, stroke.color)->SharePositions(stroke.points);
-        recordings.push_back(std::move(stroke));
-    }
+    for (auto& stroke : store.SlateStrokes()) recordings.push_back(std::move(stroke));
     if (!recordings.empty()) {
         area_ = store.SlateArea();
         areaFixed_ = true;
     }
+}
+
+void ChalkSlateDrawLine::RestoreDrawing() {
+    if (DrawingStore::Shared().heldElsewhere())
+        services::Dialogs::Ask("The slate is open elsewhere",
+                               "Tallyhop Slate is already open with these drawings. What is drawn here is not kept.",
+                               {"OK"}, [](int) {}, gameObject()->layer());
+    LoadKeptDrawing();
+    for (const auto& stroke : recordings) CreateStrokeObject(stroke.width, stroke.color)->SharePositions(stroke.points);
 }
 
 bool ChalkSlateDrawLine::PickerShown() const {

@@ -76,6 +76,9 @@ public:
 
     void InitDrawLine();
     void ReplayButtonOnTap(engine::GameObject* go);
+    // The slate's kept drawing into the recordings, once: start-up does it, and whatever needs
+    // the drawing before the first frame.
+    void LoadKeptDrawing();
 
     // The area the drawing was made on, fixed by its first stroke; an empty slate's follows
     // the screen. The recordings' points are in its drawing units.
@@ -147,4 +150,5 @@ private:
     StrokePointSet pointSet_;
     DrawingArea area_;
     bool areaFixed_ = false;
+    bool loaded_ = false;
 };
