@@ -142,8 +142,9 @@ TEST(ExportProgram, ADrawingMadeAt1280x720ExportsAtItsOwnSizeFromAnyScreenAndAtO
     for (const char* size : {"1024x768", "768x1024", "390x844", "2560x1080", "1280x720"}) {
         SCOPED_TRACE(size);
         const auto png = data / (std::string(size) + ".png");
-        RunScript(data, "export png " + png.string() + "\n", &r, std::string("--size ") + size);
+        const auto dump = RunScript(data, "export png " + png.string() + "\n", &r, std::string("--size ") + size);
         ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(dump["canvas"]["area"], nlohmann::json::array({1090, 720}));
         auto picture = services::ImageDecoder::Decode(Bytes(png));
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->width, 1090);
