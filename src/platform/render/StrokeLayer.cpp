@@ -192,7 +192,10 @@ void StrokeLayer::Fill(const std::vector<StrokeMesh::Point>& points, size_t firs
         const SDL_Color c = pts[0].color;
         if (c.a == 0) return;
         spans_.clear();
-        Capsule(pts[0], pts[0], pts[0].halfWidth, false, [&](int y, int x0, int x1) { spans_.push_back({y, x0, x1}); });
+        // As many rows and columns as a line of this width covers across: a disc's outer rows
+        // reach a pixel centre only a little beyond its radius.
+        const float r = std::sqrt(pts[0].halfWidth * pts[0].halfWidth + kRowCentre * kRowCentre);
+        Capsule(pts[0], pts[0], r, false, [&](int y, int x0, int x1) { spans_.push_back({y, x0, x1}); });
         if (c.a == 255) {
             const uint32_t word = Word(c);
             for (const auto& sp : spans_) {

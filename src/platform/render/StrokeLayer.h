@@ -26,7 +26,8 @@ public:
     bool redLow() const { return redLow_; }
     void Clear();
     // Fills points[first..count) (all by default): the segments between them and a disc at
-    // each; a single point is a dot. `first` > 0 continues the line filled last (its growth).
+    // each; a single point is a round dot as many pixels across as the line is wide. `first` > 0
+    // continues the line filled last (its growth).
     void Fill(const std::vector<StrokeMesh::Point>& points, size_t first = 0, size_t count = SIZE_MAX);
     // Later fills change only pixels inside `rect` (and the layer); none: the whole layer.
     void ClipTo(std::optional<Rect> rect) { clip_ = rect; }
