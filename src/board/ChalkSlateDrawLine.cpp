@@ -86,7 +86,7 @@ bool ChalkSlateDrawLine::IsOutOfBound(Vec3 mousePosition) const {
     if (std::abs(p.x) > panel->width() / 2 - kSideBand || std::abs(p.y) > panel->height() / 2) return true;
     // A drawing of another shape leaves part of the slate beside it: no stroke starts there.
     const DrawingArea area = drawingArea();
-    const float s = area.FitInto(ScreenArea());
+    const float s = fitScale();
     return std::abs(p.x) > area.width * s / 2 || std::abs(p.y) > area.height * s / 2;
 }
 

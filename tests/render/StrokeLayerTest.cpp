@@ -277,7 +277,9 @@ TEST(StrokeLayer, ADotIsAsWideAsItsLineAndAClipHoldsEveryFill) {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             const bool in = x >= 8 && x < 40 && y >= 8 && y < 40;
-            if (!in) EXPECT_EQ(layer.pixels()[y * 64 + x], 0u) << x << "," << y;
+            if (!in) {
+                EXPECT_EQ(layer.pixels()[y * 64 + x], 0u) << x << "," << y;
+            }
             inside += in && layer.pixels()[y * 64 + x] != 0 ? 1 : 0;
         }
     EXPECT_GT(inside, 2 * 32 * 12 - 144);
