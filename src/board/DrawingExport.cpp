@@ -16,12 +16,29 @@ constexpr float kSideBand = 95.0f;  // the slate's bands beside the drawing area
 // The playback's pace: a pause before the pass and before each stroke, one step per point.
 constexpr double kLeadIn = 0.2, kPerStroke = 0.2, kPerPoint = 0.015;
 
-// `top` over `into` at (x, y), straight alpha.
-void Compose(render::Image& into, const render::Canvas& top, int x, int y) {
+// `top` stretched to w x h over `into` at (x, y), sampled between its pixels as the screen
+// shows a picture at another size; straight alpha.
+void Compose(render::Image& into, const render::Canvas& top, int x, int y, int w, int h) {
     const auto& src = top.rgba();
-    for (int row = std::max(0, -y); row < top.height() && y + row < into.height; ++row)
-        for (int col = std::max(0, -x); col < top.width() && x + col < into.width; ++col) {
-            const uint8_t* s = &src[(static_cast<size_t>(row) * top.width() + col) * 4];
+    const float sx = static_cast<float>(top.width()) / static_cast<float>(w);
+    const float sy = static_cast<float>(top.height()) / static_cast<float>(h);
+    auto at = [&](int px, int py, int c) {
+        px = std::clamp(px, 0, top.width() - 1);
+        py = std::clamp(py, 0, top.height() - 1);
+        return static_cast<float>(src[(static_cast<size_t>(py) * top.width() + px) * 4 + c]);
+    };
+    for (int row = std::max(0, -y); row < h && y + row < into.height; ++row) {
+        const float fy = (static_cast<float>(row) + 0.5f) * sy - 0.5f;
+        const int y0 = static_cast<int>(std::floor(fy));
+        const float ty = fy - static_cast<float>(y0);
+        for (int col = std::max(0, -x); col < w && x + col < into.width; ++col) {
+            const float fx = (static_cast<float>(col) + 0.5f) * sx - 0.5f;
+            const int x0 = static_cast<int>(std::floor(fx));
+            const float tx = fx - static_cast<float>(x0);
+            float s[4];
+            for (int c = 0; c < 4; ++c)
+                s[c] = (at(x0, y0, c) * (1 - tx) + at(x0 + 1, y0, c) * tx) * (1 - ty) +
+                       (at(x0, y0 + 1, c) * (1 - tx) + at(x0 + 1, y0 + 1, c) * tx) * ty;
             uint8_t* d = &into.rgba[(static_cast<size_t>(y + row) * into.width + (x + col)) * 4];
             const float sa = s[3] / 255.0f, da = d[3] / 255.0f;
             const float oa = sa + da * (1 - sa);
@@ -30,11 +47,14 @@ void Compose(render::Image& into, const render::Canvas& top, int x, int y) {
                 d[c] = static_cast<uint8_t>(std::clamp((s[c] * sa + d[c] * da * (1 - sa)) / oa + 0.5f, 0.0f, 255.0f));
             d[3] = static_cast<uint8_t>(oa * 255.0f + 0.5f);
         }
+    }
 }
 
 // The drawing's strokes as the slate shows them: inside its area and the board's frame.
 DrawingPainter Painter(const DrawingArea& area) {
-    return DrawingPainter(area, area.PixelWidth(), area.PixelHeight(), static_cast<int>(render::ArtBook::SLATE_FRAME));
+    // The board's picture is stretched to the view's height, its frame with it.
+    const float frame = render::ArtBook::SLATE_FRAME * static_cast<float>(area.PixelHeight()) / 720.0f;
+    return DrawingPainter(area, area.PixelWidth(), area.PixelHeight(), static_cast<int>(std::lround(frame)));
 }
 }  // namespace
 
@@ -57,17 +77,13 @@ std::vector<DrawingExport::Sheet> DrawingExport::PagesOf(const GameModeScript* m
 render::Image DrawingExport::Background(const DrawingArea& area, const std::vector<Sheet>& pages) {
     const int w = area.PixelWidth(), h = area.PixelHeight();
     const int band = static_cast<int>(kSideBand);
-    // The board spans the bands too: its frame lies at the top and bottom of the area.
-    const auto board = render::ArtBook::Paint("Slate", w + 2 * band, h);
     render::Image out{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
-    for (int y = 0; y < h; ++y) {
-        const auto* src = &board.rgba()[(static_cast<size_t>(y) * board.width() + band) * 4];
-        std::copy(src, src + static_cast<size_t>(w) * 4, &out.rgba[static_cast<size_t>(y) * w * 4]);
-    }
+    // The board spans the bands too: its frame lies at the top and bottom of the area.
+    Compose(out, render::ArtBook::Paint("Slate"), -band, 0, w + 2 * band, h);
     for (const auto& page : pages) {
         const int pw = std::max(1, static_cast<int>(std::lround(page.width)));
         const int ph = std::max(1, static_cast<int>(std::lround(page.height)));
-        Compose(out, render::ArtBook::Paint(page.art, pw, ph), (w - pw) / 2, (h - ph) / 2);
+        Compose(out, render::ArtBook::Paint(page.art), (w - pw) / 2, (h - ph) / 2, pw, ph);
     }
     return out;
 }
