@@ -24,71 +24,32 @@ const std::vector<std::string> kControls = {
     "Size1_Button",      "Size2_Button",      "Size3_Button",      "Size4_Button",      "Size5_Button",
     "Size6_Button"};
 
-struct Box {
-    float left, top, right, bottom;
-    bool Contains(int x, int y, float slack = 0) const {
-        const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
-        return cx >= left - slack && cx <= right + slack && cy >= top - slack && cy <= bottom + slack;
-    }
-};
 }  // namespace
 
 class DrawingAreaTest : public BoardFixture {
 protected:
-    render::Offscreen shots;
-
-    // The screen pixels the strokes change: a picture with them against one without.
-    std::vector<std::pair<int, int>> StrokePixels() {
-        const render::Image with = shots.Capture(*engine);
-        Object("Parent")->SetActive(false);
-        const render::Image without = shots.Capture(*engine);
-        Object("Parent")->SetActive(true);
-        std::vector<std::pair<int, int>> out;
-        for (int y = 0; y < with.height; ++y)
-            for (int x = 0; x < with.width; ++x)
-                if (with.At(x, y) != without.At(x, y)) out.emplace_back(x, y);
-        return out;
-    }
-
     // Where a drawing of `area` lies on this screen, fitted between the bands, in pixels.
-    Box Fitted(const DrawingArea& area) const {
+    ui::ScreenRect Fitted(const DrawingArea& area) const {
         const float viewH = 2 * Part<engine::Camera>(Object("UICamera")).orthographicSize();
         const float w = static_cast<float>(engine->screenWidth()), h = static_cast<float>(engine->screenHeight());
         const float ppu = h / viewH, viewW = w / ppu;
         const float s = std::min((viewW - 190) / area.width, viewH / area.height);
-        const float hw = area.width * s * ppu / 2, hh = area.height * s * ppu / 2;
-        return {w / 2 - hw, h / 2 - hh, w / 2 + hw, h / 2 + hh};
-    }
-
-    Box Bounds(const std::string& name) const {
-        const auto b = Part<ui::BoxCollider>(Object(name)).ScreenBounds();
-        if (!b) throw engine::KeyNotFoundError("no bounds for '" + name + "'");
-        return {b->left, b->top, b->left + b->width, b->top + b->height};
+        const float fw = area.width * s * ppu, fh = area.height * s * ppu;
+        return {(w - fw) / 2, (h - fh) / 2, fw, fh};
     }
 
     // The whole drawing is on this screen: inside its fitted area and the board's frame, clear of
     // every control, and as wide as the fitted area (not cropped, not shrunk further).
     void ExpectFitted(const DrawingArea& area, float widthShare) {
-        const auto pixels = StrokePixels();
-        ASSERT_GT(pixels.size(), 500u);
-        const Box fitted = Fitted(area);
-        const float frame = render::ArtBook::SLATE_FRAME * static_cast<float>(engine->screenHeight()) / 720.0f;
-        std::vector<Box> controls;
-        for (const auto& name : kControls)
-            if (Object(name)->activeInHierarchy()) controls.push_back(Bounds(name));
-        int outside = 0, onFrame = 0, underControl = 0, minX = 1 << 30, maxX = -1;
-        for (auto [x, y] : pixels) {
-            outside += fitted.Contains(x, y, 1) ? 0 : 1;
-            const float cy = static_cast<float>(y) + 0.5f;
-            onFrame += cy < frame - 1 || cy > static_cast<float>(engine->screenHeight()) - frame + 1 ? 1 : 0;
-            for (const auto& c : controls) underControl += c.Contains(x, y) ? 1 : 0;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-        }
-        EXPECT_EQ(outside, 0);
-        EXPECT_EQ(onFrame, 0);
-        EXPECT_EQ(underControl, 0);
-        EXPECT_GE(static_cast<float>(maxX - minX + 1), widthShare * (fitted.right - fitted.left));
+        const ui::ScreenRect fitted = Fitted(area);
+        const float h = static_cast<float>(engine->screenHeight());
+        const float frame = render::ArtBook::SLATE_FRAME * h / 720.0f;
+        const float top = std::max(fitted.top, frame), bottom = std::min(fitted.top + fitted.height, h - frame);
+        const auto seen = SeeStrokes("Parent", {fitted.left, top, fitted.width, bottom - top}, kControls);
+        ASSERT_GT(seen.pixels, 500);
+        EXPECT_EQ(seen.outside, 0);
+        EXPECT_EQ(seen.underControl, 0);
+        EXPECT_GE(static_cast<float>(seen.width), widthShare * fitted.width);
     }
 };
 
@@ -134,11 +95,11 @@ TEST_F(DrawingAreaTest, ARestoredDrawingIsShownWholeClearOfTheControlsOnEveryScr
 TEST_F(DrawingAreaTest, InputOnAFittedDrawingIsMappedBackIntoItsUnits) {
     Stroke(3);
     Launch(768, 1024);
-    const Box fitted = Fitted({1090, 720});
-    const float y = (fitted.top + fitted.bottom) / 2 + 40;
+    const ui::ScreenRect fitted = Fitted({1090, 720});
+    const float y = fitted.top + fitted.height / 2 + 40, middle = fitted.left + fitted.width / 2;
     Down({fitted.left + 1, y});
-    Move({(fitted.left + fitted.right) / 2, y});
-    Up({fitted.right - 1, y});
+    Move({middle, y});
+    Up({fitted.left + fitted.width - 1, y});
     ASSERT_EQ(Canvas().recordings.size(), 2u);
     const auto& points = Canvas().recordings.back().points;
     const float edge = 1090.0f / 2 / DrawingArea::UNIT;  // its area's half width, in drawing units
@@ -146,9 +107,9 @@ TEST_F(DrawingAreaTest, InputOnAFittedDrawingIsMappedBackIntoItsUnits) {
     EXPECT_NEAR(points.vector().back().x, edge, 0.02f);
 
     // Above the drawing, on the slate it does not cover: nothing starts.
-    Down({(fitted.left + fitted.right) / 2, fitted.top - 20});
+    Down({middle, fitted.top - 20});
     EXPECT_FALSE(Canvas().isMousePressed);
-    Up({(fitted.left + fitted.right) / 2, fitted.top - 20});
+    Up({middle, fitted.top - 20});
     EXPECT_EQ(Canvas().recordings.size(), 2u);
 
     // Undone to nothing, the slate follows the screen again.
@@ -213,6 +174,7 @@ TEST_F(DrawingAreaTest, ADabIsTheSameRoundDotOnTheSlateAndInEveryPicture) {
     Frames(1);
     auto red = [](std::array<uint8_t, 4> p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
     // On the screen, the drawing area starts 95 pixels in.
+    render::Offscreen shots;
     const render::Image screen = shots.Capture(*engine);
     std::vector<std::pair<int, int>> onScreen;
     for (int y = 280; y < 320; ++y)

@@ -9,7 +9,6 @@
 #include "BoardFixture.h"
 #include "board/DrawingExport.h"
 #include "board/GalleryScript.h"
-#include "platform/render/Offscreen.h"
 #include "platform/services/Dialogs.h"
 #include "platform/services/HouseAdsSdk.h"
 #include "platform/services/ImageDecoder.h"
@@ -268,36 +267,19 @@ TEST_F(Gallery, TheViewerShowsADrawingFittedBetweenItsButtonsOnEveryScreen) {
     RunUntil([&] { return !gallery.replaying(); }, 5, "the replay's end");
     EXPECT_EQ(gallery.openArea(), (DrawingArea{1090, 720}));
 
-    render::Offscreen shots;
     for (auto [w, h] : {std::pair{1024, 768}, {768, 1024}, {390, 844}, {2560, 1080}, {1280, 720}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         backend->SetSize(w, h);
         Frames(2);
-        const render::Image with = shots.Capture(*engine);
-        Object("ViewerStrokes")->SetActive(false);
-        const render::Image without = shots.Capture(*engine);
-        Object("ViewerStrokes")->SetActive(true);
         const float ppu = static_cast<float>(h) / 720, viewW = static_cast<float>(w) / ppu;
         const float s = std::min((viewW - 190) / 1090, 1.0f);
-        const float left = static_cast<float>(w) / 2 - 545 * s * ppu, right = static_cast<float>(w) / 2 + 545 * s * ppu;
-        const float top = static_cast<float>(h) / 2 - 360 * s * ppu, bottom = static_cast<float>(h) / 2 + 360 * s * ppu;
-        std::vector<ui::ScreenRect> buttons;
-        for (const char* b : {"CloseButton", "DrawOnButton", "SavePictureButton", "SaveReplayButton", "DeleteButton"})
-            buttons.push_back(*Part<ui::BoxCollider>(Object(b)).ScreenBounds());
-        int shown = 0, outside = 0, underButton = 0, minX = w, maxX = -1;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                if (with.At(x, y) == without.At(x, y)) continue;
-                ++shown;
-                const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
-                outside += cx < left - 1 || cx > right + 1 || cy < top - 1 || cy > bottom + 1 ? 1 : 0;
-                for (const auto& b : buttons) underButton += b.Contains(cx, cy) ? 1 : 0;
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-            }
-        EXPECT_GT(shown, 200);
-        EXPECT_EQ(outside, 0);
-        EXPECT_EQ(underButton, 0);
-        EXPECT_GE(static_cast<float>(maxX - minX + 1), 0.97f * (right - left));
+        const float fw = 1090 * s * ppu, fh = 720 * s * ppu;
+        const ui::ScreenRect fitted{(static_cast<float>(w) - fw) / 2, (static_cast<float>(h) - fh) / 2, fw, fh};
+        const auto seen = SeeStrokes("ViewerStrokes", fitted, {"CloseButton", "DrawOnButton", "SavePictureButton",
+                                                                "SaveReplayButton", "DeleteButton"});
+        EXPECT_GT(seen.pixels, 200);
+        EXPECT_EQ(seen.outside, 0);
+        EXPECT_EQ(seen.underControl, 0);
+        EXPECT_GE(static_cast<float>(seen.width), 0.97f * fw);
     }
 }
