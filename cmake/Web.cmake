@@ -59,7 +59,7 @@ set(SLATE_WEB_LINK
     # SDL2 built outside emscripten's port needs these two from its JS library.
     # (from a file: make and the shell would each take the "$" for themselves)
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/platform/web/library-funcs.json
-    -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_slate_centre_of,_slate_web_request,_slate_web_request_state
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_slate_centre_of,_slate_tappable,_slate_web_request,_slate_web_request_state
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/pre.js"
     # SHELL: keeps CMake from merging the repeated flag.
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"

@@ -74,17 +74,18 @@ class Browser:
                 return msg.get('result', {})
             self.events.append(msg)
 
-    def open_page(self, width, height, scale):
+    def open_page(self, width, height, scale, mobile=False):
         target = self.call('Target.createTarget', {'url': 'about:blank'}, session=None)['targetId']
         self.session = self.call('Target.attachToTarget', {'targetId': target, 'flatten': True},
                                  session=None)['sessionId']
         self.call('Page.enable')
         self.call('Runtime.enable')
-        self.metrics(width, height, scale)
+        self.metrics(width, height, scale, mobile)
 
-    def metrics(self, width, height, scale):
+    def metrics(self, width, height, scale, mobile=False):
+        """The page's size in page pixels; `mobile` is a phone's or tablet's browser (its viewport tag counts)."""
         self.call('Emulation.setDeviceMetricsOverride',
-                  {'width': width, 'height': height, 'deviceScaleFactor': scale, 'mobile': False})
+                  {'width': width, 'height': height, 'deviceScaleFactor': scale, 'mobile': mobile})
 
     def eval(self, expression):
         r = self.call('Runtime.evaluate', {'expression': expression, 'returnByValue': True})
@@ -101,8 +102,13 @@ class Browser:
             time.sleep(poll)
         raise TimeoutError(f'waited {timeout} s for {what} ({expression})')
 
-    def screenshot(self):
-        data = self.call('Page.captureScreenshot', {'format': 'png'})['data']
+    def screenshot(self, clip=None):
+        """The page, or only the part `clip` = (x, y, width, height) of it, in page pixels: a large
+        page's pixels take long to decode here."""
+        params = {'format': 'png'}
+        if clip:
+            params['clip'] = {'x': clip[0], 'y': clip[1], 'width': clip[2], 'height': clip[3], 'scale': 1}
+        data = self.call('Page.captureScreenshot', params)['data']
         return Png(base64.b64decode(data))
 
     def page_errors(self):

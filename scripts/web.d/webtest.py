@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """The web build in headless chromium: it loads, a mouse stroke and a touch stroke show in a
 screenshot, the canvas follows the page's size and pixel ratio, fetch works, Escape asks, and
-the drawing and a preference survive a reload with the same browser profile. Prints the load times and download sizes."""
+the drawing and a preference survive a reload with the same browser profile. Then an upright
+phone and tablet, by touch: a stroke comes back after a reload, and the home screen, the gallery
+and the letters fit the page. Prints the load times and download sizes."""
 import argparse
 import gzip
+import json
 import os
 import sys
 import tempfile
@@ -15,6 +18,8 @@ import cdp  # noqa: E402
 import serve  # noqa: E402
 
 W, H = 1280, 720
+# Upright devices: (name, page width, page height, device pixels per page pixel).
+PORTRAIT = (('phone', 390, 844, 3), ('tablet', 768, 1024, 2))
 READY = ('Module.slate && Module.slate.frames >= 30 && Module.ccall && '
          '/^[0-9.]+ [0-9.]+$/.test(Module.ccall("slate_centre_of", "string", ["string"], ["ExitButton"]))')
 
@@ -123,6 +128,132 @@ def region_difference(a, b, cx, cy, r):
             total += sum(abs(u - v) for u, v in zip(a.pixel(x, y), b.pixel(x, y)))
             n += 1
     return total / n
+
+
+def tappable(b):
+    """The scene and every object that takes a touch, as the page's hook tells them."""
+    text = b.eval('Module.ccall("slate_tappable", "string", [], [])')
+    try:
+        return json.loads(text)
+    except ValueError:
+        raise Failure(f'the page cannot tell what takes a touch: {text}')
+
+
+def misfits(state):
+    """What keeps a screen from fitting the page: a tappable object not wholly inside it, or two
+    of them on one another (the banner counts as one)."""
+    w, h = state['screen']
+    found, rects = [], []
+    for o in state['objects']:
+        path, (x, y, rw, rh) = o['path'], o['rect']
+        # The closed slate menu waits beside the page, only its tab showing.
+        if 'ModeMenu/Bg' in path and not path.endswith('/OpenButton'):
+            continue
+        shown = f'{path} [{x:.0f}, {y:.0f}, {rw:.0f}, {rh:.0f}]'
+        if x < -0.5 or y < -0.5 or x + rw > w + 0.5 or y + rh > h + 0.5:
+            found.append(f'{shown} is not inside the {w}x{h} page')
+        for other, (ox, oy, ow, oh) in rects:
+            if min(x + rw, ox + ow) - max(x, ox) > 0.5 and min(y + rh, oy + oh) - max(y, oy) > 0.5:
+                found.append(f'{shown} lies on {other}')
+        rects.append((shown, (x, y, rw, rh)))
+    return found
+
+
+def touch_tap(b, name):
+    x, y = centre_of(b, name)
+    if not (0 <= x < b.eval('innerWidth') and 0 <= y < b.eval('innerHeight')):
+        raise Failure(f'{name} cannot be tapped: its centre ({x:.0f}, {y:.0f}) is off the page')
+    touch_stroke(b, [(x, y)])
+
+
+def wait_scene(b, name):
+    b.wait_for(f'JSON.parse(Module.ccall("slate_tappable", "string", [], [])).scene == {name!r}', 20,
+               f'the scene {name}')
+    wait_frames(b, 30)  # its first layout and slides
+
+
+def portrait_run(url, device, width, height, ratio):
+    """Strokes by touch on an upright device, a reload, then the home screen, the gallery and the
+    letters. Returns what did not fit (the run goes on past it); raises on anything else."""
+    profile = tempfile.mkdtemp(prefix='tallyhop-web-profile-')
+    misfit = []
+    # The middle of the page: the slate there, clear of its button bands.
+    area = (width * 0.3, height * 0.35, width * 0.4, height * 0.3)
+    stroke = line(area[0] + area[2] * 0.1, area[1] + area[3] * 0.2,
+                  area[0] + area[2] * 0.9, area[1] + area[3] * 0.8)
+    in_area = [(x - area[0], y - area[1]) for x, y in stroke[2:-2]]
+
+    def open_device():
+        b = cdp.Browser(profile)
+        b.open_page(width, height, ratio, mobile=True)
+        b.call('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+        load(b, url)
+        want = (width * ratio, height * ratio)
+        got = (b.eval('canvas.width'), b.eval('canvas.height'))
+        check(got == want, f'{device}: the canvas fills the page at ratio {ratio} ({got[0]}x{got[1]})')
+        wait_frames(b, 10)
+        return b
+
+    def shown(b, before, after):
+        scale = after.width / area[2]
+        return changed_share(before, after, in_area, scale)
+
+    try:
+        b = open_device()
+        try:
+            # Three drawings wiped into the gallery, so that it has cards to lay out.
+            for i in range(3):
+                touch_stroke(b, line(area[0], area[1] + area[3] * (0.2 + 0.3 * i), area[0] + area[2],
+                                     area[1] + area[3] * (0.3 + 0.3 * i)))
+                wait_frames(b, 5)
+                touch_tap(b, 'ReplayButton')
+                time.sleep(1.5)  # the duster's wipe
+                wait_frames(b, 10)
+                # Wipes pace the interstitial advert; in the browser it waits for its close button.
+                if any(o['path'].endswith('/Interstitial_Close') for o in tappable(b)['objects']):
+                    touch_tap(b, 'Interstitial_Close')
+                    wait_frames(b, 10)
+            blank = b.screenshot(area)
+            touch_stroke(b, stroke)
+            wait_frames(b, 10)
+            share = shown(b, blank, b.screenshot(area))
+            check(share >= 0.8, f'{device}: a touch stroke shows ({share:.0%} of its points changed)')
+            wait_saved(b)
+        finally:
+            b.close()
+        b = open_device()
+        try:
+            share = shown(b, blank, b.screenshot(area))
+            check(share >= 0.8, f'{device}: the stroke is back after the reload ({share:.0%} of its points)')
+            for scene, reach in (('GalleryScene', ('OpenButton', 'GalleryButton')), ('ModeScene', ('BackButton',)),
+                                 ('LettersScene', ('OpenLettersButton',))):
+                try:
+                    for name in reach:
+                        touch_tap(b, name)
+                        wait_frames(b, 30)
+                    wait_scene(b, scene)
+                    state = tappable(b)
+                    if scene == 'GalleryScene':
+                        cards = sum('Card' in o['path'] for o in state['objects'])
+                        check(cards >= 3, f'{device}: the gallery shows the three drawings ({cards} cards)')
+                    wrong = misfits(state)
+                    if wrong:
+                        misfit.append(f'{device}: {scene} does not fit: ' + '; '.join(wrong))
+                        print(f'web test: FAIL {misfit[-1]}', flush=True)
+                    else:
+                        check(True, f'{device}: {scene} fits the page ({len(state["objects"])} tappable objects)')
+                except (Failure, TimeoutError) as e:
+                    misfit.append(f'{device}: {scene}: {e}')
+                    print(f'web test: FAIL {misfit[-1]}', flush=True)
+                    break  # the next screen is reached from this one
+            errors = b.page_errors()
+            check(not errors, f'{device}: no page errors ({errors[:3]})')
+        finally:
+            b.close()
+    finally:
+        import shutil
+        shutil.rmtree(profile, ignore_errors=True)
+    return misfit
 
 
 def sizes(folder):
@@ -234,6 +365,10 @@ def run(folder):
             check(not errors, f'no page errors after the reload ({errors[:3]})')
         finally:
             b.close()
+
+        misfit = []
+        for device in PORTRAIT:
+            misfit += portrait_run(url, *device)
     finally:
         server.shutdown()
         import shutil
@@ -247,6 +382,8 @@ def run(folder):
         total += n
         gz += g
     print(f'web test: size in all: {total} bytes, {gz} gzipped')
+    if misfit:
+        raise Failure(f'{len(misfit)} upright screens do not fit: ' + ' | '.join(misfit))
 
 
 def main():

@@ -184,17 +184,6 @@ void GalleryScript::FitViewer() {
     if (!ui || e.screenHeight() <= 0) return;
     const float viewH = 2 * ui->orthographicSize();
     const float viewW = viewH * static_cast<float>(e.screenWidth()) / static_cast<float>(e.screenHeight());
-    if (auto* board = m_Board.get()) {
-        board->width(viewW);
-        board->height(viewH);
-    }
-    for (const auto* button : {&m_CloseButton, &m_DrawOnButton, &m_SavePictureButton, &m_SaveReplayButton,
-                               &m_DeleteButton})
-        if (auto* o = button->get()) {
-            auto at = o->localPosition();
-            at.x = (at.x < 0 ? -1.0f : 1.0f) * (viewW / 2 - kBand / 2);
-            o->localPosition(at);
-        }
     if (auto* camera = m_DrawCamera.get()) area_.ShowFitted(*camera, viewH, {std::max(1.0f, viewW - 2 * kBand), viewH});
 }
 

@@ -14,7 +14,6 @@
 #include "platform/engine/Routine.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextureWidget.h"
-#include "platform/ui/Widget.h"
 
 // The gallery screen: the kept drawings as cards, newest first, a page at a time; a card
 // opens its drawing full size and replays it at the slate's playback pace. From there the
@@ -36,7 +35,6 @@ public:
     engine::ObjectHandle m_Viewer;
     engine::ObjectHandle m_Strokes;  // parent of the open drawing's stroke objects
     engine::Handle<engine::Camera> m_DrawCamera;  // shows them, fitted between the bands
-    engine::Handle<ui::Widget> m_Board;           // the viewer's board, as wide as the view
     engine::ObjectHandle m_CloseButton;
     engine::ObjectHandle m_DrawOnButton;
     engine::ObjectHandle m_SavePictureButton;
@@ -83,7 +81,7 @@ private:
     void AskToSave(Export kind);
     void SaveNow(Export kind);
     void SetDeleteLabel(const std::string& text);
-    // The board across the view, the buttons in its bands, the drawing fitted between them.
+    // The open drawing fitted between the viewer's bands.
     void FitViewer();
 
     int page_ = 0;

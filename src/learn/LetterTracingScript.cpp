@@ -150,10 +150,12 @@ void LetterTracingScript::TraceTo(engine::Vec2 p, bool fresh) {
         last_ = p;
     }
     if (auto* line = trail_.get()) {
+        // The trail lies in the letter's own units, so it moves with the letter.
+        const auto at = line->gameObject()->WorldToLocal().Apply({p.x, p.y, 0});
         const int n = line->positionCount();
-        if (n == 0 || Flat(line->GetPosition(n - 1)) != p) {
+        if (n == 0 || Flat(line->GetPosition(n - 1)) != Flat(at)) {
             line->positionCount(n + 1);
-            line->SetPosition(n, {p.x, p.y, 0});
+            line->SetPosition(n, {at.x, at.y, 0});
         }
     }
     // Every dot in order that the finger passed over since the last frame.
@@ -161,7 +163,7 @@ void LetterTracingScript::TraceTo(engine::Vec2 p, bool fresh) {
     while (next_ < static_cast<int>(dots.size())) {
         auto* dot = dots[static_cast<size_t>(next_)];
         if (DistanceToSegment(Flat(dot->position()), last_, p) >
-            COLLECT_RADIUS)
+            COLLECT_RADIUS * letterScale_)
             break;
         Collect(dot);
     }
@@ -223,6 +225,32 @@ void LetterTracingScript::PlaceMarker() {
     const auto at = dot->position();
     marker->SetActive(true);
     marker->localPosition({at.x, at.y, 0});
+}
+
+void LetterTracingScript::Relayout(const LetterLayout::Area& area, float dotSize) {
+    const auto fit = LetterLayout::FitInto(area);
+    writingArea = area;
+    letterScale_ = fit.scale;
+    const engine::Vec3 at{fit.centre.x, fit.centre.y, 0}, scale{fit.scale, fit.scale, 1};
+    auto place = [&](engine::GameObject* o) {
+        if (!o) return;
+        o->localPosition(at);
+        o->localScale(scale);
+    };
+    place(m_Trail.get());
+    if (auto* handler = m_PlayHandler.get())
+        for (const auto* sets : {&handler->arrAlphPoints, &handler->arrSmallAlphPoints})
+            for (const auto& set : *sets) {
+                auto* o = set.get();
+                place(o);
+                if (!o) continue;
+                const float size = dotSize * std::min(1.0f, fit.scale / FULL_SCALE) / fit.scale;
+                for (auto* dot : o->GetComponentsInChildren<ui::Sprite>()) {
+                    dot->width(size);
+                    dot->height(size);
+                }
+            }
+    PlaceMarker();
 }
 
 void LetterTracingScript::ClearTrail() {

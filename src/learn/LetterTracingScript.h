@@ -17,7 +17,11 @@
 // in the level progress, and carries the caps, dots, previous, next, grid, say and home buttons.
 class LetterTracingScript : public engine::Component {
 public:
-    static constexpr float COLLECT_RADIUS = 46;
+    // UI units per letter unit of a letter as high as a landscape screen leaves it.
+    static constexpr float FULL_SCALE = 530.0f / (LetterLayout::CAP_HEIGHT - LetterLayout::DESCENDER);
+    // In the letter's own units (LetterLayout::LETTER_BOX): a fingertip on a full letter, less
+    // than the dots' spacing at any scale.
+    static constexpr float COLLECT_RADIUS = 46.0f / FULL_SCALE;
     static constexpr float TRAIL_WIDTH = 16;
     static constexpr const char* DOT_SPRITE = "trace_dot";
     static constexpr const char* DOT_DONE_SPRITE = "trace_dot_done";
@@ -48,6 +52,10 @@ public:
     int iIndex = 0;  // the letter shown
 
     void ShowLetter(int index);
+    // Brings the dot sets (built in LetterLayout::LETTER_BOX) and the trail into `area`, dots
+    // `dotSize` units across on a full letter and smaller with a smaller one, so they stay
+    // apart; the writing area becomes `area`.
+    void Relayout(const LetterLayout::Area& area, float dotSize);
     int LetterCount() const { return static_cast<int>(arrLetterIds.size()); }
     // The highest star level lit now (0 to 3).
     int StarsLit() const;
@@ -86,6 +94,7 @@ private:
     void Report(const std::exception& e);
     static void PlayClip(const std::string& clip, bool governed);
 
+    float letterScale_ = 1;  // UI units per letter unit
     int next_ = 0;            // index among the shown letter's dots of the next to collect
     int best_ = 0;            // most stars lit in this round
     bool tracing_ = false;    // the finger went down in the writing area and is still down

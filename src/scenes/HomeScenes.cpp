@@ -10,11 +10,14 @@
 #include "platform/engine/SceneRegistry.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ScreenAnchor.h"
+#include "platform/ui/FlowLayout.h"
+#include "platform/ui/LayoutItem.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Texture.h"
 #include "platform/ui/TextureWidget.h"
 #include "platform/ui/Toggle.h"
+#include "shell/AdsController.h"
 #include "shell/GameInitializer.h"
 #include "shell/LoadingSceneScript.h"
 #include "shell/Loop_BG_Sound_Manager.h"
@@ -26,14 +29,18 @@ namespace scenes {
 namespace {
 using engine::GameObject;
 
-void UiCamera(engine::Engine& e, engine::Color background) {
+// The UI camera, kept at the view of the screen it is on; the screen's layout on it.
+ui::ScreenLayout* UiCamera(engine::Engine& e, engine::Color background) {
     auto* o = e.Create("UICamera");
     o->layer(ShellScenes::UI_LAYER);
     auto* cam = o->AddComponent<engine::Camera>();
-    cam->orthographicSize(360);
     cam->cullingMask(1u << ShellScenes::UI_LAYER);
     cam->clearsScreen(true);
     cam->backgroundColor(background);
+    auto* layout = o->AddComponent<ui::ScreenLayout>();
+    layout->camera = cam;
+    layout->reserveTop = AdsController::BANNER_STRIP;
+    return layout;
 }
 
 GameObject* UiObject(engine::Engine& e, const std::string& name, GameObject* parent = nullptr) {
@@ -42,13 +49,13 @@ GameObject* UiObject(engine::Engine& e, const std::string& name, GameObject* par
     return o;
 }
 
-ui::Label* Title(engine::Engine& e, const std::string& text, float y, int fontSize) {
+ui::Label* Title(engine::Engine& e, const std::string& text, float y, int fontSize, float width = 800) {
     auto* o = UiObject(e, "Title");
     o->localPosition({0, y, 0});
     auto* l = o->AddComponent<ui::Label>();
     l->text(text);
     l->fontSize(fontSize);
-    l->width(800);
+    l->width(width);
     l->height(static_cast<float>(fontSize) + 8);
     l->depth(2);
     return l;
@@ -57,7 +64,10 @@ ui::Label* Title(engine::Engine& e, const std::string& text, float y, int fontSi
 // A card of the home row: a white card with a picture (a painted sprite) and, where given, a
 // big mark drawn on it. The card itself takes the tap.
 constexpr float kCardSize = 300;
-constexpr float kCardGap = 60;
+constexpr float kCardGap = 48;
+constexpr float kMargin = 16;
+constexpr float kSoundSize = 190;  // the sound button's collider
+constexpr float kTitleWidth = 520, kTitleHeight = 64;
 
 GameObject* HomeCard(engine::Engine& e, GameObject* row, const std::string& name, const std::string& picture,
                      const std::string& mark = "") {
@@ -68,6 +78,7 @@ GameObject* HomeCard(engine::Engine& e, GameObject* row, const std::string& name
     back->height(kCardSize);
     back->depth(10);
     card->AddComponent<ui::BoxCollider>()->size({kCardSize, kCardSize});
+    card->AddComponent<ui::LayoutItem>()->size = {kCardSize, kCardSize};
     auto* image = UiObject(e, name + "Picture", card);
     auto* s = image->AddComponent<ui::Sprite>();
     s->spriteName(picture);
@@ -86,12 +97,16 @@ GameObject* HomeCard(engine::Engine& e, GameObject* row, const std::string& name
     return card;
 }
 
-// Spaces the cards of the row evenly around its centre, in the order they were added.
-void LayOutHomeCards(GameObject* row) {
-    const auto& cards = row->children();
-    const float n = static_cast<float>(cards.size());
-    for (size_t i = 0; i < cards.size(); ++i)
-        cards[i]->localPosition({(static_cast<float>(i) - (n - 1) / 2) * (kCardSize + kCardGap), 0, 0});
+// The home screen for a frame: the sound button in the top left corner, the title beside it
+// where the row has room for both, else under it, and the cards below, wrapped as they fit.
+void LayOutHome(const ui::ScreenLayout::Frame& frame, GameObject* sound, GameObject* title, ui::FlowLayout* cards) {
+    const ui::Rect room = frame.content.Inset(kMargin);
+    sound->localPosition({room.left + kSoundSize / 2, room.top - kSoundSize / 2, 0});
+    const bool beside = room.width() - 2 * (kSoundSize + kCardGap) >= kTitleWidth;
+    const float titleY = beside ? room.top - kSoundSize / 2 : room.top - kSoundSize - kCardGap / 2 - kTitleHeight / 2;
+    title->localPosition({room.centre().x, titleY, 0});
+    const float below = beside ? kSoundSize + kCardGap / 2 : kSoundSize + kCardGap + kTitleHeight;
+    cards->Arrange(room.BelowTop(below + kCardGap / 2));
 }
 
 // Every scene makes sure the application-lifetime objects exist.
@@ -104,12 +119,13 @@ void Initializer(engine::Engine& e) {
 
 void HomeScenes::BuildModeScene(engine::Engine& e) {
     Initializer(e);
-    UiCamera(e, {0.16f, 0.38f, 0.30f, 1});
-    Title(e, "Tallyhop Slate", 250, 56);
+    auto* screen = UiCamera(e, {0.16f, 0.38f, 0.30f, 1});
+    auto* title = Title(e, "Tallyhop Slate", 250, 56, kTitleWidth)->gameObject();
 
-    // ---- The home cards: big pictures in a row, one call each, spaced evenly at the end.
+    // ---- The home cards: big pictures, one call each, laid out by their container.
     auto* cards = UiObject(e, "HomeCards");
-    cards->localPosition({0, -30, 0});
+    auto* flow = cards->AddComponent<ui::FlowLayout>();
+    flow->gap = kCardGap;
     auto* slateCard = HomeCard(e, cards, "OpenSlateButton", "Card_Slate");
     auto* lettersCard = HomeCard(e, cards, "OpenLettersButton", "Card_Letters_Page", "Aa");
     // The gallery: a card of its own kind, showing the newest drawing.
@@ -121,6 +137,7 @@ void HomeScenes::BuildModeScene(engine::Engine& e) {
     frame->color({0.99f, 0.96f, 0.86f, 1});
     frame->depth(10);
     card->AddComponent<ui::BoxCollider>()->size({kCardSize, kCardSize});
+    card->AddComponent<ui::LayoutItem>()->size = {kCardSize, kCardSize};
     auto* pictureObject = UiObject(e, "Picture", card);
     pictureObject->localPosition({0, 22, 0});
     auto* picture = pictureObject->AddComponent<ui::TextureWidget>();
@@ -140,22 +157,17 @@ void HomeScenes::BuildModeScene(engine::Engine& e) {
     auto* gallery = card->AddComponent<GalleryCardScript>();
     gallery->tex_Picture = picture;
     gallery->m_GalleryScene = ShellScenes::GALLERY_SCENE;
-    LayOutHomeCards(cards);
     // ---- End of the home cards.
 
-    // Top left, where the slate has its sound button too, also after a resize; the toggle
-    // starts off and the screen sets it from the stored preference.
+    // Top left, where the slate has its sound button too; the toggle starts off and the
+    // screen sets it from the stored preference.
     auto* sound = UiObject(e, "SoundButton");
-    auto* anchor = sound->AddComponent<ui::ScreenAnchor>();
-    anchor->side = {-1, 1};
-    anchor->offset = {105, -105};
-    anchor->Place();
     auto* soundSprite = sound->AddComponent<ui::Sprite>();
     soundSprite->spriteName("Sound_Off_Button");
     soundSprite->width(150);
     soundSprite->height(150);
     soundSprite->depth(10);
-    sound->AddComponent<ui::BoxCollider>()->size({190, 190});
+    sound->AddComponent<ui::BoxCollider>()->size({kSoundSize, kSoundSize});
     auto* soundToggle = sound->AddComponent<ui::Toggle>();
     soundToggle->depth(10);
     engine::Handle<ui::Sprite> soundHandle(soundSprite);
@@ -163,6 +175,14 @@ void HomeScenes::BuildModeScene(engine::Engine& e) {
         if (auto* sprite = soundHandle.get()) sprite->spriteName(on ? "Sound_On_Button" : "Sound_Off_Button");
     });
 
+    engine::ObjectHandle soundObject(sound), titleObject(title);
+    engine::Handle<ui::FlowLayout> cardsLayout(flow);
+    screen->onLayout = [soundObject, titleObject, cardsLayout](const ui::ScreenLayout::Frame& view) {
+        auto *s = soundObject.get(), *t = titleObject.get();
+        auto* c = cardsLayout.get();
+        if (s && t && c) LayOutHome(view, s, t, c);
+    };
+    screen->Apply();
 
     auto* script = UiObject(e, "ModeScreen")->AddComponent<ModeSceneScript>();
     script->m_OpenSlateButton = slateCard;

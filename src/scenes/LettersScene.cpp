@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalogue/WriteAlphabetManager.h"
 #include "db/Database_Sample.h"
@@ -14,10 +16,17 @@
 #include "platform/engine/LineRenderer.h"
 #include "platform/engine/SceneRegistry.h"
 #include "platform/ui/BoxCollider.h"
+#include "platform/ui/ColumnLayout.h"
+#include "platform/ui/FlowLayout.h"
+#include "platform/ui/LayoutItem.h"
+#include "platform/ui/RowLayout.h"
+#include "platform/ui/ScreenCover.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/TextureWidget.h"
+#include "shell/AdsController.h"
 #include "shell/GameInitializer.h"
 #include "shell/GameManager.h"
 
@@ -35,6 +44,10 @@ constexpr int kDepthMarker = 4;
 constexpr int kDepthStar = 5;
 constexpr int kDepthButton = 10;
 constexpr int kDepthGrid = 40;
+constexpr float kMargin = 10, kGap = 12;
+constexpr float kGridGap = 10;
+// Cells give way to fit all 26 on a small upright tablet before any leaves the screen.
+constexpr float kLeastCell = 80;
 const engine::Color kInk{0.1f, 0.12f, 0.25f, 1};  // on the light tiles
 
 ui::Sprite* AddSprite(GameObject* o, const std::string& sprite, Vec2 size, int depth) {
@@ -66,13 +79,14 @@ GameObject* Button(engine::Engine& e, GameObject* parent, const std::string& nam
     o->localPosition(at);
     AddSprite(o, sprite, {size, size}, depth);
     o->AddComponent<ui::BoxCollider>()->size({size, size});
+    o->AddComponent<ui::LayoutItem>()->size = {size, size};
     return o;
 }
 
 engine::Handle<ui::Sprite> Star(engine::Engine& e, GameObject* parent, const std::string& name, const char* sprite,
                                 float x) {
     auto* o = e.Create(name, parent);
-    o->localPosition({x, 250, 0});
+    o->localPosition({x, 0, 0});
     auto* s = AddSprite(o, sprite, {96, 92}, kDepthStar);
     o->SetActive(false);
     return s;
@@ -105,44 +119,104 @@ GameObject* LetterDots(engine::Engine& e, GameObject* parent, const std::string&
     return set;
 }
 
-void LetterGrid(engine::Engine& e, GameObject* parent, float width, LetterTracingScript& script) {
+// The grid's parts, laid out again for every screen: its shade over the whole view, the close
+// button in a corner and the cells wrapped in the rest, the close button's strip taken from
+// the side or the top, whichever leaves the cells larger.
+struct GridParts {
+    engine::ObjectHandle close;
+    engine::Handle<ui::FlowLayout> cells;
+};
+
+GridParts LetterGrid(engine::Engine& e, GameObject* parent, LetterTracingScript& script) {
     auto* grid = e.Create("LetterGrid", parent);
-    auto* shade = AddSprite(e.Create("GridShade", grid), "White_Fill", {width, kUiHeight}, kDepthGrid);
+    auto* shadeObject = e.Create("GridShade", grid);
+    auto* shade = AddSprite(shadeObject, "White_Fill", {kUiHeight, kUiHeight}, kDepthGrid);
     shade->color({0.05f, 0.1f, 0.08f, 1});
     shade->alpha(1.0f);
-    shade->gameObject()->AddComponent<ui::BoxCollider>()->size({width, kUiHeight});  // holds taps off the board
-    // Four or five rows, whichever gives the bigger cells between the close button and the edges.
-    const int count = script.LetterCount();
-    int columns = 1;
-    float cell = 0;
-    for (const int rows : {4, 5}) {
-        const int c = (count + rows - 1) / rows;
-        const float size = std::min({LettersScene::GRID_CELL, 660.0f / static_cast<float>(rows),
-                                     (width - 200) / static_cast<float>(c)});
-        if (size > cell) cell = size, columns = c;
-    }
-    const int rows = (count + columns - 1) / columns;
-    const float k = cell / LettersScene::GRID_CELL;
-    for (int i = 0; i < count; ++i) {
-        const int row = i / columns, column = i % columns;
-        const int inRow = std::min(columns, count - row * columns);
-        // Left of centre, clear of the close button.
-        const float x = (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2) * cell - 60;
-        const float y = (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * cell - 20;
+    shadeObject->AddComponent<ui::BoxCollider>();  // holds taps off the board
+    shadeObject->AddComponent<ui::ScreenCover>()->Fit();
+    auto* cells = e.Create("Cells", grid);
+    auto* flow = cells->AddComponent<ui::FlowLayout>();
+    flow->gap = kGridGap;
+    const float cell = LettersScene::GRID_CELL - kGridGap;
+    for (int i = 0; i < script.LetterCount(); ++i) {
         const std::string& id = script.arrLetterIds[static_cast<size_t>(i)];
-        auto* cellObject = Button(e, grid, "Cell_" + id, "Letter_Button_BG_" + std::to_string(i % 6 + 1), {x, y, 0},
-                                  cell - 10, kDepthGrid + 1);
+        auto* cellObject = Button(e, cells, "Cell_" + id, "Letter_Button_BG_" + std::to_string(i % 6 + 1), {0, 0, 0},
+                                  cell, kDepthGrid + 1);
+        if (auto* item = cellObject->GetComponent<ui::LayoutItem>()) item->minimum = kLeastCell;
         script.arrGridCells.emplace_back(cellObject);
-        script.arrGridLetters.emplace_back(AddLabel(e, cellObject, "CellLetter_" + id, id, static_cast<int>(64 * k),
-                                                    {120 * k, 76 * k}, kInk, kDepthGrid + 2, {0, 18 * k, 0}));
-        script.arrGridStars.emplace_back(AddLabel(e, cellObject, "CellStars_" + id, LetterTracingScript::StarText(0),
-                                                  static_cast<int>(30 * k), {130 * k, 36 * k}, kInk, kDepthGrid + 2,
-                                                  {0, -42 * k, 0}));
+        script.arrGridLetters.emplace_back(AddLabel(e, cellObject, "CellLetter_" + id, id, 64, {120, 76}, kInk,
+                                                    kDepthGrid + 2, {0, 18, 0}));
+        script.arrGridStars.emplace_back(AddLabel(e, cellObject, "CellStars_" + id, LetterTracingScript::StarText(0), 30,
+                                                  {130, 36}, kInk, kDepthGrid + 2, {0, -42, 0}));
     }
     script.m_GridCloseButton =
-        Button(e, grid, "GridCloseButton", "Close_Button", {width / 2 - 85, kUiHeight / 2 - 85, 0},
-               LettersScene::SMALL_BUTTON, kDepthGrid + 1);
+        Button(e, grid, "GridCloseButton", "Close_Button", {0, 0, 0}, LettersScene::SMALL_BUTTON, kDepthGrid + 1);
     script.m_GridPanel = grid;
+    return {script.m_GridCloseButton, flow};
+}
+
+void LayOutGrid(const ui::ScreenLayout::Frame& frame, const GridParts& parts) {
+    auto* close = parts.close.get();
+    auto* cells = parts.cells.get();
+    if (!close || !cells) return;
+    const ui::Rect room = frame.content.Inset(kMargin);
+    const float strip = LettersScene::SMALL_BUTTON + kGap;
+    close->localPosition({room.right - LettersScene::SMALL_BUTTON / 2, room.top - LettersScene::SMALL_BUTTON / 2, 0});
+    const ui::Rect beside = room.LeftOfRight(strip), below = room.BelowTop(strip);
+    cells->Arrange(cells->ScaleIn(beside) >= cells->ScaleIn(below) ? beside : below);
+}
+
+// The tracing screen's parts that move with the screen.
+struct ScreenParts {
+    engine::Handle<LetterTracingScript> script;
+    engine::Handle<ui::TextureWidget> board;
+    engine::ObjectHandle stars, starSlots;
+    // Its two groups of buttons, in order, and the containers they go in.
+    std::vector<engine::ObjectHandle> first, second;
+    engine::Handle<ui::ColumnLayout> left, right;
+    engine::Handle<ui::RowLayout> top, bottom;
+};
+
+engine::Vec2 RowSize(const std::vector<engine::ObjectHandle>& group) {
+    engine::Vec2 size{kGap * static_cast<float>(group.size() - 1), 0};
+    for (const auto& o : group)
+        if (auto* object = o.get())
+            if (auto* item = object->GetComponent<ui::LayoutItem>())
+                size = {size.x + item->size.x, std::max(size.y, item->size.y)};
+    return size;
+}
+
+float Least(const std::vector<engine::ObjectHandle>& group) {
+    float least = 0;
+    for (const auto& o : group)
+        if (auto* object = o.get())
+            if (auto* item = object->GetComponent<ui::LayoutItem>()) least = std::max(least, item->MinScale());
+    return least;
+}
+
+void LayOutScreen(const ui::ScreenLayout::Frame& frame, const ScreenParts& p) {
+    auto* script = p.script.get();
+    auto* board = p.board.get();
+    auto *stars = p.stars.get(), *slots = p.starSlots.get();
+    ui::Layout *first = p.left.get(), *second = p.right.get();
+    auto *top = p.top.get(), *bottom = p.bottom.get();
+    if (!script || !board || !stars || !slots || !first || !second || !top || !bottom) return;
+    board->width(frame.view.width);
+    board->height(frame.view.height);
+    const auto plan = LetterLayout::ForScreen(frame.content.Inset(kMargin), frame.safe.Inset(kMargin), frame.banner,
+                                              RowSize(p.first), RowSize(p.second),
+                                              std::max(Least(p.first), Least(p.second)));
+    if (plan.rows) first = top, second = bottom;
+    for (auto [group, layout] : {std::pair{&p.first, first}, std::pair{&p.second, second}})
+        for (const auto& button : *group)
+            if (auto* o = button.get()) o->SetParent(layout->gameObject());
+    first->Arrange(plan.first);
+    second->Arrange(plan.second);
+    const auto middle = plan.stars.centre();
+    stars->localPosition({middle.x, middle.y, 0});
+    slots->localPosition({middle.x, middle.y, 0});
+    script->Relayout(plan.writing, kDotSize);
 }
 }  // namespace
 
@@ -154,8 +228,6 @@ void LettersScene::RegisterSprites() {
 }
 
 void LettersScene::Build(engine::Engine& e) {
-    const float width = static_cast<float>(e.screenWidth()) * kUiHeight / static_cast<float>(std::max(1, e.screenHeight()));
-
     auto* initializer = e.Create("GameInitializer")->AddComponent<GameInitializer>();
     initializer->m_GameManager = GameManager::OBJECT_NAME;
     initializer->m_AdsManager = GameInitializer::ADS_MANAGER_NAME;
@@ -165,13 +237,14 @@ void LettersScene::Build(engine::Engine& e) {
     auto* root = e.Create("UIRoot");
     root->layer(UI_LAYER);
     auto* camera = e.Create("UICamera", root)->AddComponent<engine::Camera>();
-    camera->orthographicSize(kUiHeight / 2);
     camera->cullingMask(1u << UI_LAYER);
     camera->clearsScreen(true);
     camera->backgroundColor({0.12f, 0.2f, 0.16f, 1});
+    auto* screen = camera->gameObject()->AddComponent<ui::ScreenLayout>();
+    screen->camera = camera;
+    screen->reserveTop = AdsController::BANNER_STRIP;
+    screen->reserveWidth = AdsController::BANNER_STRIP_WIDTH;
     auto* board = e.Create("BackGround", root)->AddComponent<ui::TextureWidget>();
-    board->width(width);
-    board->height(kUiHeight);
     board->depth(kDepthBackground);
     board->mainTexture(std::make_shared<ui::Texture>(ui::Texture{"Slate", 0, 0, {}, 1}));
 
@@ -183,13 +256,13 @@ void LettersScene::Build(engine::Engine& e) {
     controller->Handler = handler;
     auto* script = e.Create("LettersScreen", root)->AddComponent<LetterTracingScript>();
     script->m_PlayHandler = handler;
-    script->writingArea = LetterLayout::ForScreen(width);
 
     auto* stars = e.Create("Stars", view);
     // Where the stars will light: dim shapes that are no part of the handler.
+    auto* starSlots = e.Create("StarSlots", root);
     for (const float x : {-120.0f, 0.0f, 120.0f}) {
-        auto* slot = e.Create("StarSlot", root);
-        slot->localPosition({x, 250, 0});
+        auto* slot = e.Create("StarSlot", starSlots);
+        slot->localPosition({x, 0, 0});
         AddSprite(slot, "star_on", {96, 92}, kDepthStar - 1)->alpha(0.3f);
     }
     handler->m_Start_1_On = Star(e, stars, "Start_1_On", "star_on", -120);
@@ -205,9 +278,9 @@ void LettersScene::Build(engine::Engine& e) {
         for (const auto& letter : *letters) {
             const std::string id = letter->Id().value_or("?");
             const std::string small = LetterTracingScript::SmallLetter(id);
-            handler->arrAlphPoints.emplace_back(LetterDots(e, capitals, "Alph_" + id, letter->Strokes(), script->writingArea));
+            handler->arrAlphPoints.emplace_back(LetterDots(e, capitals, "Alph_" + id, letter->Strokes(), LetterLayout::LETTER_BOX));
             handler->arrSmallAlphPoints.emplace_back(
-                LetterDots(e, smalls, "Alph_" + small, letter->SmallStrokes(), script->writingArea));
+                LetterDots(e, smalls, "Alph_" + small, letter->SmallStrokes(), LetterLayout::LETTER_BOX));
             script->arrLetterIds.push_back(id);
         }
 
@@ -217,34 +290,59 @@ void LettersScene::Build(engine::Engine& e) {
     AddSprite(marker, "Start_Ring", {kDotSize * 1.9f, kDotSize * 1.9f}, kDepthMarker)->color({1.0f, 0.85f, 0.2f, 1});
     script->m_StartMarker = marker;
 
-    // Side columns, top to bottom: home, the letter, previous, caps on the left; grid, the word,
-    // next, dots on the right. The letter and its word say themselves when tapped.
-    const float left = -width / 2 + LetterLayout::SIDE_COLUMN / 2, right = width / 2 - LetterLayout::SIDE_COLUMN / 2;
-    script->m_HomeButton = Button(e, root, "HomeButton", "Home_Button", {left, 265, 0}, SMALL_BUTTON);
-    auto* say = Button(e, root, "LetterButton", "Letter_Button_BG_2", {left, 105, 0}, SAY_BUTTON);
+    // Two groups of buttons, beside the letter (home, the letter, previous, caps on the left;
+    // grid, the word, next, dots on the right) or above and below it. The letter and its word
+    // say themselves when tapped.
+    script->m_HomeButton = Button(e, root, "HomeButton", "Home_Button", {0, 0, 0}, SMALL_BUTTON);
+    auto* say = Button(e, root, "LetterButton", "Letter_Button_BG_2", {0, 0, 0}, SAY_BUTTON);
     script->lbl_Letter = AddLabel(e, say, "LetterLabel", "", 90, {130, 110}, kInk, kDepthButton + 1);
     script->m_LetterButton = say;
-    script->m_PreviousButton = Button(e, root, "PreviousButton", "Previous_Button", {left, -75, 0}, BUTTON);
-    auto* caps = Button(e, root, "CapsButton", "Letter_Button_BG_5", {left, -255, 0}, SMALL_BUTTON);
+    script->m_PreviousButton = Button(e, root, "PreviousButton", "Previous_Button", {0, 0, 0}, BUTTON);
+    auto* caps = Button(e, root, "CapsButton", "Letter_Button_BG_5", {0, 0, 0}, SMALL_BUTTON);
     script->lbl_Caps = AddLabel(e, caps, "CapsLabel", "abc", 56, {140, 70}, kInk, kDepthButton + 1);
     script->m_CapsButton = caps;
 
-    auto* gridButton = Button(e, root, "GridButton", "Letter_Button_BG_3", {right, 265, 0}, SMALL_BUTTON);
+    auto* gridButton = Button(e, root, "GridButton", "Letter_Button_BG_3", {0, 0, 0}, SMALL_BUTTON);
     AddLabel(e, gridButton, "GridLabel", "\u2605", 72, {110, 90}, kInk, kDepthButton + 1);
     script->m_GridButton = gridButton;
     auto* word = e.Create("WordButton", root);
-    word->localPosition({right, 105, 0});
     AddSprite(word, "Letter_Button_BG_6", {WORD_BUTTON, SAY_BUTTON}, kDepthButton);
     word->AddComponent<ui::BoxCollider>()->size({WORD_BUTTON, SAY_BUTTON});
+    word->AddComponent<ui::LayoutItem>()->size = {WORD_BUTTON, SAY_BUTTON};
     script->lbl_Word = AddLabel(e, word, "WordLabel", "", 36, {WORD_BUTTON - 16, 50}, kInk, kDepthButton + 1);
     script->m_WordButton = word;
-    script->m_NextButton = Button(e, root, "NextButton", "Next_Button", {right, -75, 0}, BUTTON);
-    auto* dots = Button(e, root, "DotsButton", "Letter_Button_BG_4", {right, -255, 0}, SMALL_BUTTON);
+    script->m_NextButton = Button(e, root, "NextButton", "Next_Button", {0, 0, 0}, BUTTON);
+    auto* dots = Button(e, root, "DotsButton", "Letter_Button_BG_4", {0, 0, 0}, SMALL_BUTTON);
     AddLabel(e, dots, "DotsLabel", "\u2022 \u2022 \u2022", 44, {140, 60}, kInk, kDepthButton + 1);
     script->m_DotsButton = dots;
 
-    LetterGrid(e, root, width, *script);
+    ScreenParts parts;
+    parts.script = script;
+    parts.board = board;
+    parts.stars = stars;
+    parts.starSlots = starSlots;
+    parts.left = e.Create("LeftColumn", root)->AddComponent<ui::ColumnLayout>();
+    parts.right = e.Create("RightColumn", root)->AddComponent<ui::ColumnLayout>();
+    parts.top = e.Create("TopRow", root)->AddComponent<ui::RowLayout>();
+    parts.bottom = e.Create("BottomRow", root)->AddComponent<ui::RowLayout>();
+    for (ui::Layout* layout : {static_cast<ui::Layout*>(parts.left.get()), static_cast<ui::Layout*>(parts.right.get()),
+                               static_cast<ui::Layout*>(parts.top.get()), static_cast<ui::Layout*>(parts.bottom.get())})
+        layout->gap = kGap;
 
+    const auto grid = LetterGrid(e, root, *script);
+    // In rows the word sits beside the letter, and previous and next at the ends.
+    screen->onLayout = [parts, grid, say = engine::ObjectHandle(say), word = engine::ObjectHandle(word),
+                        home = script->m_HomeButton, gridButton = script->m_GridButton,
+                        previous = script->m_PreviousButton, next = script->m_NextButton,
+                        caps = engine::ObjectHandle(caps),
+                        dots = engine::ObjectHandle(dots)](const ui::ScreenLayout::Frame& frame) mutable {
+        const bool wide = frame.view.width > frame.view.height;
+        parts.first = wide ? std::vector{home, say, previous, caps} : std::vector{home, say, word, gridButton};
+        parts.second = wide ? std::vector{gridButton, word, next, dots} : std::vector{previous, caps, dots, next};
+        LayOutScreen(frame, parts);
+        LayOutGrid(frame, grid);
+    };
+    screen->Apply();
 }
 
 void RegisterLettersScene() {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Errors.h"
 #include "platform/ui/BoxCollider.h"
+#include "shell/AdsController.h"
 
 namespace scenes {
 namespace {
@@ -16,18 +16,24 @@ void Cover(ui::Widget& widget, float width, float height) {
 }
 }  // namespace
 
-SlateLayout::View SlateLayout::ViewFor(int screenWidth, int screenHeight) {
-    if (screenWidth <= 0 || screenHeight <= 0)
-        throw engine::ArgumentError("cannot lay out a screen of " + std::to_string(screenWidth) + "x" +
-                                    std::to_string(screenHeight));
-    const float aspect = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
-    if (HEIGHT * aspect >= MIN_WIDTH) return {HEIGHT * aspect, HEIGHT};
-    return {MIN_WIDTH, MIN_WIDTH / aspect};
-}
-
 void SlateLayout::Update() {
     auto& e = engine::Engine::Get();
     if (e.screenWidth() != screenWidth_ || e.screenHeight() != screenHeight_) Apply();
+    PlaceTab();
+}
+
+void SlateLayout::PlaceTab() {
+    auto* tab = menuTab.get();
+    auto* m = menu.get();
+    if (!tab || !m) return;
+    const auto at = tab->localPosition();
+    // Where the open tab's right edge lands: the panel slides in by OPEN_X, the tab sits at its left.
+    const float openRight = view_.width / 2 + GameModeScript::OPEN_X + at.x + TAB_WIDTH / 2;
+    const float bannerLeft = -AdsController::BANNER_STRIP_WIDTH / 2;
+    const float bannerLow = view_.height / 2 - AdsController::BANNER_STRIP;
+    const bool under = m->isOpen && openRight > bannerLeft;
+    const float y = under ? bannerLow - SLOT / 2 : HEIGHT / 2 - SLOT / 2;
+    if (at.y != y) tab->localPosition({at.x, y, at.z});
 }
 
 void SlateLayout::Apply() {
@@ -62,6 +68,7 @@ void SlateLayout::Apply() {
     if (auto* m = menuPanel.get()) Cover(*m, m->width(), h);
     if (auto* p = preview.get())
         p->localPosition({-w / 2 + BAND + PREVIEW / 2 + 10, h / 2 - PREVIEW / 2 - 10, 0});
+    PlaceTab();
 }
 
 }  // namespace scenes

@@ -212,7 +212,7 @@ GameModeScript* BuildMenu(engine::Engine& e, GameObject* parent, float width) {
     bg->AddComponent<ui::BoxCollider>()->size({kMenuWidth, kUiHeight});
 
     const float tabY = kUiHeight / 2 - kRightSlot / 2;
-    auto* tab = Button(e, bg, "OpenButton", "Menu_Tab", {kTabOffset, tabY, 0}, {76, 60}, kDepthMenu + 2);
+    auto* tab = Button(e, bg, "OpenButton", "Menu_Tab", {kTabOffset, tabY, 0}, {SlateLayout::TAB_WIDTH, 60}, kDepthMenu + 2);
     // Each entry shows a small picture of its page at the left, the word beside it.
     auto entry = [&](const char* name, const char* sprite, const char* text, float y) {
         auto* o = Button(e, bg, name, sprite, {0, y, 0}, {240, 96}, kDepthMenu + 1);
@@ -553,6 +553,8 @@ void JoinAndApplyLayout(SlateParts& s) {
     layout->menuAnchor = s.menu->gameObject();
     layout->menuPanel = menuPanel->GetComponent<ui::Sprite>();
     layout->preview = s.preview;
+    layout->menu = s.menu;
+    layout->menuTab = s.menu->m_OpenButton;
     layout->Apply();
 }
 }  // namespace

@@ -10,6 +10,9 @@
 // the whole run, and one interstitial kept loading so the duster's advert step can show it.
 class AdsController : public engine::Component {
 public:
+    // UI units every screen keeps clear along its top for the banner, and how wide it is there.
+    static constexpr float BANNER_STRIP = static_cast<float>(services::AdsSdk::BANNER.height) + 10;
+    static constexpr float BANNER_STRIP_WIDTH = static_cast<float>(services::AdsSdk::BANNER.width) + 20;
     static const std::string App_ID;  // the SDK reads it from the build, not from here
     static const std::string BannerAdUnitId;
     static const std::string InterstitialAdUnitId;

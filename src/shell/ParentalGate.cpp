@@ -7,6 +7,8 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/Input.h"
 #include "platform/ui/BoxCollider.h"
+#include "platform/ui/GridLayout.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/ModalPanel.h"
 #include "platform/ui/TapListener.h"
 #include "shell/BuildSettings.h"
@@ -18,6 +20,7 @@ using ui::ModalPanel;
 // Above the adverts and the app's dialog.
 constexpr int kDepth = 3000;
 constexpr float kBoxWidth = 720, kBoxHeight = 500;
+constexpr float kNarrowWidth = 560, kNarrowHeight = 820;
 constexpr float kKey = 112;  // number buttons toward 2 cm on a 10-inch tablet
 bool linksNeedGate = BuildSettings::PARENTAL_GATE;
 
@@ -71,30 +74,55 @@ ParentalGate* ParentalGate::Ask(int layer, std::function<void()> onPassed) {
         auto* box = panel.box();
         gate = panel.root()->AddComponent<ParentalGate>();
         gate->onPassed_ = std::move(onPassed);
-        ModalPanel::AddText(panel.Part(box, "Title", {0, 195, 0}), "For grown-ups: type the answer", 30,
-                            kBoxWidth - 180, kDepth + 2);
-        gate->questionLabel_ = panel.Part(box, "Question", {-90, 115, 0});
+        auto* title = panel.Part(box, "Title", {0, 0, 0});
+        ModalPanel::AddText(title, "For grown-ups: type the answer", 30, kBoxWidth - 180, kDepth + 2);
+        gate->questionLabel_ = panel.Part(box, "Question", {0, 0, 0});
         ModalPanel::AddText(gate->questionLabel_.get(), "", 60, 300, kDepth + 2);
-        gate->typedLabel_ = panel.Part(box, "Typed", {170, 115, 0});
+        gate->typedLabel_ = panel.Part(box, "Typed", {0, 0, 0});
         ModalPanel::AddSprite(gate->typedLabel_.get(), "white", 150, 90, kDepth + 2)->color({1, 1, 1, 1});
         ModalPanel::AddText(panel.Part(gate->typedLabel_.get(), "Digits", {0, 0, 0}), "", 60, 140, kDepth + 3);
 
-        for (int d = 0; d <= 9; ++d) {
-            // 1 to 5 on the top row, 6 to 9 and 0 below, as on a phone's number row.
-            const int slot = d == 0 ? 9 : d - 1;
-            const float x = (static_cast<float>(slot % 5) - 2) * (kKey + 14);
-            const float y = slot < 5 ? -15 : -29 - kKey;
-            auto* key = panel.Part(box, "GateDigit" + std::to_string(d), {x, y, 0});
+        auto* keys = panel.Part(box, "Keys", {0, 0, 0});
+        auto* grid = keys->AddComponent<ui::GridLayout>();
+        grid->gap = 14;
+        for (int d : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) {
+            auto* key = panel.Part(keys, "GateDigit" + std::to_string(d), {0, 0, 0});
             key->AddComponent<ui::BoxCollider>()->size({kKey, kKey});
+            key->AddComponent<ui::LayoutItem>()->size = {kKey, kKey};
             ModalPanel::AddSprite(key, "Quit_Panel", kKey, kKey, kDepth + 2)->color(ModalPanel::KEY);
             ModalPanel::AddText(panel.Part(key, "Label", {0, 0, 0}), std::to_string(d), 56, kKey - 16, kDepth + 3);
             ui::OnTap(key, gate, [d](ParentalGate& g, GameObject*) { g.Press(d); });
-            gate->digits_.emplace_back(key);
         }
-        auto* close = panel.Part(box, "GateClose", {kBoxWidth / 2 - 58, kBoxHeight / 2 - 58, 0});
+        for (int d = 0; d <= 9; ++d) gate->digits_.emplace_back(keys->Child("GateDigit" + std::to_string(d)));
+        auto* close = panel.Part(box, "GateClose", {0, 0, 0});
         close->AddComponent<ui::BoxCollider>()->size({100, 100});
         ModalPanel::AddSprite(close, "Close_Button", 84, 84, kDepth + 3);
         ui::OnTap(close, gate, [](ParentalGate& g, GameObject*) { g.Cancel(); });
+
+        // 1 to 5 over 6 to 0 as on a phone's number row where the box fits across, else a
+        // phone's keypad (0 alone below) in a taller box.
+        auto* layout = panel.root()->AddComponent<ui::ScreenLayout>();
+        engine::Handle<engine::GameObject> boxHandle(box), titleHandle(title), closeHandle(close);
+        engine::Handle<ui::GridLayout> gridHandle(grid);
+        engine::Handle<engine::GameObject> question = gate->questionLabel_, typed = gate->typedLabel_;
+        layout->onLayout = [=](const ui::ScreenLayout::Frame& frame) {
+            auto *b = boxHandle.get(), *t = titleHandle.get(), *c = closeHandle.get(), *q = question.get(),
+                 *typedBox = typed.get();
+            auto* g = gridHandle.get();
+            if (!b || !t || !c || !q || !typedBox || !g) return;
+            const bool wide = frame.view.width >= kBoxWidth + 24;
+            const engine::Vec2 size = wide ? engine::Vec2{kBoxWidth, kBoxHeight} : engine::Vec2{kNarrowWidth, kNarrowHeight};
+            const float top = size.y / 2;
+            c->localPosition({size.x / 2 - 58, top - 58, 0});
+            t->localPosition({0, wide ? top - 55 : top - 130, 0});
+            const float row = wide ? top - 135 : top - 225;
+            q->localPosition({-90, row, 0});
+            typedBox->localPosition({170, row, 0});
+            g->columns = wide ? 5 : 3;
+            g->Arrange({-size.x / 2 + 20, -top + 20, size.x / 2 - 20, row - 70});
+            ModalPanel::ResizeBox(b, size);
+        };
+        layout->Apply();
         gate->NewQuestion();
     }
     e.input().OpenModal(gate->gameObject());

@@ -271,8 +271,9 @@ TEST_F(Gallery, TheViewerShowsADrawingFittedBetweenItsButtonsOnEveryScreen) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         backend->SetSize(w, h);
         Frames(2);
-        const float ppu = static_cast<float>(h) / 720, viewW = static_cast<float>(w) / ppu;
-        const float s = std::min((viewW - 190) / 1090, 1.0f);
+        const float viewH = 2 * Part<engine::Camera>(Object("UICamera")).orthographicSize();
+        const float ppu = static_cast<float>(h) / viewH, viewW = static_cast<float>(w) / ppu;
+        const float s = std::min((viewW - 190) / 1090, viewH / 720);
         const float fw = 1090 * s * ppu, fh = 720 * s * ppu;
         const ui::ScreenRect fitted{(static_cast<float>(w) - fw) / 2, (static_cast<float>(h) - fh) / 2, fw, fh};
         const auto seen = SeeStrokes("ViewerStrokes", fitted, {"CloseButton", "DrawOnButton", "SavePictureButton",

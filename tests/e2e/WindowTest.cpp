@@ -88,6 +88,7 @@ public:
     Child& operator=(const Child&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     // The exit status once it has ended within `limit`, else none.
     std::optional<int> Wait(std::chrono::milliseconds limit) {
         const auto end = Clock::now() + limit;
@@ -172,6 +173,25 @@ struct Screen {
         return s;
     }
 
+    // The rectangle (x, y, w, h) of it, clipped to the screen, as a picture of its own.
+    Screen Part(int x, int y, int w, int h) const {
+        Screen p = *this;
+        x = std::clamp(x, 0, width);
+        y = std::clamp(y, 0, height);
+        p.width = std::min(w, width - x);
+        p.height = std::min(h, height - y);
+        p.bytesPerLine = p.width * 4;
+        p.pixels = 0;
+        p.data.clear();
+        for (int row = 0; row < p.height; ++row) {
+            const size_t at = pixels + static_cast<size_t>(y + row) * static_cast<size_t>(bytesPerLine) +
+                              static_cast<size_t>(x) * 4;
+            const auto first = data.begin() + static_cast<std::ptrdiff_t>(at);
+            p.data.insert(p.data.end(), first, first + p.bytesPerLine);
+        }
+        return p;
+    }
+
     std::array<int, 3> At(int x, int y) const {
         const uint8_t* p = &data[pixels + static_cast<size_t>(y) * static_cast<size_t>(bytesPerLine) +
                                  static_cast<size_t>(x) * 4];
@@ -188,6 +208,23 @@ struct Screen {
         return {channel(redMask), channel(greenMask), channel(blueMask)};
     }
 };
+
+// Pixels of `a` with a channel more than 48 away from `b`'s, as a share of all (1 when the
+// sizes differ).
+double ShareDiffering(const Screen& a, const Screen& b) {
+    if (a.width != b.width || a.height != b.height || a.width == 0) return 1;
+    size_t n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const auto p = a.At(x, y), q = b.At(x, y);
+            for (size_t k = 0; k < 3; ++k)
+                if (std::abs(p[k] - q[k]) > 48) {
+                    ++n;
+                    break;
+                }
+        }
+    return static_cast<double>(n) / (static_cast<double>(a.width) * a.height);
+}
 
 bool Yellow(std::array<int, 3> c) { return c[0] > 200 && c[1] > 200 && c[2] < 90; }
 bool SlateGreen(std::array<int, 3> c) { return c[1] > c[0] + 25 && c[1] > c[2] + 15 && c[1] < 160; }
@@ -228,7 +265,11 @@ struct Session {
         close(numberPipe[0]);
         if (number.find('\n') == std::string::npos) return "Xvfb did not start";
         display = ":" + FirstLine(number);
+        return Launch(std::move(flags));
+    }
 
+    // The program (again) on the same server and data folder, once the last one has ended.
+    std::string Launch(std::vector<std::string> flags = {}) {
         std::vector<std::string> args = {SLATE_PROGRAM, "--data-dir", (dir / "data").string(), "--dump", dump.string()};
         args.insert(args.end(), flags.begin(), flags.end());
         app.emplace(args, display);
@@ -238,6 +279,12 @@ struct Session {
         window = FirstLine(*found);
         std::this_thread::sleep_for(300ms);  // the first frames
         return "";
+    }
+
+    // Asks the program to end as the desktop does (SDL turns SIGTERM into a quit) and waits.
+    std::optional<int> Stop() {
+        kill(app->pid(), SIGTERM);
+        return app->Wait(10s);
     }
 
     // One xdotool run: its commands follow each other at once, within a frame of the program.
@@ -256,6 +303,32 @@ struct Session {
             if ((picture && shows(*picture)) || Clock::now() >= end) return picture;
             std::this_thread::sleep_for(50ms);
         }
+    }
+    // The window's part of a picture that has held still for a moment (the frames after a
+    // resize or a start drawn), within `limit`; else none.
+    std::optional<Screen> Settled(std::chrono::milliseconds limit = 10s) {
+        const auto end = Clock::now() + limit;
+        std::optional<Screen> last;
+        while (Clock::now() < end) {
+            std::this_thread::sleep_for(250ms);
+            auto now = WindowPicture();
+            if (now && last && now->data == last->data) return now;
+            last = std::move(now);
+        }
+        return std::nullopt;
+    }
+    // The window's rectangle of the screen, as xdotool gives its place and size.
+    std::optional<Screen> WindowPicture() {
+        const auto g = Xdo({"getwindowgeometry", window});
+        const auto screen = Picture();
+        int x = 0, y = 0, w = 0, h = 0;
+        if (!g || !screen) return std::nullopt;
+        const auto at = g->find("Position: "), size = g->find("Geometry: ");
+        if (at == std::string::npos || size == std::string::npos ||
+            std::sscanf(g->c_str() + at, "Position: %d,%d", &x, &y) != 2 ||
+            std::sscanf(g->c_str() + size, "Geometry: %dx%d", &w, &h) != 2)
+            return std::nullopt;
+        return screen->Part(x, y, w, h);
     }
     // The window's geometry as xdotool reports it, once it holds `text` (within `limit`).
     std::string GeometryWith(const std::string& text, std::chrono::milliseconds limit = 5s) {
@@ -456,4 +529,89 @@ TEST(Window, FullScreenCoversTheDisplayWhateverItsSize) {
     for (auto [x, y] : slate)
         EXPECT_TRUE(SlateGreen(picture->At(x, y))) << x << "," << y << ": " << Text(picture->At(x, y));
     EXPECT_FALSE(SlateGreen(picture->At(1020, 764))) << Text(picture->At(1020, 764));
+}
+
+// A live resize and a turn to portrait, with a stroke going on through one: afterwards the
+// window shows what a fresh start at that size shows of the same drawing (same data folder).
+TEST(Window, AfterResizingTheDrawingLooksAsAFreshStartAtThatSizeShowsIt) {
+    std::string why;
+    if (SkipWithoutTools(why)) GTEST_SKIP() << why;
+    Session session;
+    ASSERT_EQ(session.Start("1280x720x24"), "");
+    auto xdo = [&](std::vector<std::string> args) { return session.Xdo(std::move(args)).has_value(); };
+    auto move = [&](int x, int y) {
+        return xdo({"mousemove", "--window", session.window, std::to_string(x), std::to_string(y)});
+    };
+    // A stroke through `points`, a frame or two per point.
+    auto stroke = [&](std::vector<std::pair<int, int>> points) {
+        if (!move(points[0].first, points[0].second) || !xdo({"mousedown", "1"})) return false;
+        for (size_t i = 1; i < points.size(); ++i) {
+            std::this_thread::sleep_for(40ms);
+            if (!move(points[i].first, points[i].second)) return false;
+        }
+        std::this_thread::sleep_for(40ms);
+        return xdo({"mouseup", "1"});
+    };
+    auto resize = [&](int w, int h) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        return xdo({"windowsize", session.window, std::to_string(w), std::to_string(h)}) &&
+               session.GeometryWith("Geometry: " + size).find(size) != std::string::npos;
+    };
+    ASSERT_TRUE(stroke({{250, 200}, {500, 220}, {750, 180}, {1000, 210}}));
+    ASSERT_TRUE(stroke({{300, 600}, {450, 400}, {640, 560}, {820, 380}, {980, 620}}));
+    ASSERT_TRUE(stroke({{200, 450}, {1050, 470}}));
+    ASSERT_TRUE(stroke({{180, 100}, {330, 650}, {480, 100}, {630, 650}, {780, 100}, {930, 650}, {1080, 100}}));
+    ASSERT_TRUE(stroke({{150, 300}, {1100, 320}, {1100, 520}, {150, 540}}));
+
+    // The pointer goes down at 1280x720 and moves on at 800x600 before it lifts.
+    ASSERT_TRUE(move(400, 300));
+    ASSERT_TRUE(xdo({"mousedown", "1"}));
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(move(450, 330));
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(resize(800, 600));
+    std::this_thread::sleep_for(300ms);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{500, 360}, {550, 300}, {600, 380}}) {
+        ASSERT_TRUE(move(x, y));
+        std::this_thread::sleep_for(60ms);
+    }
+    ASSERT_TRUE(xdo({"mouseup", "1"}));
+    const auto small = session.Settled();
+    ASSERT_TRUE(small) << "the window did not hold still at 800x600";
+
+    ASSERT_TRUE(resize(600, 700));
+    const auto portrait = session.Settled();
+    ASSERT_TRUE(portrait) << "the window did not hold still at 600x700";
+    ASSERT_TRUE(resize(1280, 720));
+    const auto landscape = session.Settled();
+    ASSERT_TRUE(landscape) << "the window did not hold still at 1280x720";
+    ASSERT_EQ(session.Stop(), 0);
+
+    std::ifstream in(session.dump);
+    ASSERT_TRUE(in) << "no dump written";
+    const auto state = nlohmann::json::parse(in);
+    const auto& recorded = state["canvas"]["recorded"];
+    ASSERT_EQ(recorded.size(), 6u) << "five strokes and the one drawn through the resize";
+    EXPECT_GE(recorded[5]["points"].size(), 5u) << "two points before the resize, the rest after it";
+
+    const struct {
+        const char* size;
+        std::vector<std::string> flags;
+        const Screen& resized;
+    } sizes[] = {{"800x600", {"--size", "800x600"}, *small},
+                 {"600x700", {"--size", "600x700"}, *portrait},
+                 {"1280x720", {}, *landscape}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(s.size);
+        ASSERT_EQ(session.Launch(s.flags), "");
+        const auto fresh = session.Settled();
+        ASSERT_TRUE(fresh) << "the fresh start did not hold still";
+        const double differing = ShareDiffering(s.resized, *fresh);
+        EXPECT_LT(differing, 0.005) << differing * 100 << "% of the pixels differ";
+        int yellow = 0;
+        for (int y = 0; y < fresh->height; ++y)
+            for (int x = 0; x < fresh->width; ++x) yellow += Yellow(fresh->At(x, y)) ? 1 : 0;
+        EXPECT_GT(yellow, 2000) << "the drawing is on the fresh start's slate";
+        ASSERT_EQ(session.Stop(), 0);
+    }
 }

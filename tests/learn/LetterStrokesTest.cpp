@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "learn/LetterLayout.h"
 #include "learn/LearnFixture.h"
+#include "platform/engine/Errors.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace {
 
@@ -63,25 +66,49 @@ TEST_F(LetterStrokes, EveryLetterHasItsDotsInWritingOrder) {
         }
 }
 
-// On a 4:3 tablet, a 16:9 and a long 19.5:9 phone, every dot of every letter lies inside the
-// writing area by a dot's radius, and capitals share one height.
+namespace {
+bool Apart(const ui::Rect& a, const LetterLayout::Area& b) {
+    return a.right <= b.left || b.right <= a.left || a.top <= b.bottom || b.top <= a.bottom;
+}
+}  // namespace
+
+// On tablets and phones either way up, the letter's area lies on the screen, clear of the
+// button groups and the stars; every dot of every letter lies inside it, the capitals at one
+// height; an upright screen gets rows of buttons and a letter larger than columns would leave.
 TEST_F(LetterStrokes, EveryDotLiesInsideTheWritingAreaOfTheScreen) {
     const auto letters = WriteAlphabetManager::AllItems();
     ASSERT_TRUE(letters);
-    for (const float uiWidth : {960.0f, 1280.0f, 1560.0f}) {
-        const auto area = LetterLayout::ForScreen(uiWidth);
-        ASSERT_GT(area.right - area.left, 300) << uiWidth;
+    const engine::Vec2 topRow{712, 150}, bottomRow{716, 190};  // the scene's two groups in a row
+    for (const auto& [w, h] : {std::pair{1024, 768}, {1280, 800}, {1280, 720}, {2560, 1080}, {768, 1024},
+                              {600, 960}, {1080, 2340}, {390, 844}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const auto frame = ui::ScreenLayout::FrameFor(w, h, {}, 60, 340);
+        const auto plan = LetterLayout::ForScreen(frame.content, frame.safe, frame.banner, topRow, bottomRow, 0.79f);
+        EXPECT_EQ(plan.rows, h > w);
+        const auto& area = plan.writing;
+        EXPECT_GE(area.left, frame.screen.left);
+        EXPECT_LE(area.right, frame.screen.right);
+        EXPECT_GE(area.bottom, frame.screen.bottom);
+        EXPECT_LE(area.top, frame.content.top);
+        for (const auto* strip : {&plan.first, &plan.second, &plan.stars}) EXPECT_TRUE(Apart(*strip, area));
+        const auto fit = LetterLayout::FitInto(area);
+        EXPECT_GT(fit.scale, 2.0f) << "a letter a child can trace";
         float capTop = 0;
         for (const auto& letter : *letters)
             for (const auto& set : kSets) {
-                SCOPED_TRACE(Name(*letter, set) + " at width " + std::to_string(uiWidth));
-                const auto placed = LetterLayout::Place(((*letter).*set.strokes)(), area);
+                SCOPED_TRACE(Name(*letter, set));
+                const auto placed = LetterLayout::Place(((*letter).*set.strokes)(), LetterLayout::LETTER_BOX);
                 for (const auto& stroke : placed)
-                    for (const auto& p : stroke) EXPECT_TRUE(area.Contains(p, -1)) << p.x << ", " << p.y;
-                if (set.strokes == &WriteAlphabet::Strokes && letter->Id() == "E") capTop = placed[0][0].y;
+                    for (const auto& d : stroke) {
+                        const engine::Vec2 p{fit.centre.x + d.x * fit.scale, fit.centre.y + d.y * fit.scale};
+                        EXPECT_TRUE(area.Contains(p, -1)) << p.x << ", " << p.y;
+                    }
+                if (set.strokes == &WriteAlphabet::Strokes && letter->Id() == "E")
+                    capTop = fit.centre.y + placed[0][0].y * fit.scale;
             }
-        EXPECT_NEAR(capTop, area.top, 0.5f) << "E's top dot sits on the top line at width " << uiWidth;
+        EXPECT_NEAR(capTop, fit.centre.y + LetterLayout::LETTER_BOX.top * fit.scale, 0.5f) << "E's top on the top line";
     }
+    EXPECT_THROW(LetterLayout::FitInto({10, -10, 0, 100}), engine::ArgumentError);
 }
 
 TEST_F(LetterStrokes, MalformedStrokeDataNamesTheLetterAndTheDot) {

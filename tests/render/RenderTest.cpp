@@ -40,6 +40,7 @@ constexpr float kStrokeWidth = 0.042f;  // the widest crayon: 15 px at 720 px hi
 struct Slate {
     std::unique_ptr<engine::Engine> engine;
     engine::LineRenderer* stroke = nullptr;
+    engine::Camera* drawCamera = nullptr;
     ui::Sprite* background = nullptr;
     ui::Sprite* button = nullptr;
     render::Offscreen offscreen;
@@ -47,7 +48,7 @@ struct Slate {
     Slate() {
         engine = std::make_unique<engine::Engine>(std::make_unique<headless::HeadlessBackend>(1280, 720));
         engine::Engine::BuildScope scope(*engine);
-        auto* drawCam = engine->Create("MyCamera")->AddComponent<engine::Camera>();
+        auto* drawCam = drawCamera = engine->Create("MyCamera")->AddComponent<engine::Camera>();
         drawCam->orthographicSize(1);
         drawCam->cullingMask(1u << 0);
         drawCam->clearsScreen(true);
@@ -380,6 +381,32 @@ TEST(StrokeCache, LinesAreFilledWholeOnlyForARedraw) {
     EXPECT_EQ(r.stats().linesFilled, 3);
     render::Offscreen fresh;
     EXPECT_EQ(DifferingPixels(redrawn, fresh.Capture(*s.engine)), 0);
+}
+
+// What a resize does to strokes already on the slate (the layout moves and scales the drawing
+// camera) and a moved stroke object: each line is placed anew, and the layer, drawn only where
+// it changed on an output that keeps its pixels, must not keep the old places.
+TEST(StrokeCache, StrokesPlacedAnewLeaveNothingWhereTheyWere) {
+    const struct {
+        const char* what;
+        void (*change)(Slate&);
+    } cases[] = {
+        {"camera moved", [](Slate& s) { s.drawCamera->gameObject()->localPosition({0, 0.5f, 0}); }},
+        {"camera scaled", [](Slate& s) { s.drawCamera->orthographicSize(1.6f); }},
+        {"stroke moved", [](Slate& s) { s.stroke->gameObject()->localPosition({0, -0.5f, 0}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Slate s;
+        s.AddStroke(s.stroke->gameObject()->parent(), {{-1, -0.5f, 0}, {0, -0.3f, 0}, {1, -0.5f, 0}}, {0, 0, 1, 1});
+        s.Capture();
+        ASSERT_TRUE(Near(s.offscreen.last(), 1100, 360, kRed));
+        c.change(s);
+        const auto moved = s.Capture();
+        EXPECT_TRUE(Near(moved, 1100, 360, kBackground)) << "the red stroke's old place";
+        render::Offscreen fresh;
+        EXPECT_EQ(DifferingPixels(moved, fresh.Capture(*s.engine)), 0);
+    }
 }
 
 TEST(Offscreen, SavesAPngThatReadsBackTheSame) {

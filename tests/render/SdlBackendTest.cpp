@@ -13,6 +13,8 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputEvent.h"
+#include "platform/engine/LineRenderer.h"
+#include "platform/render/Offscreen.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/ui/Sprite.h"
@@ -66,6 +68,23 @@ std::vector<Seen> Pointers(const std::vector<InputEvent>& events) {
             out.push_back({e.type, e.pointer, e.x, e.y});
     return out;
 }
+
+// A finger drawing while the window is resized: every frame the stroke grows by a point, and
+// the resize lands inside a frame, after the backend has read the window's size (as a window
+// manager's may), so that frame is drawn at a size it was not laid out for.
+struct DrawWhileResizing : engine::Component {
+    SDL_Window* window = nullptr;
+    engine::LineRenderer* stroke = nullptr;
+    int width = 0, height = 0;
+    void Update() override {
+        if (!stroke) return;
+        const int n = stroke->positionCount();
+        stroke->positionCount(n + 1);
+        stroke->SetPosition(n, {-1.0f + 0.02f * static_cast<float>(n), -0.5f + 0.01f * static_cast<float>(n % 7), 0});
+        if (width > 0) SDL_SetWindowSize(window, width, height);
+        width = 0;
+    }
+};
 
 }  // namespace
 
@@ -283,4 +302,82 @@ TEST(SdlBackend, AGpuDeviceIsADrmFolderOrAnNvidiaNode) {
     std::filesystem::remove_all(dev / "dri");
     std::ofstream(dev / "nvidia0").put('\n');
     EXPECT_TRUE(sdl::SdlBackend::HasGpuDevice(dev));
+}
+
+// The window keeps its stroke layers from frame to frame and draws only what changed; after
+// each resize the strokes must look exactly as a fresh start at that size draws them.
+TEST(SdlBackend, AfterEachResizeTheStrokesAreThoseOfAFreshStartAtThatSize) {
+    auto owned = Open();
+    ASSERT_TRUE(owned);
+    auto* b = owned.get();
+    ASSERT_TRUE(b->software()) << "the dummy driver draws in software, which keeps the window's pixels";
+    engine::Engine engine(std::move(owned));
+    DrawWhileResizing* resize = nullptr;
+    {
+        engine::Engine::BuildScope scope(engine);
+        auto* cam = engine.Create("MyCamera")->AddComponent<engine::Camera>();
+        cam->orthographicSize(1);
+        cam->clearsScreen(true);
+        cam->backgroundColor({0.1f, 0.3f, 0.2f, 1});
+        resize = engine.Create("Finger")->AddComponent<DrawWhileResizing>();
+        resize->window = b->window();
+        const std::vector<std::vector<engine::Vec3>> strokes = {
+            {{-1.5f, 0.6f, 0}, {1.5f, 0.6f, 0}},
+            {{-1.2f, -0.8f, 0}, {0, 0.2f, 0}, {1.2f, -0.8f, 0}},
+            {{-0.4f, -0.2f, 0}},  // a dab
+            {},                   // the one being drawn
+        };
+        for (const auto& points : strokes) {
+            auto* line = engine.Create("Line")->AddComponent<engine::LineRenderer>();
+            line->sortingLayerName("foreground");
+            line->startWidth(0.042f);
+            line->endWidth(0.042f);
+            line->startColor({1, 1, 0, 1});
+            line->endColor({1, 1, 0, 1});
+            line->positionCount(static_cast<int>(points.size()));
+            for (size_t i = 0; i < points.size(); ++i) line->SetPosition(static_cast<int>(i), points[i]);
+            resize->stroke = line;
+        }
+    }
+    for (int i = 0; i < 3; ++i) engine.RunFrame();
+
+    // The window's pixels against a fresh renderer's picture of the same scene.
+    auto matchesAFreshStart = [&] {
+        const int w = b->ScreenWidth(), h = b->ScreenHeight();
+        std::vector<uint8_t> window(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        ASSERT_EQ(SDL_RenderReadPixels(b->sdlRenderer(), nullptr, SDL_PIXELFORMAT_RGBA32, window.data(), w * 4), 0)
+            << SDL_GetError();
+        render::Offscreen fresh;
+        const auto& want = fresh.Capture(engine);
+        ASSERT_EQ(want.rgba.size(), window.size());
+        int differing = 0, yellow = 0;
+        for (size_t i = 0; i < window.size(); i += 4) {
+            bool differs = false;
+            for (size_t k = 0; k < 3; ++k) differs = differs || std::abs(window[i + k] - want.rgba[i + k]) > 48;
+            differing += differs ? 1 : 0;
+            yellow += window[i] > 200 && window[i + 2] < 90 ? 1 : 0;
+        }
+        EXPECT_GT(yellow, 1000) << "the strokes are on the window";
+        EXPECT_EQ(differing, 0);
+    };
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{800, 600}, {600, 700}, {1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        resize->width = w;
+        resize->height = h;
+        for (int i = 0; i < 3; ++i) engine.RunFrame();
+        ASSERT_EQ(b->ScreenWidth(), w);
+        ASSERT_EQ(b->ScreenHeight(), h);
+        matchesAFreshStart();
+        EXPECT_GE(resize->stroke->positionCount(), 3) << "the stroke being drawn went on growing";
+    }
+    // Undo after the resizes: the layer goes back to the copy taken at this size when the last
+    // stroke began, then (no copy for the dab's start) is filled anew.
+    for (const char* undone : {"the stroke drawn through the resizes", "the dab"}) {
+        SCOPED_TRACE(undone);
+        auto* last = engine.sceneRoot()->children().back().get();
+        resize->stroke = nullptr;
+        engine.Destroy(last);
+        for (int i = 0; i < 2; ++i) engine.RunFrame();
+        matchesAFreshStart();
+    }
 }

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "platform/ui/UiView.h"
 #include "shell/AdsController.h"
 #include "shell/GameManager.h"
 #include "util/Util.h"
@@ -84,11 +85,12 @@ TEST_F(Startup, HomeScreenSoundButtonKeepsItsCornerAfterAResize) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         backend->SetSize(w, h);
         Frames(1);
-        const float ppu = static_cast<float>(h) / 720;
+        const float ppu = static_cast<float>(h) / ui::UiView::For(w, h).height;
         const auto r = ColliderRect("SoundButton");
         ASSERT_TRUE(r);
-        EXPECT_NEAR(r->left, 10 * ppu, 0.5f);
-        EXPECT_NEAR(r->top, 10 * ppu, 0.5f);
+        // In the corner under the banner advert's strip (50 units and a gap), a margin in.
+        EXPECT_NEAR(r->left, 16 * ppu, 0.5f);
+        EXPECT_NEAR(r->top, (60 + 16) * ppu, 0.5f);
         EXPECT_NEAR(r->width, 190 * ppu, 0.5f);
     }
     const bool sound = Settings::get().isGameSoundActive();

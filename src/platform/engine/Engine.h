@@ -61,6 +61,10 @@ public:
     long long frameCount() const { return frame_; }
     int screenWidth() const { return backend_->ScreenWidth(); }
     int screenHeight() const { return backend_->ScreenHeight(); }
+    // Pixels at the screen's edges that the platform keeps for itself (a notch, a browser's
+    // bar): controls stay clear of them. Zero until the platform says otherwise.
+    Insets safeAreaInsets() const { return safeAreaInsets_; }
+    void safeAreaInsets(Insets value) { safeAreaInsets_ = value; }
 
     // Routines.
     void StartRoutine(Component* owner, Routine routine);
@@ -132,6 +136,7 @@ private:
     };
 
     std::unique_ptr<Backend> backend_;
+    Insets safeAreaInsets_;
     Engine* previous_ = nullptr;
     Input input_;
     std::shared_ptr<GameObject> sceneRoot_;

@@ -588,12 +588,16 @@ void SceneRenderer::SettleRun(size_t runIndex, const std::vector<LineCache*>& li
     if (uploads_.size() <= runIndex) uploads_.resize(runIndex + 1);
     const StrokeLayer::Rect changed = std::exchange(uploads_[runIndex], StrokeLayer::Rect{});
     const int w = r.layer.width(), h = r.layer.height();
-    // The tiles each line may touch, kept up to date as lines change and grow.
-    Damage grown(w, h);
+    // The tiles each line may touch, kept up to date as lines change and grow, and made again
+    // for every line when the layer changed size (it was filled again, where each line is
+    // now). A line placed anew (a resize moves and scales the strokes) leaves its old tiles.
+    Damage grown(w, h), left(w, h);
     for (const auto* l : lines) {
-        if (l->change == LineCache::Change::None) continue;  // a line without tiles counts as unknown
         auto& tiles = lineTiles_[l->serial];
-        if (tiles.width() != w || tiles.height() != h || l->change == LineCache::Change::Rebuilt) {
+        const bool sized = tiles.width() == w && tiles.height() == h;
+        if (sized && l->change == LineCache::Change::None) continue;
+        if (!sized || l->change == LineCache::Change::Rebuilt) {
+            if (sized) left.Add(tiles);
             tiles = Damage(w, h);
             AddTiles(*l, 0, tiles);
         } else if (l->change == LineCache::Change::Grown) {
@@ -626,6 +630,7 @@ void SceneRenderer::SettleRun(size_t runIndex, const std::vector<LineCache*>& li
                 d.Add(it->second);
         }
         d.Add(grown);
+        d.Add(left);
     } else if (known && !changed.empty()) {
         d.Add(changed.x0, changed.y0, changed.x1, changed.y1);
     }

@@ -82,7 +82,8 @@ namespace render {
 // A frame is recorded as a draw list first. On an output that keeps its pixels between frames
 // (`KeepsPixels`) it is then drawn only inside the damage: the bounds, old and new, of every
 // command that differs from the last frame's, and the tiles of the stroke layers that changed
-// (the strokes filled, grown or taken away); when nothing differs nothing is drawn. A scaled
+// (the strokes filled, grown or taken away, and for a stroke placed anew, as every one is after
+// a resize, its old tiles as well as its new); when nothing differs nothing is drawn. A scaled
 // picture that meets the damage is drawn whole, as clipping would sample it differently. The
 // first frame, a resize, `Forget` and `RedrawAll` draw everything. What an opaque copy or fill
 // covers is not drawn under it, and under a full-screen overlay that only fades, the picture

@@ -198,6 +198,9 @@ int SdlBackend::FingerPointer(SDL_FingerID finger, bool down) {
 std::vector<engine::InputEvent> SdlBackend::PollEvents() {
     using Type = engine::InputEvent::Type;
     std::vector<engine::InputEvent> out;
+    // A new window size arrives with the events: read it once they are in, else the frame a
+    // resize lands in is laid out for the old size and drawn at the new one.
+    SDL_PumpEvents();
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     UpdateSize();
@@ -276,6 +279,7 @@ std::vector<engine::InputEvent> SdlBackend::PollEvents() {
             default: break;
         }
     }
+    UpdateSize();  // a resize of our own (the minimum size) may have landed meanwhile
     StartReadyLoops();
     ShowPendingAlert();
     return out;

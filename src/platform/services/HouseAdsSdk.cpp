@@ -14,6 +14,7 @@
 #include "platform/engine/Errors.h"
 #include "platform/services/HouseBannerView.h"
 #include "platform/services/HouseInterstitialAd.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace services {
 namespace {
@@ -121,11 +122,14 @@ engine::GameObject* HouseAdsSdk::Host() {
     auto* host = e.Create(HOST_NAME);
     host->layer(LAYER);
     e.DontDestroyOnLoad(host);
-    // The adverts' own UI camera: 720 units high, drawing nothing but the advert layer.
+    // The adverts' own UI camera, drawing nothing but the advert layer, shows what every
+    // scene's does: a banner is as many units high in the scene as on its own layer.
     auto* cam = host->AddComponent<engine::Camera>();
-    cam->orthographicSize(360);
     cam->cullingMask(1u << LAYER);
     cam->depth(100);
+    auto* view = host->AddComponent<ui::ScreenLayout>();
+    view->camera = cam;
+    view->Apply();
     return host;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/services/HouseAdsSdk.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenAnchor.h"
 #include "platform/ui/Sprite.h"
 
 namespace services {
@@ -12,8 +13,12 @@ HouseBannerView::HouseBannerView(std::string adUnitId, AdsSdk::AdSize size, AdsS
     : adUnitId_(std::move(adUnitId)) {
     auto& e = engine::Engine::Get();
     auto* o = e.Create(OBJECT_NAME, HouseAdsSdk::Host());
-    const float edge = 360.0f - static_cast<float>(size.height) / 2.0f;
-    o->localPosition({0, position == AdsSdk::AdPosition::Top ? edge : -edge, 0});
+    // On the edge of the screen, however high the view of a turned screen is.
+    const bool top = position == AdsSdk::AdPosition::Top;
+    auto* edge = o->AddComponent<ui::ScreenAnchor>();
+    edge->side = {0, top ? 1.0f : -1.0f};
+    edge->offset = {0, (top ? -1.0f : 1.0f) * static_cast<float>(size.height) / 2.0f};
+    edge->Place();
     auto* s = o->AddComponent<ui::Sprite>();
     s->width(static_cast<float>(size.width));
     s->height(static_cast<float>(size.height));

@@ -33,6 +33,17 @@ void ModalPanel::Build(const std::string& name, int depth, float shadeAlpha) {
     AddSprite(box_, "Quit_Panel", boxSize_.x, boxSize_.y, depth + 1);
 }
 
+void ModalPanel::ResizeBox(engine::GameObject* box, engine::Vec2 size) {
+    if (auto* sprite = box->GetComponent<Sprite>()) {
+        sprite->width(size.x);
+        sprite->height(size.y);
+    }
+    if (auto* fit = box->GetComponent<FitOnScreen>()) {
+        fit->size = size;
+        fit->Fit();
+    }
+}
+
 engine::GameObject* ModalPanel::Part(engine::GameObject* parent, const std::string& name, engine::Vec3 at) const {
     auto* o = engine::Engine::Get().Create(name, parent);
     o->layer(layer_);

@@ -30,6 +30,8 @@ public:
     engine::GameObject* box() const { return box_; }
     engine::Vec2 boxSize() const { return boxSize_; }
 
+    // Gives a built box another size (a panel that lays itself out anew for a turned screen).
+    static void ResizeBox(engine::GameObject* box, engine::Vec2 size);
     // A child of `parent` on the panel's layer.
     engine::GameObject* Part(engine::GameObject* parent, const std::string& name, engine::Vec3 at) const;
     static Sprite* AddSprite(engine::GameObject* o, const std::string& sprite, float width, float height, int depth);

@@ -1,6 +1,7 @@
 // What the page's test driver asks the running program: where an object is on screen, so a
-// test taps it by name, as the headless scripts do, whatever the layout; and web requests
-// through the program's own fetch backend.
+// test taps it by name, as the headless scripts do, whatever the layout; where everything that
+// takes a touch lies, so it can tell whether a screen fits the page; and web requests through
+// the program's own fetch backend.
 #include "platform/web/PageHooks.h"
 
 #include <emscripten.h>
@@ -13,9 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/WebRequest.h"
+#include "platform/ui/BoxCollider.h"
 
 namespace {
 web::CentreOf& Aim() {
@@ -43,6 +47,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slate_centre_of(const char* name) {
     } catch (const std::exception& e) {
         answer = e.what();
     }
+    return answer.c_str();
+}
+
+// {"scene", "screen": [w, h], "objects": [{"path", "rect": [left, top, width, height]}]}: every
+// active object with an enabled collider, its rect in picture pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* slate_tappable() {
+    static std::string answer;
+    auto* engine = engine::Engine::Current();
+    if (!engine) return "no engine";
+    nlohmann::json objects = nlohmann::json::array();
+    engine->ForEachObject([&](engine::GameObject* o) {
+        if (o->IsDestroyed() || !o->activeInHierarchy()) return;
+        const auto* c = o->GetComponent<ui::BoxCollider>();
+        if (!c || !c->enabled()) return;
+        if (const auto r = c->ScreenBounds())
+            objects.push_back({{"path", o->Path()}, {"rect", {r->left, r->top, r->width, r->height}}});
+    });
+    answer = nlohmann::json{{"scene", engine->sceneName()},
+                            {"screen", {engine->screenWidth(), engine->screenHeight()}},
+                            {"objects", std::move(objects)}}
+                 .dump();
     return answer.c_str();
 }
 
