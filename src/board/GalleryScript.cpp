@@ -24,6 +24,7 @@ using engine::GameObject;
 
 namespace {
 constexpr const char* kHoldText = "Hold to delete";
+constexpr float kBand = 95.0f;  // the viewer's side bands, as the slate's
 
 
 std::string LocalTime(int64_t ms) {
@@ -94,6 +95,7 @@ void GalleryScript::OpenDrawing(int position) {
     DestroyStrokes();
     open_ = drawing[0].id;
     strokes_ = store.Strokes(*open_);
+    area_ = store.Area(*open_);
     if (auto* grid = m_Grid.get()) grid->SetActive(false);
     if (auto* viewer = m_Viewer.get()) viewer->SetActive(true);
     SetDeleteLabel(kHoldText);
@@ -171,7 +173,19 @@ void GalleryScript::Update() {
         pendingExport_ = Export::None;
         SaveNow(kind);
     }
-    if (open_) UpdateDeleteHold();
+    if (open_) {
+        FitViewer();
+        UpdateDeleteHold();
+    }
+}
+
+void GalleryScript::FitViewer() {
+    auto& e = engine::Engine::Get();
+    const auto* ui = engine::Camera::ForLayer(gameObject()->layer());
+    if (!ui || e.screenHeight() <= 0) return;
+    const float viewH = 2 * ui->orthographicSize();
+    const float viewW = viewH * static_cast<float>(e.screenWidth()) / static_cast<float>(e.screenHeight());
+    if (auto* camera = m_DrawCamera.get()) area_.ShowFitted(*camera, viewH, {std::max(1.0f, viewW - 2 * kBand), viewH});
 }
 
 void GalleryScript::SetDeleteLabel(const std::string& text) {
@@ -231,7 +245,6 @@ void GalleryScript::AskToSave(Export kind) {
 }
 
 void GalleryScript::SaveNow(Export kind) {
-    auto& e = engine::Engine::Get();
     const std::string title = kind == Export::Picture ? "Picture" : "Replay";
     const int layer = gameObject()->layer();
     auto tell = [title, layer](const std::string& message) {
@@ -239,10 +252,11 @@ void GalleryScript::SaveNow(Export kind) {
     };
     try {
         const auto file = DrawingExport::NewFile(kind == Export::Picture ? "png" : "webp");
+        const DrawingExport::Drawing drawing{area_, strokes_, {}};
         if (kind == Export::Picture)
-            DrawingExport::SavePng(file, e, m_Strokes.get(), strokes_);
+            DrawingExport::SavePng(file, drawing);
         else
-            DrawingExport::SaveReplay(file, e, m_Strokes.get(), strokes_);
+            DrawingExport::SaveReplay(file, drawing);
         engine::PlatformLog::Write("[Drawings] Saved drawing " + std::to_string(open_.value_or(0)) + " to " +
                                    file.string());
         services::FileHandover::Offer(file, kind == Export::Picture ? "image/png" : "image/webp", tell);
