@@ -141,7 +141,7 @@ TEST_F(Installed, MenuEntryAndMetadataPassTheirValidators) {
     const auto desktop = RunCommand("desktop-file-validate " +
                                     Quote((Root() / "share/applications" / (std::string(kAppId) + ".desktop")).string()));
     EXPECT_EQ(desktop.exitCode, 0) << desktop.output;
-    // Hints may stay (education and games are two main menu categories); nothing worse.
+    // Hints may stay (KidsGame could also name Game, a second main category); nothing worse.
     EXPECT_EQ(desktop.output.find("error"), std::string::npos) << desktop.output;
     EXPECT_EQ(desktop.output.find("warning"), std::string::npos) << desktop.output;
     const auto meta = RunCommand("appstreamcli validate --no-net " +
