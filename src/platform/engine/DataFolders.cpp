@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+const char* const kAppId = "org.tallyhop.Slate";
 std::mutex g_mutex;
 std::filesystem::path g_writable;
 std::filesystem::path g_readOnly;
@@ -149,8 +150,8 @@ std::string DataFolders::PersistentDataPath() {
 
 std::filesystem::path DataFolders::UserData() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
-        return std::filesystem::path(xdg) / "tallyhop-slate";
-    if (const auto home = Home(); !home.empty()) return home / ".local/share/tallyhop-slate";
+        return std::filesystem::path(xdg) / kAppId;
+    if (const auto home = Home(); !home.empty()) return home / ".local/share" / kAppId;
     return {};
 }
 
@@ -160,6 +161,35 @@ std::filesystem::path DataFolders::Pictures() {
     if (auto dir = PicturesFromUserDirs(); !dir.empty()) return dir;
     if (const auto home = Home(); !home.empty()) return home / "Pictures";
     return {};
+}
+
+bool DataFolders::Inside(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+    std::error_code ec;
+    const auto in = std::filesystem::weakly_canonical(std::filesystem::absolute(inner), ec);
+    if (ec) return false;
+    const auto out = std::filesystem::weakly_canonical(std::filesystem::absolute(outer), ec);
+    if (ec) return false;
+    auto i = in.begin();
+    for (const auto& part : out) {
+        if (part.empty()) continue;  // a trailing separator
+        if (i == in.end() || *i != part) return false;
+        ++i;
+    }
+    return true;
+}
+
+bool DataFolders::Overlap(const std::filesystem::path& a, const std::filesystem::path& b) {
+    return Inside(a, b) || Inside(b, a);
+}
+
+void DataFolders::CheckApart() {
+    const auto data = Writable(), assets = ReadOnly();
+    if (!Overlap(data, assets)) return;
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(data, assets, ec);
+    throw IOError("the data folder '" + data.string() + "' and the asset folder '" + assets.string() + "' " +
+                  (same ? "are the same folder" : "lie one inside the other") +
+                  ": the child's data must be kept apart from the program's files (--data-dir names another folder)");
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/engine/DataFolderMove.h"
 #include "platform/services/ImageDecoder.h"
 #include "support/Program.h"
 
@@ -100,9 +101,108 @@ TEST_F(Installed, ProgramReportsItsVersionAndFolders) {
     const auto help = Run("--help", "env -u TALLYHOP_DATA_DIR HOME=" + Quote(home.Path().string()) +
                                         " XDG_DATA_HOME= XDG_PICTURES_DIR= XDG_CONFIG_HOME=");
     EXPECT_EQ(help.exitCode, 0) << help.output;
-    for (const auto& folder : {(home / ".local/share/tallyhop-slate").string(), (home / "Pictures").string(),
-                               Data().string() + " (read only)"})
+    for (const auto& folder : {"data      " + (home / ".local/share/org.tallyhop.Slate").string(),
+                               (home / "Pictures").string(), "app data  " + Data().string() + " (read only)"})
         EXPECT_NE(help.output.find(folder), std::string::npos) << folder << " not in:\n" << help.output;
+}
+
+TEST_F(Installed, AssetFolderHoldsWhatTheDataFolderMoveKnowsAsAssets) {
+    std::set<std::string> installed, known;
+    for (const auto& e : fs::directory_iterator(Data())) installed.insert(e.path().filename().string());
+    for (const auto& name : engine::DataFolderMove::AssetNames()) known.insert(name);
+    EXPECT_EQ(installed, known);
+}
+
+TEST_F(Installed, ProgramRefusesADataFolderThatIsOrLiesInItsAssets) {
+    for (const auto& data : {Data(), Data() / "kid", Root() / "share"}) {
+        const auto r = Run("--headless --frames 1 --data-dir " + Quote(data.string()));
+        EXPECT_EQ(r.exitCode, 4) << data << ": " << r.output;
+        EXPECT_NE(r.output.find("the asset folder '" + Data().string() + "'"), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(data / ".slate.lock")) << "nothing is written there";
+    }
+}
+
+namespace {
+// A user's own install into ~/.local, run with that home and no data folder named.
+class HomeInstall : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(Install(), 0) << installOutput_; }
+
+    int Install() {
+        const auto r = RunCommand(Quote(SLATE_CMAKE) + " --install " + Quote(SLATE_BUILD_DIR) + " --prefix " +
+                                  Quote(Prefix().string()));
+        installOutput_ = r.output;
+        return r.exitCode;
+    }
+    fs::path Prefix() const { return tmp_ / "home/.local"; }
+    fs::path Assets() const { return Prefix() / "share/tallyhop-slate"; }
+    fs::path DataFolder() const { return Prefix() / "share/org.tallyhop.Slate"; }
+
+    // The headless program drawing `strokes` strokes; the dump.
+    nlohmann::json Draw(int strokes, const std::string& dataDir = "") {
+        std::ofstream script(tmp_ / "draw.script");
+        script << "frames 2\n";
+        for (int i = 0; i < strokes; ++i) script << "drag 300 " << 300 + 60 * i << " 900 " << 300 + 60 * i << " 12\n";
+        script << "frames 2\n";
+        script.close();
+        fs::remove(tmp_ / "dump.json");
+        const auto r = RunCommand("env -u TALLYHOP_DATA_DIR -u XDG_DATA_HOME HOME=" + Quote((tmp_ / "home").string()) +
+                                  " timeout 60 " + Quote((Prefix() / "bin/tallyhop-slate").string()) + " --headless" +
+                                  (dataDir.empty() ? "" : " --data-dir " + Quote(dataDir)) + " --script " +
+                                  Quote((tmp_ / "draw.script").string()) + " --dump " + Quote((tmp_ / "dump.json").string()));
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        std::ifstream in(tmp_ / "dump.json");
+        return in ? nlohmann::json::parse(in) : nlohmann::json();
+    }
+
+    TempDir tmp_;
+    std::string installOutput_;
+};
+}  // namespace
+
+TEST_F(HomeInstall, KeepsTheDrawingsApartFromTheProgramAndThroughAnUninstall) {
+    std::set<std::string> installed;
+    for (const auto& e : fs::recursive_directory_iterator(Prefix()))
+        if (!e.is_directory()) installed.insert(e.path().string());
+    ASSERT_EQ(Draw(1)["canvas"]["recorded"].size(), 1u);
+    EXPECT_TRUE(fs::is_regular_file(DataFolder() / "Drawings.db"));
+    EXPECT_FALSE(fs::exists(Assets() / "Drawings.db"));
+
+    // Uninstalled: every file the install made, then the folders left empty.
+    for (const auto& file : installed) fs::remove(file);
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (auto it = fs::recursive_directory_iterator(Prefix()); it != fs::recursive_directory_iterator(); ++it)
+            if (it->is_directory() && fs::is_empty(it->path())) {
+                fs::remove(it->path());
+                removed = true;
+                break;
+            }
+    }
+    EXPECT_FALSE(fs::exists(Assets()));
+    EXPECT_FALSE(fs::exists(Prefix() / "bin"));
+    EXPECT_TRUE(fs::is_regular_file(DataFolder() / "Drawings.db"));
+
+    // Installed again, the slate shows the drawing it had.
+    ASSERT_EQ(Install(), 0) << installOutput_;
+    EXPECT_EQ(Draw(0)["canvas"]["recorded"].size(), 1u);
+}
+
+TEST_F(HomeInstall, MovesTheDataAnEarlierVersionKeptAmongTheAssets) {
+    // An earlier version kept its data in the folder this install puts its assets in.
+    const auto before = FilesBelow(Assets());
+    ASSERT_EQ(Draw(2, (tmp_ / "earlier").string())["canvas"]["recorded"].size(), 2u);
+    std::set<std::string> data;
+    for (const auto& e : fs::directory_iterator(tmp_ / "earlier")) {
+        if (e.path().filename() == ".slate.lock") continue;
+        data.insert(e.path().filename().string());
+        fs::copy(e.path(), Assets() / e.path().filename(), fs::copy_options::recursive);
+    }
+    ASSERT_TRUE(data.count("Drawings.db"));
+
+    EXPECT_EQ(Draw(0)["canvas"]["recorded"].size(), 2u);
+    EXPECT_EQ(FilesBelow(Assets()), before);
+    for (const auto& name : data) EXPECT_TRUE(fs::exists(DataFolder() / name)) << name;
 }
 
 TEST_F(Installed, ProgramRunsHeadlessOnTheInstalledAssets) {
