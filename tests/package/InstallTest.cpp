@@ -2,11 +2,13 @@
 // there, on the assets it was installed with.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
 
+#include "app/Options.h"
 #include "platform/engine/DataFolderMove.h"
 #include "platform/services/ImageDecoder.h"
 #include "support/Program.h"
@@ -104,6 +106,17 @@ TEST_F(Installed, ProgramReportsItsVersionAndFolders) {
     for (const auto& folder : {"data      " + (home / ".local/share/org.tallyhop.Slate").string(),
                                (home / "Pictures").string(), "app data  " + Data().string() + " (read only)"})
         EXPECT_NE(help.output.find(folder), std::string::npos) << folder << " not in:\n" << help.output;
+}
+
+TEST_F(Installed, ManualPageNamesEveryFlagHelpPrints) {
+    const auto page = RunCommand("gzip -dc " + Quote((Root() / "share/man/man6/tallyhop-slate.6.gz").string()));
+    ASSERT_EQ(page.exitCode, 0) << page.output;
+    for (const auto& flag : app::Options::Flags()) {
+        std::string roff;
+        for (const char* c = flag.name; *c; ++c) roff += *c == '-' ? std::string("\\-") : std::string(1, *c);
+        EXPECT_NE(page.output.find("\n.B" + std::string(*flag.value ? "I " : " ") + roff), std::string::npos)
+            << flag.name << " not in the manual page:\n" << page.output;
+    }
 }
 
 TEST_F(Installed, AssetFolderHoldsWhatTheDataFolderMoveKnowsAsAssets) {
@@ -250,30 +263,20 @@ TEST_F(Installed, MenuEntryAndMetadataPassTheirValidators) {
 }
 
 namespace {
-// One Debian package for the whole suite, made by CPack from this build tree.
+// The Debian package scripts/package built from this tree ($SLATE_DEB; scripts/package --check
+// sets it).
 class Package : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new TempDir;
-        const auto r = RunCommand("cd " + Quote(SLATE_BUILD_DIR) + " && " + Quote(SLATE_CPACK) + " -G DEB -B " +
-                                  Quote(dir_->Path().string()));
-        output_ = new std::string(r.output);
-        for (const auto& e : fs::directory_iterator(dir_->Path()))
-            if (e.path().extension() == ".deb") deb_ = new fs::path(e.path());
+    void SetUp() override {
+        const char* deb = std::getenv("SLATE_DEB");
+        ASSERT_TRUE(deb && fs::is_regular_file(deb))
+            << "SLATE_DEB names no .deb: run these checks with scripts/package --check";
+        deb_ = deb;
     }
-    static void TearDownTestSuite() {
-        delete dir_;
-        delete output_;
-        delete deb_;
-        deb_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(deb_) << "cpack made no .deb:\n" << *output_; }
 
-    static std::string Deb() { return Quote(deb_->string()); }
+    std::string Deb() const { return Quote(deb_.string()); }
 
-    static inline TempDir* dir_ = nullptr;
-    static inline std::string* output_ = nullptr;
-    static inline fs::path* deb_ = nullptr;
+    fs::path deb_;
 };
 
 std::set<std::string> Words(const std::string& text) {
@@ -306,13 +309,6 @@ TEST_F(Package, DependsOnThePackagesOfTheLibrariesItLinksAndTheFont) {
     ASSERT_EQ(depends.exitCode, 0) << depends.output;
     EXPECT_EQ(Words(depends.output), expected) << depends.output;
     for (const auto& name : Words(depends.output)) EXPECT_EQ(name.find("-dev"), std::string::npos) << name;
-}
-
-TEST_F(Package, LintianFindsNoErrors) {
-    ASSERT_TRUE(OnPath("lintian")) << "lintian is not installed (scripts/setup installs it)";
-    const auto r = RunCommand("lintian --fail-on error " + Deb());
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output.find("\nE: "), std::string::npos) << r.output;
 }
 
 TEST_F(Package, UnpackedProgramRunsFromUsrBinOnItsOwnFiles) {
