@@ -78,18 +78,27 @@ std::optional<std::filesystem::path> InstalledAssets() {
     return std::nullopt;
 }
 
+// The folder of the running program, or empty where the system cannot say (the web page).
+std::filesystem::path ProgramFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
 std::filesystem::path DefaultReadOnly() {
     if (auto installed = InstalledAssets()) return *installed;
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        // The build tree: assets/ beside the program or in a folder above it.
-        for (auto dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (std::filesystem::is_directory(dir / "assets")) return dir / "assets";
-            if (dir == dir.root_path()) break;
-        }
+    // The build tree: assets/ beside the program (the build links it to the sources') or in a
+    // folder above it. No path of the build machine is compiled in.
+    for (auto dir = ProgramFolder(); !dir.empty(); dir = dir.parent_path()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(dir / "assets", ec)) return dir / "assets";
+        if (dir == dir.root_path()) break;
     }
+#ifdef SLATE_SOURCE_ASSETS
     return SLATE_SOURCE_ASSETS;
+#else
+    return {};
+#endif
 }
 }  // namespace
 
@@ -126,11 +135,18 @@ void DataFolders::SetReadOnly(const std::filesystem::path& dir) {
 std::filesystem::path DataFolders::GeneratedResources() {
     std::lock_guard lock(g_mutex);
     if (!g_generatedSet) {
-#ifdef SLATE_GENERATED_ASSETS
         // An installed program carries what the build made among its assets, and must not
         // reach back into a build tree that happens to still exist.
-        if (!InstalledAssets()) g_generated = SLATE_GENERATED_ASSETS;
+        if (!InstalledAssets()) {
+#ifdef SLATE_GENERATED_ASSETS
+            g_generated = SLATE_GENERATED_ASSETS;
+#else
+            // The build tree's generated/ beside the program.
+            std::error_code ec;
+            if (const auto dir = ProgramFolder() / "generated"; std::filesystem::is_directory(dir, ec))
+                g_generated = dir;
 #endif
+        }
         g_generatedSet = true;
     }
     return g_generated;
