@@ -143,8 +143,8 @@ std::filesystem::path DataFolders::GeneratedResources() {
 #else
             // The build tree's generated/ beside the program.
             std::error_code ec;
-            if (const auto dir = ProgramFolder() / "generated"; std::filesystem::is_directory(dir, ec))
-                g_generated = dir;
+            if (const auto exe = ProgramFolder(); !exe.empty() && std::filesystem::is_directory(exe / "generated", ec))
+                g_generated = exe / "generated";
 #endif
         }
         g_generatedSet = true;
@@ -200,7 +200,7 @@ bool DataFolders::Overlap(const std::filesystem::path& a, const std::filesystem:
 
 void DataFolders::CheckApart() {
     const auto data = Writable(), assets = ReadOnly();
-    if (!Overlap(data, assets)) return;
+    if (assets.empty() || !Overlap(data, assets)) return;
     std::error_code ec;
     const bool same = std::filesystem::equivalent(data, assets, ec);
     throw IOError("the data folder '" + data.string() + "' and the asset folder '" + assets.string() + "' " +
