@@ -336,3 +336,23 @@ TEST_F(Package, UnpackedProgramRunsFromUsrBinOnItsOwnFiles) {
     EXPECT_EQ(shot->width, 1280);
     EXPECT_EQ(shot->height, 720);
 }
+
+TEST(SourcePackage, BuildsWithWhatTheSetupListsInstall) {
+    // Every package the source package builds with is one scripts/setup installs for building
+    // and testing, so CI, which installs through it, builds what a distribution would.
+    const fs::path source = fs::path(SLATE_SOURCE_ASSETS).parent_path();
+    const auto depends = RunCommand("cd " + Quote(source.string()) +
+                                    " && sed -n '/^Build-Depends:/,/^[A-Z]/p' debian/control | sed '1d;$d'"
+                                    " | tr -d ' ,' | sed 's/<.*>//; s/(.*)//'");
+    ASSERT_EQ(depends.exitCode, 0) << depends.output;
+    auto needed = Words(depends.output);
+    ASSERT_TRUE(needed.count("libsdl2-dev")) << depends.output;
+    needed.erase("debhelper-compat");
+    const auto lists = RunCommand(Quote((source / "scripts/setup").string()) + " --list test");
+    ASSERT_EQ(lists.exitCode, 0) << lists.output;
+    for (const auto& name : needed) EXPECT_TRUE(Words(lists.output).count(name)) << name << " is not in scripts/setup test";
+    // What the package list adds for dh.
+    const auto package = RunCommand(Quote((source / "scripts/setup").string()) + " --list package");
+    EXPECT_TRUE(Words(package.output).count("debhelper")) << package.output;
+    EXPECT_TRUE(Words(package.output).count("build-essential")) << package.output;
+}
