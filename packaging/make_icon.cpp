@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallyhop Slate authors
+// SPDX-License-Identifier: MIT
 // Paints the app icon from the app's own art (the board, a crayon and a yellow stroke) and
 // writes it at the hicolor sizes: OUT/hicolor/NxN/apps/tallyhop-slate.png; or, with --web,
 // what the browser build's manifest and page name (icon-192.png, icon-512.png, a maskable
