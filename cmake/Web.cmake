@@ -59,7 +59,7 @@ set(SLATE_WEB_LINK
     # SDL2 built outside emscripten's port needs these two from its JS library.
     # (from a file: make and the shell would each take the "$" for themselves)
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/platform/web/library-funcs.json
-    -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_slate_centre_of,_slate_tappable,_slate_web_request,_slate_web_request_state,_slate_handover_done,_slate_back_key,_slate_notice,_slate_notice_text
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_slate_centre_of,_slate_tappable,_slate_web_request,_slate_web_request_state,_slate_handover_done,_slate_back_key,_slate_notice,_slate_notice_text,_slate_safe_area
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/store.js"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/pre.js"
     # SHELL: keeps CMake from merging the repeated flag.

@@ -178,6 +178,27 @@ def wait_scene(b, name):
     wait_frames(b, 30)  # its first layout and slides
 
 
+def check_safe_area(b, device, ratio):
+    """A notch at the top and a bar at the bottom (the device's safe area): every control moves
+    clear of them, and back when they go."""
+    top, bottom = 60, 40
+
+    def override(t, bt):
+        b.call('Emulation.setSafeAreaInsetsOverride', {'insets': {'top': t, 'bottom': bt}})
+        wait_frames(b, 40)
+
+    override(top, bottom)
+    try:
+        state = tappable(b)
+        page_h = b.eval('canvas.height')
+        inside = [o['path'] for o in state['objects']
+                  if o['rect'][1] < top * ratio or o['rect'][1] + o['rect'][3] > page_h - bottom * ratio]
+        check(not inside and not misfits(state),
+              f'{device}: the home screen keeps clear of a {top} px notch and a {bottom} px bar ({inside or "all clear"})')
+    finally:
+        override(0, 0)
+
+
 def portrait_run(url, device, width, height, ratio):
     """Strokes by touch on an upright device, a reload, then the home screen, the gallery and the
     letters. Returns what did not fit (the run goes on past it); raises on anything else."""
@@ -248,6 +269,8 @@ def portrait_run(url, device, width, height, ratio):
                         print(f'web test: FAIL {misfit[-1]}', flush=True)
                     else:
                         check(True, f'{device}: {scene} fits the page ({len(state["objects"])} tappable objects)')
+                    if scene == 'ModeScene':
+                        check_safe_area(b, device, ratio)
                 except (Failure, TimeoutError) as e:
                     misfit.append(f'{device}: {scene}: {e}')
                     print(f'web test: FAIL {misfit[-1]}', flush=True)

@@ -245,14 +245,13 @@ TEST_F(ScreenShapes, HomeItsQuitQuestionAndTheParentalGate) {
             EXPECT_GE(engine->Find(card)->lossyScale().x * 300, 110.0f) << card;
     });
     // Where the platform keeps strips of the screen (a notch, a browser's bar), the controls
-    // keep out of them.
+    // keep out of them, the banner too.
     for (const auto& [w, h] : {std::pair{390, 844}, {2400, 1080}}) {
         backend->SetSize(w, h);
         const engine::Insets insets{60, 90, 40, 70};
         engine->safeAreaInsets(insets);
         engine->RunFrame();
         for (const auto& c : TopLayer()) {
-            if (c.name == kBanner) continue;
             EXPECT_GE(c.box.left, insets.left - 0.5f) << c.name << " at " << w << "x" << h;
             EXPECT_GE(c.box.top, insets.top - 0.5f) << c.name << " at " << w << "x" << h;
             EXPECT_LE(c.box.left + c.box.width, static_cast<float>(w) - insets.right + 0.5f) << c.name;

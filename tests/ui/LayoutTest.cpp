@@ -112,7 +112,7 @@ TEST_F(Layouts, RowsAndColumnsKeepOrderAndShrinkAsOne) {
 }
 
 // The frame a scene is told: the one view rule, the platform's insets taken off in UI units,
-// and the advert's strip along the top on what is left (an inset already clears part of it).
+// and the advert's strip along the top of what is left, below a notch.
 TEST_F(Layouts, TheScreenFrameTakesTheInsetsAndTheBannerStrip) {
     const auto landscape = ui::ScreenLayout::FrameFor(1280, 720, {}, 60, 340);
     EXPECT_EQ(landscape.screen, (ui::Rect{-640, -360, 640, 360}));
@@ -126,7 +126,8 @@ TEST_F(Layouts, TheScreenFrameTakesTheInsetsAndTheBannerStrip) {
     EXPECT_NEAR(phone.safe.left, -300 + 10 * units, 1e-3f);
     EXPECT_NEAR(phone.safe.top, phone.view.height / 2 - 39 * units, 1e-3f);
     EXPECT_NEAR(phone.safe.bottom, -phone.view.height / 2 + 26 * units, 1e-3f);
-    EXPECT_NEAR(phone.content.top, phone.view.height / 2 - 60, 1e-3f) << "the inset lies inside the strip";
+    EXPECT_NEAR(phone.banner.top, phone.safe.top, 1e-3f) << "the banner below the notch";
+    EXPECT_NEAR(phone.content.top, phone.safe.top - 60, 1e-3f);
     EXPECT_EQ(phone.banner.left, -300) << "the whole width when no width is given";
 
     EXPECT_THROW(ui::ScreenLayout::FrameFor(0, 720, {}, 0), engine::ArgumentError);

@@ -17,6 +17,7 @@ HouseBannerView::HouseBannerView(std::string adUnitId, AdsSdk::AdSize size, AdsS
     const bool top = position == AdsSdk::AdPosition::Top;
     auto* edge = o->AddComponent<ui::ScreenAnchor>();
     edge->side = {0, top ? 1.0f : -1.0f};
+    edge->safeArea = true;
     edge->offset = {0, (top ? -1.0f : 1.0f) * static_cast<float>(size.height) / 2.0f};
     edge->Place();
     auto* s = o->AddComponent<ui::Sprite>();

@@ -11,6 +11,9 @@ public:
     // The point: -1 the left or bottom edge, 0 the middle, 1 the right or top edge.
     engine::Vec2 side{0, 0};
     engine::Vec2 offset{0, 0};  // UI units from that point
+    // Measured from the edges of the platform's safe area (clear of a notch or a browser's
+    // bar) rather than the screen's.
+    bool safeArea = false;
 
     void Place();
 

@@ -14,11 +14,10 @@ ScreenLayout::Frame ScreenLayout::FrameFor(int screenWidth, int screenHeight, en
     const float units = f.view.height / static_cast<float>(screenHeight);
     f.safe = {f.screen.left + std::max(0.0f, insets.left) * units, f.screen.bottom + std::max(0.0f, insets.bottom) * units,
               f.screen.right - std::max(0.0f, insets.right) * units, f.screen.top - std::max(0.0f, insets.top) * units};
-    // The banner lies on the screen's top edge: an inset there already clears part of it.
-    const float strip = std::max(0.0f, reserveTop - (f.screen.top - f.safe.top));
-    f.content = f.safe.BelowTop(strip);
+    // The banner sits on the safe area's top edge, below a notch.
+    f.content = f.safe.BelowTop(reserveTop);
     const float half = reserveWidth > 0 ? std::min(reserveWidth, f.view.width) / 2 : f.view.width / 2;
-    f.banner = {-half, f.screen.top - reserveTop, half, f.screen.top};
+    f.banner = {-half, f.safe.top - reserveTop, half, f.safe.top};
     return f;
 }
 

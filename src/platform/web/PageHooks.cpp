@@ -114,6 +114,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void slate_back_key() {
     }
 }
 
+// The page's safe area (the device's notch and corners, the browser's bars), in screen pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void slate_safe_area(float left, float top, float right, float bottom) {
+    engine::Engine::Get().safeAreaInsets({left, top, right, bottom});
+}
+
 // News from the page (its storage refused, full) in the app's own notice; and what the notice
 // says now, for the page's tests ("" when none shows).
 extern "C" EMSCRIPTEN_KEEPALIVE void slate_notice(const char* text) {

@@ -127,6 +127,36 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
   });
 
+  // The edges the device keeps for itself (a notch, rounded corners: env(safe-area-inset-*))
+  // and what the browser's own bars cover of the page (the visual viewport), in the canvas's
+  // pixels, handed to the program whenever they change; it lays its controls clear of them.
+  var probe = null, insetsSent = '';
+  function sendInsets() {
+    if (!state.frames || !Module.ccall) return;
+    if (!probe) {
+      probe = document.createElement('div');
+      probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;left:0;top:0;' +
+        'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+      document.body.appendChild(probe);
+    }
+    var cs = getComputedStyle(probe), canvas = document.getElementById('canvas');
+    var px = function (v) { return parseFloat(v) || 0; };
+    var l = px(cs.paddingLeft), t = px(cs.paddingTop), r = px(cs.paddingRight), b = px(cs.paddingBottom);
+    var vv = window.visualViewport;
+    if (vv) {
+      t = Math.max(t, vv.offsetTop);
+      b = Math.max(b, window.innerHeight - vv.offsetTop - vv.height);
+    }
+    var scale = canvas && canvas.clientWidth ? canvas.width / canvas.clientWidth : 1;
+    var key = [l, t, r, b, scale].join(' ');
+    if (key === insetsSent) return;
+    insetsSent = key;
+    Module.ccall('slate_safe_area', null, ['number', 'number', 'number', 'number'],
+                 [l * scale, t * scale, r * scale, b * scale]);
+  }
+  window.addEventListener('resize', sendInsets);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', sendInsets);
+
   // Called by engine::FrameLoop after every frame (-1: the program has ended).
   Module.slateFrameDone = function (n) {
     if (n === 1) {
@@ -134,6 +164,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (page) page.show(null);
     }
     if (n > 0) state.frames = n;
+    if (n === 1 || n % 30 === 0) sendInsets();  // env() may change with no resize event
     if (n > 0 && news.length) news.splice(0).forEach(tell);
     if (n < 0) sync();
     else later();
