@@ -348,6 +348,17 @@ std::string LetterTracingScript::StarText(int stars) {
 }
 
 void LetterTracingScript::PlaceMarker() {
+    // The start marks of the stroke the next dot belongs to, only.
+    const auto ends = StrokeEnds();
+    const auto stroke = std::upper_bound(ends.begin(), ends.end(), next_) - ends.begin();
+    if (auto* handler = m_PlayHandler.get())
+        for (const auto* sets : {&handler->arrAlphPoints, &handler->arrSmallAlphPoints})
+            for (const auto& set : *sets)
+                if (auto* o = set.get(); o && o->activeSelf())
+                    for (const auto& group : o->children())
+                        if (group->name() == "StrokeStarts")
+                            for (const auto& mark : group->children())
+                                mark->SetActive(mark->name() == "StrokeMark_" + std::to_string(stroke + 1));
     auto* marker = m_StartMarker.get();
     if (!marker) return;
     const auto dots = Dots();

@@ -60,8 +60,8 @@ engine::LineRenderer* GoldLine(engine::Engine& e, GameObject* parent, const std:
                                const std::vector<Vec2>& points) {
     auto* line = e.Create(name, parent)->AddComponent<engine::LineRenderer>();
     line->useWorldSpace(false);
-    line->startWidth(2.2f);
-    line->endWidth(2.2f);
+    line->startWidth(3);
+    line->endWidth(3);
     line->startColor(kGold);
     line->endColor(kGold);
     line->sortingOrder(2);
@@ -135,8 +135,9 @@ GameObject* LetterDots(engine::Engine& e, GameObject* parent, const std::string&
         line->positionCount(static_cast<int>(stroke.size()));
         for (size_t i = 0; i < stroke.size(); ++i) line->SetPosition(static_cast<int>(i), {stroke[i].x, stroke[i].y, 0});
     }
-    // Each stroke's first dot ringed and numbered, an arrow beside it the way the stroke goes.
-    auto* starts = e.Create("StrokeStarts", set);
+    // Each stroke's first dot ringed and numbered, an arrow beside it the way the stroke goes;
+    // the screen shows the marks of the stroke to trace next.
+    auto* marks = e.Create("StrokeStarts", set);
     for (size_t k = 0; k < placed.size(); ++k) {
         const auto& stroke = placed[k];
         const Vec2 first = stroke.front();
@@ -146,6 +147,7 @@ GameObject* LetterDots(engine::Engine& e, GameObject* parent, const std::string&
             if (len > 0) dir = {dx / len, dy / len};
         }
         const std::string n = std::to_string(k + 1);
+        auto* starts = e.Create("StrokeMark_" + n, marks);
         // Lines, not sprites: every sprite of a set is one of its dots.
         std::vector<Vec2> ring;
         for (int i = 0; i <= 24; ++i) {
@@ -153,10 +155,11 @@ GameObject* LetterDots(engine::Engine& e, GameObject* parent, const std::string&
             ring.push_back({first.x + kStartRing / 2 * std::cos(t), first.y + kStartRing / 2 * std::sin(t)});
         }
         GoldLine(e, starts, "StrokeRing_" + n, ring);
-        // The number behind the start, against the way the stroke runs, the arrow to its right.
-        AddLabel(e, starts, "StrokeNumber_" + n, n, 11, {14, 14}, kGold, kDepthDot,
-                 {first.x - dir.x * kNumberOff, first.y - dir.y * kNumberOff, 0});
+        // The arrow on one side of the stroke, the number behind the start on the other.
         const Vec2 side{dir.y, -dir.x};
+        AddLabel(e, starts, "StrokeNumber_" + n, n, 11, {14, 14}, kGold, kDepthDot,
+                 {first.x - (dir.x * 0.6f + side.x * 0.8f) * kNumberOff,
+                  first.y - (dir.y * 0.6f + side.y * 0.8f) * kNumberOff, 0});
         const Vec2 from{first.x + side.x * kArrowOff, first.y + side.y * kArrowOff};
         const Vec2 tip{from.x + dir.x * kArrowLength, from.y + dir.y * kArrowLength};
         GoldLine(e, starts, "StrokeArrow_" + n, {from, tip});
@@ -346,7 +349,7 @@ void LettersScene::Build(engine::Engine& e) {
     AddSprite(marker, "Start_Ring", {kDotSize * 1.9f, kDotSize * 1.9f}, kDepthMarker)->color({1.0f, 0.85f, 0.2f, 1});
     script->m_StartMarker = marker;
     auto* guide = e.Create("GuideDot", view);
-    AddSprite(guide, "guide_dot", {kDotSize * 1.3f, kDotSize * 1.3f}, kDepthGuide)->color({1.0f, 0.95f, 0.55f, 1});
+    AddSprite(guide, "guide_dot", {kDotSize * 1.5f, kDotSize * 1.5f}, kDepthGuide)->color({1.0f, 0.9f, 0.3f, 1});
     guide->GetComponent<ui::Sprite>()->alpha(0);
     script->m_Guide = guide->AddComponent<TracingGuide>();
 

@@ -81,7 +81,7 @@ protected:
     int Strokes() {
         int n = 0;
         engine->ForEachObject([&](engine::GameObject* o) {
-            if (o->name().rfind("StrokeRing_", 0) == 0 && o->activeInHierarchy()) ++n;
+            if (o->name() == "GuideStroke" && o->activeInHierarchy()) ++n;
         });
         return n;
     }
