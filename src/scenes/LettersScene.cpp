@@ -203,8 +203,8 @@ GridParts LetterGrid(engine::Engine& e, GameObject* parent, LetterTracingScript&
         script.arrGridStars.emplace_back(AddLabel(e, cellObject, "CellStars_" + id, LetterTracingScript::StarText(0), 30,
                                                   {130, 36}, kInk, kDepthGrid + 2, {0, -42, 0}));
         auto* lock = e.Create("CellLock_" + id, cellObject);
-        lock->localPosition({cell / 2 - 26, cell / 2 - 28, 0});
-        AddSprite(lock, "Lock", {44, 50}, kDepthGrid + 3);
+        lock->localPosition({cell / 2 - 30, cell / 2 - 34, 0});
+        AddSprite(lock, "Lock", {52, 60}, kDepthGrid + 3);
         script.arrGridLocks.emplace_back(lock);
     }
     script.m_GridCloseButton =

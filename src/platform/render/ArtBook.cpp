@@ -577,10 +577,10 @@ void PaintThumb(Canvas& c) {
     c.StrokeCircle(w / 2, h / 2, w / 2 - 5, 3, Rgb(180, 180, 190));
 }
 
-// A padlock: a grey shackle over a golden body with a dark keyhole.
+// A padlock: a dark shackle over a golden body with a dark keyhole.
 void PaintLock(Canvas& c) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
-    c.StrokeCircle(w / 2, h * 0.36f, w * 0.27f, w * 0.11f, Rgb(120, 125, 140));
+    c.StrokeCircle(w / 2, h * 0.36f, w * 0.26f, w * 0.14f, Rgb(45, 45, 60));
     c.FillRoundRect(w * 0.08f, h * 0.40f + 3, w * 0.84f, h * 0.56f, 10, {0, 0, 0, 0.3f});
     c.FillRoundRect(w * 0.08f, h * 0.40f, w * 0.84f, h * 0.56f, 10, Rgb(240, 180, 40));
     c.FillCircle(w / 2, h * 0.62f, w * 0.09f, Rgb(70, 50, 20));
