@@ -18,6 +18,7 @@
 #include "platform/ui/TapListener.h"
 #include "platform/ui/Tween.h"
 #include "prefs/Settings.h"
+#include "shell/ParentalGate.h"
 #include "shell/SceneManager.h"
 #include "shell/ShellScenes.h"
 
@@ -52,6 +53,7 @@ void LetterTracingScript::Start() {
     ui::OnTapIfPresent(m_DotsButton, this, &LetterTracingScript::DotsButtonOnTap);
     ui::OnTapIfPresent(m_GridButton, this, &LetterTracingScript::GridButtonOnTap);
     ui::OnTapIfPresent(m_GridCloseButton, this, &LetterTracingScript::GridCloseButtonOnTap);
+    ui::OnTapIfPresent(m_OpenAllButton, this, &LetterTracingScript::OpenAllButtonOnTap);
     ui::OnTapIfPresent(m_LetterButton, this, &LetterTracingScript::LetterButtonOnTap);
     ui::OnTapIfPresent(m_WordButton, this, &LetterTracingScript::WordButtonOnTap);
     for (size_t i = 0; i < arrGridCells.size(); ++i)
@@ -426,6 +428,7 @@ void LetterTracingScript::RefreshGrid() {
                 Dim(arrGridLocks[at], false);
             }
     }
+    if (auto* lock = m_OpenAllLock.get()) lock->SetActive(!Settings::get().isAllLettersOpen());
 }
 
 int LetterTracingScript::StoredStars(int index) {
@@ -438,7 +441,7 @@ int LetterTracingScript::StoredStars(int index) {
 }
 
 bool LetterTracingScript::IsOpen(int index) {
-    if (index <= 0) return true;
+    if (index <= 0 || Settings::get().isAllLettersOpen()) return true;
     try {
         return LetterProgress::IsOpen(World(), index);
     } catch (const engine::Error& e) {
@@ -502,6 +505,20 @@ void LetterTracingScript::GridButtonOnTap(engine::GameObject*) {
 void LetterTracingScript::GridCloseButtonOnTap(engine::GameObject*) {
     PlayClip(ui::TAP_SOUND);
     if (auto* grid = m_GridPanel.get()) grid->SetActive(false);
+}
+
+void LetterTracingScript::OpenAllButtonOnTap(engine::GameObject*) {
+    PlayClip(ui::TAP_SOUND);
+    engine::Handle<LetterTracingScript> self(this);
+    ParentalGate::Ask(gameObject()->layer(), [self] {
+        auto* s = self.get();
+        if (!s) return;
+        Settings::get().isAllLettersOpen(!Settings::get().isAllLettersOpen());
+        // Turned off on a letter the child has not reached: back to the child's own.
+        if (!s->IsOpen(s->iIndex)) s->ShowLetter(s->OpenerOf(s->iIndex));
+        s->RefreshGrid();
+        s->RefreshButtons();
+    });
 }
 
 int LetterTracingScript::OpenerOf(int index) {

@@ -56,6 +56,8 @@ public:
     engine::ObjectHandle m_WordButton;    // says the letter's word
     engine::ObjectHandle m_GridPanel;
     engine::ObjectHandle m_GridCloseButton;
+    engine::ObjectHandle m_OpenAllButton;  // behind the parental gate: every letter open, or not
+    engine::ObjectHandle m_OpenAllLock;    // on the switch while the letters keep their locks
     engine::Handle<ui::Label> lbl_Letter;
     engine::Handle<ui::Label> lbl_Word;
     engine::Handle<ui::Label> lbl_Caps;
@@ -95,6 +97,7 @@ public:
     void DotsButtonOnTap(engine::GameObject* go);
     void GridButtonOnTap(engine::GameObject* go);
     void GridCloseButtonOnTap(engine::GameObject* go);
+    void OpenAllButtonOnTap(engine::GameObject* go);
     void LetterButtonOnTap(engine::GameObject* go);
     void WordButtonOnTap(engine::GameObject* go);
     void GridCellOnTap(int index);

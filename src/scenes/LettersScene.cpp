@@ -176,7 +176,7 @@ GameObject* LetterDots(engine::Engine& e, GameObject* parent, const std::string&
 // button in a corner and the cells wrapped in the rest, the close button's strip taken from
 // the side or the top, whichever leaves the cells larger.
 struct GridParts {
-    engine::ObjectHandle close;
+    engine::ObjectHandle close, openAll;
     engine::Handle<ui::FlowLayout> cells;
 };
 
@@ -209,19 +209,33 @@ GridParts LetterGrid(engine::Engine& e, GameObject* parent, LetterTracingScript&
     }
     script.m_GridCloseButton =
         Button(e, grid, "GridCloseButton", "Close_Button", {0, 0, 0}, LettersScene::SMALL_BUTTON, kDepthGrid + 1);
+    // The grown-up's switch: a padlock while the letters keep their locks, "A-Z" once all are open.
+    auto* openAll = Button(e, grid, "GridOpenAllButton", "Letter_Button_BG_5", {0, 0, 0}, LettersScene::SMALL_BUTTON,
+                           kDepthGrid + 1);
+    AddLabel(e, openAll, "OpenAllLabel", "A–Z", 44, {130, 60}, kInk, kDepthGrid + 2);
+    auto* openAllLock = e.Create("OpenAllLock", openAll);
+    AddSprite(openAllLock, "Lock", {88, 100}, kDepthGrid + 3);
+    script.m_OpenAllButton = openAll;
+    script.m_OpenAllLock = openAllLock;
     script.m_GridPanel = grid;
-    return {script.m_GridCloseButton, flow};
+    return {script.m_GridCloseButton, openAll, flow};
 }
 
 void LayOutGrid(const ui::ScreenLayout::Frame& frame, const GridParts& parts) {
     auto* close = parts.close.get();
+    auto* openAll = parts.openAll.get();
     auto* cells = parts.cells.get();
-    if (!close || !cells) return;
+    if (!close || !openAll || !cells) return;
     const ui::Rect room = frame.content.Inset(kMargin);
-    const float strip = LettersScene::SMALL_BUTTON + kGap;
-    close->localPosition({room.right - LettersScene::SMALL_BUTTON / 2, room.top - LettersScene::SMALL_BUTTON / 2, 0});
+    constexpr float size = LettersScene::SMALL_BUTTON, strip = size + kGap;
+    const engine::Vec3 corner{room.right - size / 2, room.top - size / 2, 0};
+    close->localPosition(corner);
     const ui::Rect beside = room.LeftOfRight(strip), below = room.BelowTop(strip);
-    cells->Arrange(cells->ScaleIn(beside) >= cells->ScaleIn(below) ? beside : below);
+    const bool side = cells->ScaleIn(beside) >= cells->ScaleIn(below);
+    cells->Arrange(side ? beside : below);
+    // The switch beside the close button, at the far end of its strip from it.
+    openAll->localPosition(side ? engine::Vec3{corner.x, room.bottom + size / 2, 0}
+                                : engine::Vec3{room.left + size / 2, corner.y, 0});
 }
 
 // The tracing screen's parts that move with the screen.

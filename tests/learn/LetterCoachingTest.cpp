@@ -9,6 +9,7 @@
 
 #include "learn/InkFade.h"
 #include "learn/LearnFixture.h"
+#include "learn/LetterProgress.h"
 #include "learn/LetterTracingScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -19,6 +20,7 @@
 #include "prefs/Settings.h"
 #include "scenes/HomeScenes.h"
 #include "scenes/LettersScene.h"
+#include "shell/ParentalGate.h"
 #include "shell/ShellRegistration.h"
 
 namespace {
@@ -95,6 +97,15 @@ protected:
     static long Count(const std::vector<std::string>& sounds, const std::string& prefix) {
         return std::count_if(sounds.begin(), sounds.end(), [&](const auto& s) { return s.rfind(prefix, 0) == 0; });
     }
+    // Answers the parental gate that is open.
+    void PassGate() {
+        auto* gate = ParentalGate::Open();
+        ASSERT_NE(gate, nullptr);
+        for (const char digit : std::to_string(gate->answer())) Press(CentreOf(gate->DigitButton(digit - '0')));
+        engine->RunFrame();
+        EXPECT_EQ(ParentalGate::Open(), nullptr);
+    }
+    bool Locked(const std::string& id) { return engine->Find("CellLock_" + id)->activeInHierarchy(); }
     std::string Shown() { return engine->Find("LetterLabel")->GetComponent<ui::Label>()->text(); }
     int TrailLines() {
         int n = 0;
@@ -255,4 +266,38 @@ TEST_F(LetterCoaching, TheSoundToggleSilencesAllOfIt) {
     int sounds = 0;
     for (const auto& e : engine->events()) sounds += e["kind"] == "sound";
     EXPECT_EQ(sounds, 0);
+}
+
+// Behind the gate a grown-up opens every letter; it lasts across a restart, leaves the child's
+// own progress as it was, and turned off shows the locks as they were. A child's tap on the
+// switch alone changes nothing.
+TEST_F(LetterCoaching, AGrownUpOpensEveryLetterAndCanTurnItOffAgain) {
+    Open();
+    Tap("GridButton");
+    Tap("GridOpenAllButton");
+    ASSERT_NE(ParentalGate::Open(), nullptr);
+    ParentalGate::Open()->Cancel();
+    engine->RunFrame();
+    EXPECT_TRUE(Locked("Z")) << "no answer, no change";
+    Tap("GridOpenAllButton");
+    PassGate();
+    for (const char* id : {"B", "C", "Q", "Z"}) EXPECT_FALSE(Locked(id)) << id;
+    EXPECT_EQ(engine->Find("Cell_Z")->GetComponent<ui::Sprite>()->alpha(), 1.0f);
+
+    engine.reset();
+    Relaunch();
+    Open();
+    Tap("GridButton");
+    EXPECT_FALSE(Locked("Z")) << "after a restart";
+    Tap("Cell_Q");
+    EXPECT_EQ(Shown(), "Q");
+    EXPECT_FALSE(LetterProgress::IsOpen(LetterProgress::WORLD_CAPITALS, 1)) << "the child's own unlocks";
+    EXPECT_EQ(LetterProgress::Stars(LetterProgress::WORLD_CAPITALS, 16), 0);
+
+    Tap("GridButton");
+    Tap("GridOpenAllButton");
+    PassGate();
+    EXPECT_FALSE(Locked("A"));
+    for (const char* id : {"B", "Q", "Z"}) EXPECT_TRUE(Locked(id)) << id;
+    EXPECT_EQ(Shown(), "A") << "Q is locked again: back to the child's own letter";
 }
