@@ -428,7 +428,10 @@ void LetterTracingScript::RefreshGrid() {
                 Dim(arrGridLocks[at], false);
             }
     }
-    if (auto* lock = m_OpenAllLock.get()) lock->SetActive(!Settings::get().isAllLettersOpen());
+    // The switch shows a padlock while the letters keep their locks, else what it opened.
+    if (auto* button = m_OpenAllButton.get())
+        for (const auto& child : button->children())
+            child->SetActive((child.get() == m_OpenAllLock.get()) != Settings::get().isAllLettersOpen());
 }
 
 int LetterTracingScript::StoredStars(int index) {
