@@ -6,6 +6,7 @@
 
 #include "catalogue/ReadAlphabetManager.h"
 #include "catalogue/WriteAlphabetManager.h"
+#include "learn/Confetti.h"
 #include "learn/InkFade.h"
 #include "learn/LetterProgress.h"
 #include "messaging/MessageBus.h"
@@ -298,6 +299,10 @@ engine::Routine LetterTracingScript::Praise(int index) {
     SayWord(index);
     co_await engine::WaitForSeconds{STARS_AT - SAY_WORD_AT};
     if (shown != shown_) co_return;
+    if (auto* trail = m_Trail.get(); trail && trail->parent())
+        Confetti::Burst(trail->parent(),
+                        {(writingArea.left + writingArea.right) / 2, (writingArea.bottom + writingArea.top) / 2}, 60,
+                        confettiDepth);
     if (auto* h = m_PlayHandler.get())
         for (const auto& pair : {std::pair{&h->m_Start_1_On, &h->m_Start_1_On_Free},
                                  std::pair{&h->m_Start_2_On, &h->m_Start_2_On_Free},
@@ -319,9 +324,12 @@ engine::Routine LetterTracingScript::Praise(int index) {
     if (index + 1 < LetterCount() && IsOpen(index + 1)) {
         ShowLetter(index + 1);
     } else {
-        // The set is done: the grid with all its stars.
+        // The set is done: the grid with all its stars, and a bigger burst over it.
         RefreshGrid();
-        if (auto* grid = m_GridPanel.get()) grid->SetActive(true);
+        if (auto* grid = m_GridPanel.get()) {
+            grid->SetActive(true);
+            Confetti::Burst(grid, {0, -200}, 120, gridConfettiDepth);
+        }
     }
 }
 

@@ -67,6 +67,9 @@ public:
     std::vector<engine::ObjectHandle> arrGridLocks;  // a lock on each tile, shown while locked
     std::vector<std::string> arrLetterIds;  // catalogue ids, by letter index
     LetterLayout::Area writingArea;
+    // Where a finished letter's confetti is drawn: over the stars, and over the grid after the
+    // last letter of a set.
+    int confettiDepth = 0, gridConfettiDepth = 0;
 
     int iIndex = 0;  // the letter shown
 

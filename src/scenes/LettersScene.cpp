@@ -329,6 +329,8 @@ void LettersScene::Build(engine::Engine& e) {
     controller->Handler = handler;
     auto* script = e.Create("LettersScreen", root)->AddComponent<LetterTracingScript>();
     script->m_PlayHandler = handler;
+    script->confettiDepth = kDepthGuide + 1;
+    script->gridConfettiDepth = kDepthGrid + 5;
 
     auto* stars = e.Create("Stars", view);
     // Where the stars will light: dim shapes that are no part of the handler.

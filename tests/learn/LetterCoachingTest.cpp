@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "learn/Confetti.h"
 #include "learn/InkFade.h"
 #include "learn/LearnFixture.h"
 #include "learn/LetterProgress.h"
@@ -151,6 +152,9 @@ TEST_F(LetterCoaching, ALetterSaysItselfEachDotSoundsAndAFinishedLetterMovesOn) 
                                             "Sounds/Words/Apple", star, star, star, "Sounds/Letters/B"};
     EXPECT_EQ(praise, expected);
     EXPECT_EQ(praise.empty() ? "" : praise[0].substr(0, note.size()), note);
+    EXPECT_NE(engine->Find(Confetti::OBJECT_NAME), nullptr) << "a burst of confetti";
+    Seconds(Confetti::DURATION);
+    EXPECT_EQ(engine->Find(Confetti::OBJECT_NAME), nullptr) << "and it is gone";
 }
 
 // A finger that moves on with "next" while the letter is praised is not taken back by it.
