@@ -146,24 +146,24 @@ GameObject* LetterDots(engine::Engine& e, GameObject* parent, const std::string&
             const float dx = stroke[1].x - first.x, dy = stroke[1].y - first.y, len = std::hypot(dx, dy);
             if (len > 0) dir = {dx / len, dy / len};
         }
-        const std::string n = std::to_string(k + 1);
-        auto* starts = e.Create("StrokeMark_" + n, marks);
+        const std::string number = std::to_string(k + 1);
+        auto* starts = e.Create("StrokeMark_" + number, marks);
         // Lines, not sprites: every sprite of a set is one of its dots.
         std::vector<Vec2> ring;
         for (int i = 0; i <= 24; ++i) {
             const float t = static_cast<float>(i) * 6.2832f / 24;
             ring.push_back({first.x + kStartRing / 2 * std::cos(t), first.y + kStartRing / 2 * std::sin(t)});
         }
-        GoldLine(e, starts, "StrokeRing_" + n, ring);
+        GoldLine(e, starts, "StrokeRing_" + number, ring);
         // The arrow on one side of the stroke, the number behind the start on the other.
         const Vec2 side{dir.y, -dir.x};
-        AddLabel(e, starts, "StrokeNumber_" + n, n, 11, {14, 14}, kGold, kDepthDot,
+        AddLabel(e, starts, "StrokeNumber_" + number, number, 11, {14, 14}, kGold, kDepthDot,
                  {first.x - (dir.x * 0.6f + side.x * 0.8f) * kNumberOff,
                   first.y - (dir.y * 0.6f + side.y * 0.8f) * kNumberOff, 0});
         const Vec2 from{first.x + side.x * kArrowOff, first.y + side.y * kArrowOff};
         const Vec2 tip{from.x + dir.x * kArrowLength, from.y + dir.y * kArrowLength};
-        GoldLine(e, starts, "StrokeArrow_" + n, {from, tip});
-        GoldLine(e, starts, "StrokeArrowHead_" + n,
+        GoldLine(e, starts, "StrokeArrow_" + number, {from, tip});
+        GoldLine(e, starts, "StrokeArrowHead_" + number,
                  {{tip.x - dir.x * kArrowHead + side.x * kArrowHead, tip.y - dir.y * kArrowHead + side.y * kArrowHead},
                   tip,
                   {tip.x - dir.x * kArrowHead - side.x * kArrowHead, tip.y - dir.y * kArrowHead - side.y * kArrowHead}});

@@ -13,6 +13,7 @@
 #include "learn/LetterProgress.h"
 #include "learn/LetterTracingScript.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Errors.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/services/HouseAdsSdk.h"
 #include "platform/ui/BoxCollider.h"
@@ -54,10 +55,21 @@ protected:
         const double until = engine->time() + s;
         while (engine->time() < until - 1e-9) engine->RunFrame();
     }
-    LetterTracingScript& Script() { return *engine->Find("LettersScreen")->GetComponent<LetterTracingScript>(); }
+    engine::GameObject& Object(const std::string& name) const {
+        auto* o = engine->Find(name);
+        if (!o) throw engine::KeyNotFoundError("no object '" + name + "' on the letters screen");
+        return *o;
+    }
+    template <class T>
+    static T& Part(const engine::GameObject& o) {
+        auto* t = o.GetComponent<T>();
+        if (!t) throw engine::KeyNotFoundError("a part missing on '" + o.name() + "'");
+        return *t;
+    }
+    LetterTracingScript& Script() const { return Part<LetterTracingScript>(Object("LettersScreen")); }
     engine::Vec2 CentreOf(const engine::GameObject* o) {
         auto* w = o->GetComponent<ui::BoxCollider>();
-        const auto b = w ? w->ScreenBounds() : o->GetComponent<ui::Sprite>()->ScreenBounds();
+        const auto b = w ? w->ScreenBounds() : Part<ui::Sprite>(*o).ScreenBounds();
         EXPECT_TRUE(b) << o->name();
         return {b->left + b->width / 2, b->top + b->height / 2};
     }
@@ -69,7 +81,7 @@ protected:
         Push(engine::InputEvent::Type::PointerDown, at);
         Push(engine::InputEvent::Type::PointerUp, at);
     }
-    void Tap(const std::string& name) { Press(CentreOf(engine->Find(name))); }
+    void Tap(const std::string& name) { Press(CentreOf(&Object(name))); }
     // The shown letter's dots, in order.
     std::vector<engine::GameObject*> Dots() {
         std::vector<engine::GameObject*> dots;
@@ -106,8 +118,8 @@ protected:
         engine->RunFrame();
         EXPECT_EQ(ParentalGate::Open(), nullptr);
     }
-    bool Locked(const std::string& id) { return engine->Find("CellLock_" + id)->activeInHierarchy(); }
-    std::string Shown() { return engine->Find("LetterLabel")->GetComponent<ui::Label>()->text(); }
+    bool Locked(const std::string& id) const { return Object("CellLock_" + id).activeInHierarchy(); }
+    std::string Shown() const { return Part<ui::Label>(Object("LetterLabel")).text(); }
     int TrailLines() {
         int n = 0;
         engine->ForEachObject([&](engine::GameObject* o) {
@@ -206,22 +218,22 @@ TEST_F(LetterCoaching, TheGuideShowsAtMostThreeTimesThenTheNextDotPulses) {
     EXPECT_EQ(Script().GuidesShown(), 1);
     const auto dots = Dots();
     const auto first = dots[0]->position();
-    EXPECT_GT(guide->GetComponent<ui::Sprite>()->alpha(), 0.0f);
+    EXPECT_GT(Part<ui::Sprite>(*guide).alpha(), 0.0f);
     EXPECT_NEAR(guide->position().x, first.x, 1.0f);
     EXPECT_NEAR(guide->position().y, first.y, 1.0f);
     Seconds(TracingGuide::STEP * 4);
     EXPECT_LT(guide->position().y, first.y - 10) << "A's first stroke runs down from the apex";
     Seconds(TracingGuide::Duration(dots.size()));
-    EXPECT_EQ(guide->GetComponent<ui::Sprite>()->alpha(), 0.0f) << "hidden once through";
+    EXPECT_EQ(Part<ui::Sprite>(*guide).alpha(), 0.0f) << "hidden once through";
     EXPECT_FALSE(Script().Pulsing());
     Seconds(LetterTracingScript::GUIDE_AFTER + 0.1);
     EXPECT_EQ(Script().GuidesShown(), 2);
     Seconds(3 * (LetterTracingScript::GUIDE_AFTER + TracingGuide::Duration(dots.size())));
     EXPECT_EQ(Script().GuidesShown(), LetterTracingScript::GUIDE_SHOWS);
     EXPECT_TRUE(Script().Pulsing());
-    const float s0 = engine->Find("StartMarker")->localScale().x;
+    const float s0 = Object("StartMarker").localScale().x;
     Seconds(0.2);
-    EXPECT_NE(engine->Find("StartMarker")->localScale().x, s0) << "the marker on the next dot pulses";
+    EXPECT_NE(Object("StartMarker").localScale().x, s0) << "the marker on the next dot pulses";
 }
 
 // Locked tiles show a lock; a tap on one says the letter to trace first and makes it jump.
@@ -231,10 +243,10 @@ TEST_F(LetterCoaching, ALockedLetterSaysTheLetterThatOpensIt) {
     const auto dots = Dots();
     for (size_t i = 0; i < dots.size() / 2; ++i) Press(CentreOf(dots[i]));
     Tap("GridButton");
-    EXPECT_FALSE(engine->Find("CellLock_A")->activeInHierarchy());
-    EXPECT_FALSE(engine->Find("CellLock_B")->activeInHierarchy());
-    EXPECT_TRUE(engine->Find("CellLock_C")->activeInHierarchy());
-    EXPECT_TRUE(engine->Find("CellLock_Z")->activeInHierarchy());
+    EXPECT_FALSE(Locked("A"));
+    EXPECT_FALSE(Locked("B"));
+    EXPECT_TRUE(Locked("C"));
+    EXPECT_TRUE(Locked("Z"));
     struct Case {
         const char* tapped;
         const char* said;
@@ -250,8 +262,8 @@ TEST_F(LetterCoaching, ALockedLetterSaysTheLetterThatOpensIt) {
         const auto sounds = Sounds();
         EXPECT_EQ(std::vector<std::string>(sounds.begin() + static_cast<long>(before), sounds.end()),
                   std::vector<std::string>{c.said});
-        EXPECT_GT(engine->Find(c.jumps)->localScale().x, 1.05f);
-        EXPECT_TRUE(engine->Find("LetterGrid")->activeInHierarchy()) << "the grid stays open";
+        EXPECT_GT(Object(c.jumps).localScale().x, 1.05f);
+        EXPECT_TRUE(Object("LetterGrid").activeInHierarchy()) << "the grid stays open";
     }
     Tap("Cell_B");
     EXPECT_EQ(Shown(), "B");
@@ -286,7 +298,7 @@ TEST_F(LetterCoaching, AGrownUpOpensEveryLetterAndCanTurnItOffAgain) {
     Tap("GridOpenAllButton");
     PassGate();
     for (const char* id : {"B", "C", "Q", "Z"}) EXPECT_FALSE(Locked(id)) << id;
-    EXPECT_EQ(engine->Find("Cell_Z")->GetComponent<ui::Sprite>()->alpha(), 1.0f);
+    EXPECT_EQ(Part<ui::Sprite>(Object("Cell_Z")).alpha(), 1.0f);
 
     engine.reset();
     Relaunch();
