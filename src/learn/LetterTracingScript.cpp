@@ -112,13 +112,17 @@ void LetterTracingScript::ShowLetter(int index) {
     ShowGuide();
 }
 
+engine::GameObject* LetterTracingScript::ShownSet() const {
+    auto* handler = m_PlayHandler.get();
+    if (!handler) return nullptr;
+    const auto& sets = Settings::get().isCapLockOn ? handler->arrAlphPoints : handler->arrSmallAlphPoints;
+    if (iIndex < 0 || static_cast<size_t>(iIndex) >= sets.size()) return nullptr;
+    return sets[static_cast<size_t>(iIndex)].get();
+}
+
 std::vector<engine::GameObject*> LetterTracingScript::Dots() const {
     std::vector<engine::GameObject*> out;
-    auto* handler = m_PlayHandler.get();
-    if (!handler) return out;
-    const auto& sets = Settings::get().isCapLockOn ? handler->arrAlphPoints : handler->arrSmallAlphPoints;
-    if (iIndex < 0 || static_cast<size_t>(iIndex) >= sets.size()) return out;
-    auto* set = sets[static_cast<size_t>(iIndex)].get();
+    auto* set = ShownSet();
     if (!set) return out;
     for (const auto& child : set->children())
         if (child->name().rfind("Dot_", 0) == 0) out.push_back(child.get());
@@ -241,11 +245,7 @@ void LetterTracingScript::EndTrace() {
 
 std::vector<int> LetterTracingScript::StrokeEnds() const {
     std::vector<int> ends;
-    auto* handler = m_PlayHandler.get();
-    if (!handler) return ends;
-    const auto& sets = Settings::get().isCapLockOn ? handler->arrAlphPoints : handler->arrSmallAlphPoints;
-    if (iIndex < 0 || static_cast<size_t>(iIndex) >= sets.size()) return ends;
-    auto* set = sets[static_cast<size_t>(iIndex)].get();
+    auto* set = ShownSet();
     if (!set) return ends;
     int end = 0;
     for (const auto& child : set->children())
@@ -361,14 +361,11 @@ void LetterTracingScript::PlaceMarker() {
     // The start marks of the stroke the next dot belongs to, only.
     const auto ends = StrokeEnds();
     const auto stroke = std::upper_bound(ends.begin(), ends.end(), next_) - ends.begin();
-    if (auto* handler = m_PlayHandler.get())
-        for (const auto* sets : {&handler->arrAlphPoints, &handler->arrSmallAlphPoints})
-            for (const auto& set : *sets)
-                if (auto* o = set.get(); o && o->activeSelf())
-                    for (const auto& group : o->children())
-                        if (group->name() == "StrokeStarts")
-                            for (const auto& mark : group->children())
-                                mark->SetActive(mark->name() == "StrokeMark_" + std::to_string(stroke + 1));
+    if (auto* set = ShownSet())
+        for (const auto& group : set->children())
+            if (group->name() == "StrokeStarts")
+                for (const auto& mark : group->children())
+                    mark->SetActive(mark->name() == "StrokeMark_" + std::to_string(stroke + 1));
     auto* marker = m_StartMarker.get();
     if (!marker) return;
     const auto dots = Dots();

@@ -111,6 +111,7 @@ protected:
 
 private:
     int World() const;
+    engine::GameObject* ShownSet() const;  // the dot set of the letter shown
     std::vector<engine::GameObject*> Dots() const;
     void Collect(engine::GameObject* dot);
     void TraceTo(engine::Vec2 p, bool fresh);
