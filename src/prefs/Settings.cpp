@@ -16,6 +16,7 @@ const std::string RED_COLOR = "RED_COLOR";
 const std::string GREEN_COLOR = "GREEN_COLOR";
 const std::string BLUE_COLOR = "BLUE_COLOR";
 const std::string CHILD_LOCK = "CHILD_LOCK";
+const std::string ALL_LETTERS_OPEN = "ALL_LETTERS_OPEN";
 
 LocalStorage& Store() { return LocalStorage::Instance(); }
 }  // namespace
@@ -67,3 +68,5 @@ float Settings::iBlue() const { return Store().GetFloat(BLUE_COLOR); }
 void Settings::iBlue(float value) { Store().SetFloat(BLUE_COLOR, value); }
 bool Settings::isChildLock() const { return Store().GetBool(CHILD_LOCK); }
 void Settings::isChildLock(bool value) { Store().SetBool(CHILD_LOCK, value); }
+bool Settings::isAllLettersOpen() const { return Store().GetBool(ALL_LETTERS_OPEN); }
+void Settings::isAllLettersOpen(bool value) { Store().SetBool(ALL_LETTERS_OPEN, value); }

@@ -36,6 +36,9 @@ public:
     // Quitting and leaving the slate need a grown-up's task; off unless stored on.
     bool isChildLock() const;
     void isChildLock(bool value);
+    // A grown-up opened every letter; the child's own unlocks and stars are kept apart from it.
+    bool isAllLettersOpen() const;
+    void isAllLettersOpen(bool value);
 
 private:
     Settings() = default;

@@ -1,6 +1,7 @@
 #include "scenes/LettersScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "db/Database_Sample.h"
 #include "learn/LetterLayout.h"
 #include "learn/LetterTracingScript.h"
+#include "learn/TracingGuide.h"
 #include "messaging/MessageSubscriberController.h"
 #include "messaging/PlayHandler.h"
 #include "platform/engine/Camera.h"
@@ -41,6 +43,7 @@ constexpr float kDotSize = 40;
 constexpr int kDepthBackground = -10;
 constexpr int kDepthDot = 3;
 constexpr int kDepthMarker = 4;
+constexpr int kDepthGuide = 6;
 constexpr int kDepthStar = 5;
 constexpr int kDepthButton = 10;
 constexpr int kDepthGrid = 40;
@@ -49,6 +52,23 @@ constexpr float kGridGap = 10;
 // Cells give way to fit all 26 on a small upright tablet before any leaves the screen.
 constexpr float kLeastCell = 80;
 const engine::Color kInk{0.1f, 0.12f, 0.25f, 1};  // on the light tiles
+const engine::Color kGold{1.0f, 0.85f, 0.2f, 1};   // the way to go: rings, numbers, arrows
+// A stroke's start marks, in letter units: the ring, the number beside it, the arrow's reach.
+constexpr float kStartRing = 15, kNumberOff = 13, kArrowOff = 10, kArrowLength = 14, kArrowHead = 4;
+
+engine::LineRenderer* GoldLine(engine::Engine& e, GameObject* parent, const std::string& name,
+                               const std::vector<Vec2>& points) {
+    auto* line = e.Create(name, parent)->AddComponent<engine::LineRenderer>();
+    line->useWorldSpace(false);
+    line->startWidth(3);
+    line->endWidth(3);
+    line->startColor(kGold);
+    line->endColor(kGold);
+    line->sortingOrder(2);
+    line->positionCount(static_cast<int>(points.size()));
+    for (size_t i = 0; i < points.size(); ++i) line->SetPosition(static_cast<int>(i), {points[i].x, points[i].y, 0});
+    return line;
+}
 
 ui::Sprite* AddSprite(GameObject* o, const std::string& sprite, Vec2 size, int depth) {
     auto* s = o->AddComponent<ui::Sprite>();
@@ -115,6 +135,39 @@ GameObject* LetterDots(engine::Engine& e, GameObject* parent, const std::string&
         line->positionCount(static_cast<int>(stroke.size()));
         for (size_t i = 0; i < stroke.size(); ++i) line->SetPosition(static_cast<int>(i), {stroke[i].x, stroke[i].y, 0});
     }
+    // Each stroke's first dot ringed and numbered, an arrow beside it the way the stroke goes;
+    // the screen shows the marks of the stroke to trace next.
+    auto* marks = e.Create("StrokeStarts", set);
+    for (size_t k = 0; k < placed.size(); ++k) {
+        const auto& stroke = placed[k];
+        const Vec2 first = stroke.front();
+        Vec2 dir{0, -1};
+        if (stroke.size() > 1) {
+            const float dx = stroke[1].x - first.x, dy = stroke[1].y - first.y, len = std::hypot(dx, dy);
+            if (len > 0) dir = {dx / len, dy / len};
+        }
+        const std::string number = std::to_string(k + 1);
+        auto* starts = e.Create("StrokeMark_" + number, marks);
+        // Lines, not sprites: every sprite of a set is one of its dots.
+        std::vector<Vec2> ring;
+        for (int i = 0; i <= 24; ++i) {
+            const float t = static_cast<float>(i) * 6.2832f / 24;
+            ring.push_back({first.x + kStartRing / 2 * std::cos(t), first.y + kStartRing / 2 * std::sin(t)});
+        }
+        GoldLine(e, starts, "StrokeRing_" + number, ring);
+        // The arrow on one side of the stroke, the number behind the start on the other.
+        const Vec2 side{dir.y, -dir.x};
+        AddLabel(e, starts, "StrokeNumber_" + number, number, 11, {14, 14}, kGold, kDepthDot,
+                 {first.x - (dir.x * 0.6f + side.x * 0.8f) * kNumberOff,
+                  first.y - (dir.y * 0.6f + side.y * 0.8f) * kNumberOff, 0});
+        const Vec2 from{first.x + side.x * kArrowOff, first.y + side.y * kArrowOff};
+        const Vec2 tip{from.x + dir.x * kArrowLength, from.y + dir.y * kArrowLength};
+        GoldLine(e, starts, "StrokeArrow_" + number, {from, tip});
+        GoldLine(e, starts, "StrokeArrowHead_" + number,
+                 {{tip.x - dir.x * kArrowHead + side.x * kArrowHead, tip.y - dir.y * kArrowHead + side.y * kArrowHead},
+                  tip,
+                  {tip.x - dir.x * kArrowHead - side.x * kArrowHead, tip.y - dir.y * kArrowHead - side.y * kArrowHead}});
+    }
     set->SetActive(false);
     return set;
 }
@@ -123,7 +176,7 @@ GameObject* LetterDots(engine::Engine& e, GameObject* parent, const std::string&
 // button in a corner and the cells wrapped in the rest, the close button's strip taken from
 // the side or the top, whichever leaves the cells larger.
 struct GridParts {
-    engine::ObjectHandle close;
+    engine::ObjectHandle close, openAll;
     engine::Handle<ui::FlowLayout> cells;
 };
 
@@ -149,22 +202,40 @@ GridParts LetterGrid(engine::Engine& e, GameObject* parent, LetterTracingScript&
                                                     kDepthGrid + 2, {0, 18, 0}));
         script.arrGridStars.emplace_back(AddLabel(e, cellObject, "CellStars_" + id, LetterTracingScript::StarText(0), 30,
                                                   {130, 36}, kInk, kDepthGrid + 2, {0, -42, 0}));
+        auto* lock = e.Create("CellLock_" + id, cellObject);
+        lock->localPosition({cell / 2 - 30, cell / 2 - 34, 0});
+        AddSprite(lock, "Lock", {52, 60}, kDepthGrid + 3);
+        script.arrGridLocks.emplace_back(lock);
     }
     script.m_GridCloseButton =
         Button(e, grid, "GridCloseButton", "Close_Button", {0, 0, 0}, LettersScene::SMALL_BUTTON, kDepthGrid + 1);
+    // The grown-up's switch: a padlock while the letters keep their locks, "A-Z" once all are open.
+    auto* openAll = Button(e, grid, "GridOpenAllButton", "Letter_Button_BG_5", {0, 0, 0}, LettersScene::SMALL_BUTTON,
+                           kDepthGrid + 1);
+    AddLabel(e, openAll, "OpenAllLabel", "A–Z", 44, {130, 60}, kInk, kDepthGrid + 2);
+    auto* openAllLock = e.Create("OpenAllLock", openAll);
+    AddSprite(openAllLock, "Lock", {88, 100}, kDepthGrid + 3);
+    script.m_OpenAllButton = openAll;
+    script.m_OpenAllLock = openAllLock;
     script.m_GridPanel = grid;
-    return {script.m_GridCloseButton, flow};
+    return {script.m_GridCloseButton, openAll, flow};
 }
 
 void LayOutGrid(const ui::ScreenLayout::Frame& frame, const GridParts& parts) {
     auto* close = parts.close.get();
+    auto* openAll = parts.openAll.get();
     auto* cells = parts.cells.get();
-    if (!close || !cells) return;
+    if (!close || !openAll || !cells) return;
     const ui::Rect room = frame.content.Inset(kMargin);
-    const float strip = LettersScene::SMALL_BUTTON + kGap;
-    close->localPosition({room.right - LettersScene::SMALL_BUTTON / 2, room.top - LettersScene::SMALL_BUTTON / 2, 0});
+    constexpr float size = LettersScene::SMALL_BUTTON, strip = size + kGap;
+    const engine::Vec3 corner{room.right - size / 2, room.top - size / 2, 0};
+    close->localPosition(corner);
     const ui::Rect beside = room.LeftOfRight(strip), below = room.BelowTop(strip);
-    cells->Arrange(cells->ScaleIn(beside) >= cells->ScaleIn(below) ? beside : below);
+    const bool side = cells->ScaleIn(beside) >= cells->ScaleIn(below);
+    cells->Arrange(side ? beside : below);
+    // The switch beside the close button, at the far end of its strip from it.
+    openAll->localPosition(side ? engine::Vec3{corner.x, room.bottom + size / 2, 0}
+                                : engine::Vec3{room.left + size / 2, corner.y, 0});
 }
 
 // The tracing screen's parts that move with the screen.
@@ -225,6 +296,8 @@ void LettersScene::RegisterSprites() {
     ui::SpriteAtlas::Register("star_on_free", 96, 92);
     ui::SpriteAtlas::Register(LetterTracingScript::DOT_SPRITE, 40, 40);
     ui::SpriteAtlas::Register(LetterTracingScript::DOT_DONE_SPRITE, 40, 40);
+    ui::SpriteAtlas::Register("guide_dot", 40, 40);
+    ui::SpriteAtlas::Register("Lock", 88, 100);
 }
 
 void LettersScene::Build(engine::Engine& e) {
@@ -256,6 +329,8 @@ void LettersScene::Build(engine::Engine& e) {
     controller->Handler = handler;
     auto* script = e.Create("LettersScreen", root)->AddComponent<LetterTracingScript>();
     script->m_PlayHandler = handler;
+    script->confettiDepth = kDepthGuide + 1;
+    script->gridConfettiDepth = kDepthGrid + 5;
 
     auto* stars = e.Create("Stars", view);
     // Where the stars will light: dim shapes that are no part of the handler.
@@ -289,6 +364,10 @@ void LettersScene::Build(engine::Engine& e) {
     auto* marker = e.Create("StartMarker", view);
     AddSprite(marker, "Start_Ring", {kDotSize * 1.9f, kDotSize * 1.9f}, kDepthMarker)->color({1.0f, 0.85f, 0.2f, 1});
     script->m_StartMarker = marker;
+    auto* guide = e.Create("GuideDot", view);
+    AddSprite(guide, "guide_dot", {kDotSize * 1.5f, kDotSize * 1.5f}, kDepthGuide)->color({1.0f, 0.9f, 0.3f, 1});
+    guide->GetComponent<ui::Sprite>()->alpha(0);
+    script->m_Guide = guide->AddComponent<TracingGuide>();
 
     // Two groups of buttons, beside the letter (home, the letter, previous, caps on the left;
     // grid, the word, next, dots on the right) or above and below it. The letter and its word

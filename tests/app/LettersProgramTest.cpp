@@ -122,8 +122,11 @@ TEST(LettersProgram, DraggingCollectsInOrderAndTheButtonsSwitchCapsDotsAndSay) {
         if (o["path"].get<std::string>().rfind("UIRoot/TracingView/Trail/", 0) == 0) vertices += o["line"]["vertices"].get<int>();
     EXPECT_GE(vertices, 6) << "the crayon trail follows the finger";
 
+    // A says itself as it opens, the five dots each play a rising note, then the say buttons.
     EXPECT_EQ(Sounds(json::parse(std::ifstream(said))),
-              (std::vector<std::string>{"Sounds/Letters/A", "Sounds/Words/Apple"}));
+              (std::vector<std::string>{"Sounds/Letters/A", "Sounds/Trace/Note1", "Sounds/Trace/Note2",
+                                        "Sounds/Trace/Note3", "Sounds/Trace/Note4", "Sounds/Trace/Note5",
+                                        "Sounds/Letters/A", "Sounds/Words/Apple"}));
 
     EXPECT_EQ(after["settings"]["isCapLockOn"], false);
     EXPECT_EQ(FindObject(after, "LetterLabel")->at("label"), "a");

@@ -299,5 +299,5 @@ TEST_F(ScreenShapes, TheLettersScreenItsDotsAndTheLetterGrid) {
                               "CapsButton", "DotsButton", "GridButton", kBanner});
     ExpectDotsClear();
     Tap("GridButton");
-    ExpectLaidOut("letter grid", {"Cell_A", "Cell_Z", "GridCloseButton", kBanner});
+    ExpectLaidOut("letter grid", {"Cell_A", "Cell_Z", "GridCloseButton", "GridOpenAllButton", kBanner});
 }

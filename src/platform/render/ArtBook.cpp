@@ -25,7 +25,7 @@ enum class Kind {
     Unknown, Crayon, WidthCrayon, Recording, Play, Loop, Undo, Edit, Home, SoundOn, SoundOff,
     ZoomIn, ZoomOut, Share, Rate, Close, Yes, Wipe, DusterOverlay, Duster, Slate, English, Hindi,
     Maths, Page, MenuTab, Menu, MenuEntry, Picker, Exit, Banner, LetterTile, Outline, Dot, Swatch, White,
-    Track, Thumb, Plate, Button, Next, Previous
+    Track, Thumb, Plate, Button, Next, Previous, Lock
 };
 
 // What a menu entry's thumbnail shows (Entry::number).
@@ -186,6 +186,7 @@ std::optional<Entry> DusterOrPage(const NameWords& w) {
 
 // Small shapes, most of them white for the scene to tint.
 std::optional<Entry> PlainShape(const NameWords& w) {
+    if (w.has({"lock", "padlock"})) return Is(Kind::Lock);
     if (w.has({"dot", "indicator", "finger"})) return Is(Kind::Dot);
     if (w.has({"swatch", "display", "preview"})) return Is(Kind::Swatch);
     if (w.has({"thumb", "knob", "handle"})) return Is(Kind::Thumb);
@@ -225,6 +226,7 @@ SDL_Point SizeOf(Kind k) {
         case Kind::LetterTile: return {120, 120};
         case Kind::Outline: return {120, 120};
         case Kind::Dot: return {48, 48};
+        case Kind::Lock: return {88, 100};
         case Kind::Swatch: return {120, 120};
         case Kind::White: return {32, 32};
         case Kind::Track: return {400, 36};
@@ -575,6 +577,16 @@ void PaintThumb(Canvas& c) {
     c.StrokeCircle(w / 2, h / 2, w / 2 - 5, 3, Rgb(180, 180, 190));
 }
 
+// A padlock: a dark shackle over a golden body with a dark keyhole.
+void PaintLock(Canvas& c) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.StrokeCircle(w / 2, h * 0.36f, w * 0.26f, w * 0.14f, Rgb(45, 45, 60));
+    c.FillRoundRect(w * 0.08f, h * 0.40f + 3, w * 0.84f, h * 0.56f, 10, {0, 0, 0, 0.3f});
+    c.FillRoundRect(w * 0.08f, h * 0.40f, w * 0.84f, h * 0.56f, 10, Rgb(240, 180, 40));
+    c.FillCircle(w / 2, h * 0.62f, w * 0.09f, Rgb(70, 50, 20));
+    c.FillRoundRect(w * 0.46f, h * 0.64f, w * 0.08f, h * 0.18f, 3, Rgb(70, 50, 20));
+}
+
 // A plain tile that is clearly a stand-in: grey with a darker border.
 void PaintStandIn(Canvas& c) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
@@ -608,6 +620,7 @@ void PaintKind(Canvas& c, const Entry& e) {
         case Kind::LetterTile: PaintLetterTile(c, e.number); break;
         case Kind::Outline: c.StrokeCircle(w / 2, h / 2, w / 2 - 6, 8, kWhite); break;
         case Kind::Dot: PaintDot(c); break;
+        case Kind::Lock: PaintLock(c); break;
         case Kind::Swatch: c.FillRoundRect(2, 2, w - 4, h - 4, 20, kWhite); break;
         case Kind::White: c.Clear(kWhite); break;
         case Kind::Track: PaintTrack(c, e.color); break;
