@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "board/LineRendererSortLayerScript.h"
@@ -27,16 +29,19 @@ namespace {
 constexpr int kPointsPerStroke = 1000;
 
 // What the slate's scripts ask every frame whatever is drawn: where their widgets are on the
-// screen (the pen's canvas, the buttons), each through the camera of the widget's layer.
+// screen (the pen's canvas, the buttons), each through the camera of the widget's layer. A
+// `pen` call runs once in the next frame's updates, where the canvas makes and grows strokes.
 class BoundsQueries : public engine::Component {
 public:
     std::vector<ui::Widget*> widgets;
     size_t found = 0;
+    std::function<void()> pen;
 
 protected:
     void Update() override {
         for (auto* w : widgets)
             if (w->ScreenBounds()) ++found;
+        if (pen) std::exchange(pen, nullptr)();
     }
 };
 
@@ -289,10 +294,10 @@ void pen_down(benchmark::State& state) {
     double first = 0, second = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        s.AddStroke(99, 1, true);
+        s.queries->pen = [&s] { s.AddStroke(99, 1, true); };
         s.Run();
         const auto t1 = std::chrono::steady_clock::now();
-        s.Grow();
+        s.queries->pen = [&s] { s.Grow(); };
         s.Run();
         const auto t2 = std::chrono::steady_clock::now();
         first += std::chrono::duration<double, std::milli>(t1 - t0).count();
