@@ -109,7 +109,9 @@ TEST_F(PicturedSlate, ANewStrokeIsInItsPlaceAndOrderFromItsFirstFrame) {
     // The finger's dot would hide the stroke's first dot: it is made clear.
     auto* indicator = engine->Find("DotIndicator");
     ASSERT_NE(indicator, nullptr);
-    indicator->GetComponent<ui::Widget>()->alpha(0);
+    auto* look = indicator->GetComponent<ui::Widget>();
+    ASSERT_NE(look, nullptr);
+    look->alpha(0);
 
     Frame(Type::PointerDown, 600, 360);
     const render::Image first = offscreen.last();
