@@ -305,10 +305,14 @@ void Engine::Record(const std::string& kind, nlohmann::json fields) {
 }
 
 void Engine::Compact() {
-    std::erase_if(components_, [](const std::weak_ptr<Component>& w) {
-        auto c = w.lock();
-        return !c || c->destroyed_;
-    });
+    // The whole list only when it has doubled since, so a frame does not pay for every component.
+    if (components_.size() > 2 * compactedComponents_) {
+        std::erase_if(components_, [](const std::weak_ptr<Component>& w) {
+            auto c = w.lock();
+            return !c || c->destroyed_;
+        });
+        compactedComponents_ = components_.size();
+    }
     std::erase_if(tickers_, [](const std::weak_ptr<FrameTicker>& w) {
         auto c = w.lock();
         return !c || c->IsDestroyed();

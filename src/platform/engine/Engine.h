@@ -145,6 +145,7 @@ private:
     std::shared_ptr<GameObject> sceneRoot_;
     std::shared_ptr<GameObject> persistentRoot_;
     std::vector<std::weak_ptr<Component>> components_;
+    size_t compactedComponents_ = 32;  // its size after the last sweep
     std::vector<std::weak_ptr<FrameTicker>> tickers_;
     std::vector<std::weak_ptr<Camera>> cameras_;
     // The frame loop's work, in creation order: components not started yet, and those whose
