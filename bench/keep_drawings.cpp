@@ -86,7 +86,7 @@ void BM_WriteOfA1000PointStroke(benchmark::State& state) {
     stroke.color = {1, 0, 0, 1};
     stroke.width = 0.014f;
     for (auto _ : state) {
-        store.AddStroke(stroke);
+        store.AddStroke(stroke, {});
         store.Flush();
     }
 }
@@ -104,7 +104,7 @@ void BM_GalleryOf1000DrawingsOpens(benchmark::State& state) {
         stroke.color = {0, 0, 1, 1};
         stroke.width = 0.021f;
         for (int d = 0; d < 1000; ++d) {
-            store.AddStroke(stroke);
+            store.AddStroke(stroke, {});
             store.Keep();
         }
         store.Flush();

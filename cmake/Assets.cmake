@@ -16,7 +16,6 @@ add_custom_command(
   VERBATIM)
 add_custom_target(slate_assets ALL DEPENDS ${SLATE_DATABASE_IMAGE})
 add_dependencies(slate_core slate_assets)
-target_compile_definitions(slate_core PRIVATE SLATE_GENERATED_ASSETS="${SLATE_GENERATED_DIR}")
 
 # The spoken clips the catalogues name (letters and their words), said by espeak-ng into the
 # generated folder; the stamp lists them and is written last.

@@ -12,8 +12,8 @@ set(SLATE_WEB_COMPILE -fexceptions -mtail-call -Wno-deprecated-experimental-coro
 
 file(GLOB_RECURSE SLATE_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER SLATE_CORE_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
-# curl has no browser build; the web folder's fetch backend takes its place.
-list(FILTER SLATE_CORE_SOURCES EXCLUDE REGEX "/src/platform/services/(WebRequest|CurlLibrary)\\.cpp$")
+# curl has no browser build, and the page hands files over itself: the web folder has these.
+list(FILTER SLATE_CORE_SOURCES EXCLUDE REGEX "/src/platform/services/(WebRequest|CurlLibrary|FileHandover)\\.cpp$")
 add_library(slate_core STATIC ${SLATE_CORE_SOURCES})
 target_include_directories(slate_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 # Stand-ins for what this libc++ lacks (<coroutine>, floating-point charconv), found first.
@@ -59,13 +59,16 @@ set(SLATE_WEB_LINK
     # SDL2 built outside emscripten's port needs these two from its JS library.
     # (from a file: make and the shell would each take the "$" for themselves)
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/platform/web/library-funcs.json
-    -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_slate_centre_of,_slate_tappable,_slate_web_request,_slate_web_request_state
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_slate_centre_of,_slate_tappable,_slate_web_request,_slate_web_request_state,_slate_handover_done,_slate_back_key,_slate_notice,_slate_notice_text
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/store.js"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/pre.js"
     # SHELL: keeps CMake from merging the repeated flag.
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${SLATE_GENERATED_DIR}@/generated"
     "SHELL:--preload-file ${SLATE_FONT}@${SLATE_FONT}")
 target_link_options(tallyhop-slate PRIVATE ${SLATE_WEB_LINK})
-set_target_properties(tallyhop-slate PROPERTIES SUFFIX ".js" LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/pre.js)
-add_custom_command(TARGET tallyhop-slate POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/index.html ${CMAKE_BINARY_DIR}/index.html)
+set_target_properties(tallyhop-slate PROPERTIES SUFFIX ".js" LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/pre.js;${CMAKE_SOURCE_DIR}/src/platform/web/store.js")
+# The page, whenever it changed (scripts/web adds the manifest, the icons and the worker).
+add_custom_target(slate_page ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/platform/web/index.html
+          ${CMAKE_BINARY_DIR}/index.html VERBATIM)

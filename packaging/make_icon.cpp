@@ -1,12 +1,19 @@
+// SPDX-FileCopyrightText: 2026 The Tallyhop Slate authors
+// SPDX-License-Identifier: MIT
 // Paints the app icon from the app's own art (the board, a crayon and a yellow stroke) and
-// writes it at the hicolor sizes: OUT/hicolor/NxN/apps/tallyhop-slate.png.
-//   slate_icon OUT
+// writes it at the hicolor sizes: OUT/hicolor/NxN/apps/tallyhop-slate.png; or, with --web,
+// what the browser build's manifest and page name (icon-192.png, icon-512.png, a maskable
+// icon-maskable-512.png, favicon.ico).
+//   slate_icon [--web] OUT
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -121,15 +128,59 @@ render::Canvas Master() {
     Compose(icon, crayon, 700, 770, -0.6f);
     return icon;
 }
+render::Canvas ToCanvas(const render::Image& image) {
+    render::Canvas c(image.width, image.height);
+    c.rgba() = image.rgba;
+    return c;
+}
+
+// A maskable icon may be cut down to the circle in its middle 80 %: the picture fits inside
+// that circle, on a board-green square that fills the rest.
+render::Image Maskable(const render::Canvas& master, int size) {
+    render::Canvas full(kMaster, kMaster);
+    full.Clear({46 / 255.0f, 94 / 255.0f, 62 / 255.0f, 1.0f});
+    const render::Canvas inner = ToCanvas(Shrink(master, kMaster * 3 / 5));
+    Compose(full, inner, kMaster / 2.0f, kMaster / 2.0f, 0);
+    return Shrink(full, size);
+}
+
+// An .ico holding one PNG, which every browser that asks for /favicon.ico reads.
+void SaveIco(const render::Image& image, const std::filesystem::path& png, const std::filesystem::path& ico) {
+    render::Offscreen::SavePng(image, png);
+    std::ifstream in(png, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto n = static_cast<uint32_t>(bytes.size());
+    const auto side = static_cast<char>(image.width >= 256 ? 0 : image.width);
+    const char head[22] = {0, 0, 1, 0, 1, 0, side, side, 0, 0, 1, 0, 32, 0,
+                           static_cast<char>(n & 255), static_cast<char>(n >> 8 & 255),
+                           static_cast<char>(n >> 16 & 255), static_cast<char>(n >> 24), 22, 0, 0, 0};
+    std::ofstream out(ico, std::ios::binary);
+    out.write(head, sizeof head);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + ico.string());
+    std::filesystem::remove(png);
+}
+
+void SaveWeb(const render::Canvas& master, const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    for (int size : {192, 512}) render::Offscreen::SavePng(Shrink(master, size), dir / ("icon-" + std::to_string(size) + ".png"));
+    render::Offscreen::SavePng(Maskable(master, 512), dir / "icon-maskable-512.png");
+    SaveIco(Shrink(master, 48), dir / "favicon-48.png", dir / "favicon.ico");
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: slate_icon OUT\n");
+    const bool web = argc == 3 && std::string(argv[1]) == "--web";
+    if (argc != 2 && !web) {
+        std::fprintf(stderr, "usage: slate_icon [--web] OUT\n");
         return 2;
     }
     try {
         const render::Canvas master = Master();
+        if (web) {
+            SaveWeb(master, argv[2]);
+            return 0;
+        }
         for (int size : kSizes) {
             const std::string dim = std::to_string(size) + "x" + std::to_string(size);
             const auto dir = std::filesystem::path(argv[1]) / "hicolor" / dim / "apps";

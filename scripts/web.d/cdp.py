@@ -16,6 +16,10 @@ def chromium_binary():
     raise RuntimeError('no chromium on PATH (scripts/web installs it)')
 
 
+class PageError(RuntimeError):
+    """What the page threw while evaluating an expression."""
+
+
 class Browser:
     def __init__(self, profile, extra_args=()):
         to_child_r, self._to_child = os.pipe()
@@ -90,17 +94,24 @@ class Browser:
     def eval(self, expression):
         r = self.call('Runtime.evaluate', {'expression': expression, 'returnByValue': True})
         if 'exceptionDetails' in r:
-            raise RuntimeError(f'page: {expression}: {r["exceptionDetails"].get("text")}')
+            d = r['exceptionDetails']
+            raise PageError(f'page: {expression}: {d.get("text")} {d.get("exception", {}).get("description", "")}')
         return r['result'].get('value')
 
     def wait_for(self, expression, timeout, what, poll=0.01):
+        # A page still on its way (the old document, or the new one before its scripts ran)
+        # throws on what the loaded one answers: that is not an answer yet.
         deadline = time.monotonic() + timeout
+        last = None
         while time.monotonic() < deadline:
-            v = self.eval(expression)
+            try:
+                v = self.eval(expression)
+            except PageError as e:
+                v, last = None, e
             if v:
                 return v
             time.sleep(poll)
-        raise TimeoutError(f'waited {timeout} s for {what} ({expression})')
+        raise TimeoutError(f'waited {timeout} s for {what} ({expression}){f"; last: {last}" if last else ""}')
 
     def screenshot(self, clip=None):
         """The page, or only the part `clip` = (x, y, width, height) of it, in page pixels: a large

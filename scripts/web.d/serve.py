@@ -3,15 +3,22 @@
 import argparse
 import functools
 import http.server
+import re
 import sys
+
+
+HASHED = re.compile(r'\.[0-9a-f]{12}\.[a-z]+$')
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      '.wasm': 'application/wasm', '.js': 'text/javascript', '.data': 'application/octet-stream'}
+                      '.wasm': 'application/wasm', '.js': 'text/javascript', '.data': 'application/octet-stream',
+                      '.webmanifest': 'application/manifest+json', '.ico': 'image/x-icon'}
 
     def end_headers(self):
-        self.send_header('Cache-Control', 'no-store')
+        # As a host should: a hashed name never changes, anything else is checked every time.
+        path = self.path.split('?', 1)[0]
+        self.send_header('Cache-Control', 'public, max-age=31536000, immutable' if HASHED.search(path) else 'no-cache')
         super().end_headers()
 
     def log_message(self, fmt, *args):
@@ -19,8 +26,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(fmt, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A page that stops reading (a reload, a load it gave up) is no fault of the server.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 def make_server(folder, port=0, verbose=False, handler=Handler):
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', port), functools.partial(handler, directory=folder))
+    server = Server(('127.0.0.1', port), functools.partial(handler, directory=folder))
     server.verbose = verbose
     return server
 

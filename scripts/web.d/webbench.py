@@ -4,9 +4,12 @@ headless chromium: fresh profiles (nothing cached, empty IndexedDB) and reloads 
 Drawable means the slate's scene is up and its buttons are placed; the first presented frame
 comes a little before. Also prints what the page downloads."""
 import argparse
+import base64
 import os
 import shutil
+import sqlite3
 import statistics
+import struct
 import sys
 import tempfile
 import threading
@@ -35,14 +38,126 @@ def one_load(profile, url):
         b.close()
 
 
+COUNT_PUTS = """
+window.putBytes = 0;
+(function (put) {
+  IDBObjectStore.prototype.put = function (value) {
+    var bytes = value && (value.byteLength !== undefined ? value : value.contents);
+    window.putBytes += bytes && bytes.byteLength || 0;
+    return put.apply(this, arguments);
+  };
+})(IDBObjectStore.prototype.put);
+"""
+
+
+KEEP = """
+(function (b64, path, piece) {
+  var bytes = Uint8Array.from(atob(b64), function (c) { return c.charCodeAt(0); });
+  return new Promise(function (done, fail) {
+    var req = indexedDB.open('tallyhop-slate-data', 1);
+    req.onerror = fail;
+    req.onsuccess = function () {
+      var tx = req.result.transaction(['files', 'pieces'], 'readwrite');
+      var pieces = tx.objectStore('pieces');
+      pieces.delete(IDBKeyRange.bound([path, 0], [path, Infinity]));
+      for (var i = 0; i * piece < bytes.length; i++) pieces.put(bytes.slice(i * piece, (i + 1) * piece), [path, i]);
+      tx.objectStore('files').put({size: bytes.length, dir: false}, path);
+      tx.oncomplete = function () { req.result.close(); done(bytes.length); };
+      tx.onerror = fail;
+    };
+  });
+})
+"""
+
+
+def with_kept_drawing(b, url, points):
+    """Puts a kept drawing of `points` points into the profile's drawings file, as the page
+    keeps it, while no program has the file open (on another page of the site)."""
+    path = '/data/' + 'Drawings.db'
+    piece = b.eval('Module.slateStore.PIECE')
+    data = bytes(b.eval(f'Array.from(FS.readFile({path!r}))'))
+    folder = tempfile.mkdtemp(prefix='tallyhop-web-bench-')
+    try:
+        db_file = os.path.join(folder, 'Drawings.db')
+        open(db_file, 'wb').write(data)
+        db = sqlite3.connect(db_file)
+        cur = db.execute('INSERT INTO drawings(created_ms, kept_ms) VALUES (1, 2)')
+        drawing, per = cur.lastrowid, 500
+        for seq in range(points // per):
+            xy = b''.join(struct.pack('<ff', 100 + i % 400, 100 + seq % 300) for i in range(per))
+            db.execute('INSERT INTO strokes VALUES (?, ?, 0, 1, 1, 0, 1, 8, ?)', (drawing, seq, xy))
+        db.commit()
+        db.close()
+        data = open(db_file, 'rb').read()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    b.call('Page.navigate', {'url': url.replace('index.html', 'manifest.webmanifest')})
+    b.wait_for('document.readyState == "complete"', 30, 'the other page')
+    r = b.call('Runtime.evaluate', {'expression': f'{KEEP}({base64.b64encode(data).decode()!r}, {path!r}, {piece})',
+                                    'awaitPromise': True, 'returnByValue': True}, timeout=120)
+    if r.get('result', {}).get('value') != len(data):
+        raise RuntimeError(f'the drawings file was not put back: {r}')
+    webtest.load(b, url)
+    held = b.eval(f'FS.stat({path!r}).size')
+    if held < len(data):
+        raise RuntimeError(f'the page opened a drawings file of {held} bytes, not the {len(data)} put there')
+    return len(data)
+
+
+def bytes_per_stroke(url, strokes, every=25, kept_points=0):
+    """Draws `strokes` short strokes on a fresh profile; after each `every`, the bytes the page
+    put into IndexedDB per stroke over that stretch, and the longest gap between frames."""
+    profile = tempfile.mkdtemp(prefix='tallyhop-web-bench-')
+    b = cdp.Browser(profile)
+    rows = []
+    try:
+        b.open_page(webtest.W, webtest.H, 1)
+        # Counted at IndexedDB itself, whatever layer of the page puts the bytes there.
+        b.call('Page.addScriptToEvaluateOnNewDocument', {'source': COUNT_PUTS})
+        webtest.load(b, url)
+        if kept_points:
+            b.wait_for('!Module.slate.dirty && !Module.slate.syncing', 30, 'the first save')
+            size = with_kept_drawing(b, url, kept_points)
+            print(f'the drawings file holds a kept drawing of {kept_points:,} points ({size:,} bytes)')
+        saved = lambda: b.wait_for('!Module.slate.dirty && !Module.slate.syncing && [window.putBytes]', 30,
+                                   'the save')[0]
+        b.eval('window.gaps = []; (function tick(t0) { requestAnimationFrame(function (t) { '
+               'gaps.push(t - t0); tick(t); }); })(performance.now())')
+        last = saved()
+        for n in range(1, strokes + 1):
+            y = webtest.H * (0.2 + 0.6 * ((n * 37) % 100) / 100)
+            x = webtest.W * (0.3 + 0.3 * ((n * 53) % 100) / 100)
+            webtest.mouse_stroke(b, webtest.line(x, y, x + 60, y + 20, 8))
+            if n % every == 0:
+                now = saved()
+                gap = b.eval('Math.max.apply(null, gaps.splice(0))')
+                rows.append((n, (now - last) / every, gap))
+                last = now
+    finally:
+        b.close()
+        shutil.rmtree(profile, ignore_errors=True)
+    print('| strokes | bytes saved per stroke | longest frame gap |')
+    print('| --- | --- | --- |')
+    for n, per, gap in rows:
+        print(f'| {n - every + 1}-{n} | {per:,.0f} | {gap:.0f} ms |')
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('folder')
     ap.add_argument('--runs', type=int, default=5)
+    ap.add_argument('--strokes', type=int, default=0, help='measure the bytes saved per stroke instead')
+    ap.add_argument('--kept-points', type=int, default=0, help='with --strokes: a kept drawing of N points first')
     a = ap.parse_args()
     server = serve.make_server(a.folder)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = f'http://127.0.0.1:{server.server_address[1]}/index.html'
+    if a.strokes:
+        try:
+            bytes_per_stroke(url, a.strokes, kept_points=a.kept_points)
+        finally:
+            server.shutdown()
+        return 0
     results = {'fresh profile': [], 'same profile': []}
     warm = tempfile.mkdtemp(prefix='tallyhop-web-bench-')
     try:

@@ -5,22 +5,28 @@ the drawing and a preference survive a reload with the same browser profile. The
 phone and tablet, by touch: a stroke comes back after a reload, and the home screen, the gallery
 and the letters fit the page. Prints the load times and download sizes."""
 import argparse
+import functools
 import gzip
 import json
+import http.server
 import os
+import re
+import shutil
 import sys
 import tempfile
 import threading
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import serve  # noqa: E402
+import sitebuild  # noqa: E402
 
 W, H = 1280, 720
 # Upright devices: (name, page width, page height, device pixels per page pixel).
 PORTRAIT = (('phone', 390, 844, 3), ('tablet', 768, 1024, 2))
-READY = ('Module.slate && Module.slate.frames >= 30 && Module.ccall && '
+READY = ('typeof Module !== "undefined" && Module.slate && Module.slate.frames >= 30 && Module.ccall && '
          '/^[0-9.]+ [0-9.]+$/.test(Module.ccall("slate_centre_of", "string", ["string"], ["ExitButton"]))')
 
 
@@ -271,6 +277,237 @@ def wait_saved(b):
     check(not err, f'the data folder is saved to IndexedDB ({err or "no error"})')
 
 
+def keep_shot(b, name):
+    """With WEB_TEST_SHOTS=DIR, the page as it is now in DIR/name.png, to look at."""
+    if os.environ.get('WEB_TEST_SHOTS'):
+        open(os.path.join(os.environ['WEB_TEST_SHOTS'], name + '.png'), 'wb').write(b.screenshot().data)
+
+
+def tap(b, name, settle=10):
+    x, y = centre_of(b, name)
+    mouse_stroke(b, [(x, y)])
+    wait_frames(b, settle)
+
+
+def wait_active(b, name, timeout=20):
+    b.wait_for(f'/^[0-9.]+ [0-9.]+$/.test(Module.ccall("slate_centre_of", "string", ["string"], [{name!r}]))',
+               timeout, f'{name} on screen')
+
+
+def shown(b, screen):
+    return b.eval(f'!document.getElementById({screen!r}).hidden')
+
+
+def check_download(b, downloads):
+    """The gallery's "Save picture" gives a real download: a PNG of the kept drawing."""
+    b.call('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': downloads, 'eventsEnabled': True},
+           session=None)
+    tap(b, 'ReplayButton', 90)  # the duster keeps the slate's drawing in the gallery
+    tap(b, 'OpenButton', 30)
+    tap(b, 'GalleryButton')
+    wait_active(b, 'Card1')
+    wait_frames(b, 10)
+    tap(b, 'Card1', 20)
+    tap(b, 'SavePictureButton', 20)
+    tap(b, 'DialogSaveButton', 5)
+    names = b.wait_for('Module.slate.downloads.length && Module.slate.downloads', 20, 'the download')
+    deadline = time.monotonic() + 20
+    path = os.path.join(downloads, names[0])
+    while not os.path.exists(path) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    check(os.path.exists(path), f'the picture is downloaded as {names[0]!r}')
+    data = open(path, 'rb').read()
+    if os.environ.get('WEB_TEST_SHOTS'):
+        open(os.path.join(os.environ['WEB_TEST_SHOTS'], 'download.png'), 'wb').write(data)
+    picture = cdp.Png(data)
+    # The strokes drawn in runs 1 and 2 are in the slate's first chalk, yellow on the green board.
+    chalk = sum(1 for y in range(picture.height) for x in range(0, picture.width, 2)
+                if (lambda p: p[0] > 200 and p[1] > 200 and p[2] < 100)(picture.pixel(x, y)))
+    check(picture.width > 300 and chalk > 200,
+          f'the download is a PNG of the drawing ({picture.width}x{picture.height}, {chalk} chalk pixels)')
+    wait_frames(b, 10)
+    check(b.eval('Module.slate.frames') > 0 and os.listdir(downloads) == [names[0]], 'one file, nothing else')
+
+
+def check_back_and_quit(b):
+    """The page's back (history.back(), a phone's back button) is the app's back key; "Yes" to
+    the quit question leaves a screen that says the tab can be closed, not a frozen page."""
+    before = b.screenshot()
+    b.eval('history.back()')
+    b.wait_for('Module.slate.backs >= 1', 10, 'the page to see the back button')
+    wait_frames(b, 30)
+    asked = b.screenshot()
+    share = changed_share(before, asked, [(x, y) for x in range(40, W, 80) for y in range(40, H, 80)])
+    check(share > 0.3, f'the back button brings up the quit question ({share:.0%} of the picture changed)')
+    check(b.eval('location.pathname.endsWith("index.html")'), 'the page stays where it was')
+    tap(b, 'DialogYesButton', 0)
+    b.wait_for('!document.getElementById("closed").hidden', 10, 'the closing screen')
+    keep_shot(b, 'closed')
+    text = b.eval('document.getElementById("closed").innerText')
+    check('You can close this tab' in text, f'quitting shows a closing screen ({text.splitlines()[-2:]})')
+
+
+def check_second_tab(b, url):
+    """A second tab on the same site says the slate is open elsewhere and saves nothing."""
+    target = b.call('Target.createTarget', {'url': 'about:blank'}, session=None)['targetId']
+    first, b.session = b.session, b.call('Target.attachToTarget', {'targetId': target, 'flatten': True},
+                                         session=None)['sessionId']
+    try:
+        b.call('Page.enable')
+        b.call('Runtime.enable')
+        b.metrics(W, H, 1)
+        b.call('Page.navigate', {'url': url})
+        text = b.wait_for(NOTICE, 60, 'the second tab\'s notice')
+        check(text == 'The slate is open in another tab', f'a second tab says so ({text!r})')
+        b.wait_for(READY, 60, 'the second tab to be ready')
+        check_draws(b, 'the second tab')
+        wait_frames(b, 30)
+        state = b.eval('[Module.slate.syncs, Module.slate.dirty]')
+        check(state == [0, True], f'the second tab wrote its drawing but saved none of it (syncs, dirty: {state})')
+    finally:
+        b.call('Target.closeTarget', {'targetId': target}, session=None)
+        b.session = first
+
+
+def check_loading_screen(b):
+    """The loading screen counted the bytes of the .wasm and the .data to the end, and is gone."""
+    bar = b.eval('document.getElementById("loading-bar").style.width')
+    text = b.eval('document.getElementById("loading-text").textContent')
+    check(bar == '100%' and ' of ' in text and not shown(b, 'loading'),
+          f'the loading screen showed progress to the end and went ({bar}, {text!r})')
+
+
+class MissingDataHandler(serve.Handler):
+    def do_GET(self):
+        if self.path.endswith('.data'):
+            self.send_error(404)
+        else:
+            super().do_GET()
+
+
+QUOTA = object()  # the site's share of storage cut to 40 kB, less than the data folder needs
+PROBLEM = '!document.getElementById("problem").hidden && document.getElementById("problem").innerText'
+NOTICE = 'typeof Module !== "undefined" && Module.slate && Module.slate.frames > 0 && Module.ccall("slate_notice_text", "string", [], [])'
+
+# What goes wrong, how the page is made to go wrong, where it says so, and the words.
+LOAD_FAILURES = [
+    ('no WebAssembly', 'delete window.WebAssembly;', serve.Handler, PROBLEM, 'cannot run the slate'),
+    ('no WebGL', 'HTMLCanvasElement.prototype.getContext = function () { return null; };', serve.Handler,
+     PROBLEM, 'cannot draw the slate'),
+    ('a missing file', '', MissingDataHandler, PROBLEM, 'is missing on the site'),
+    ('storage refused', 'Object.defineProperty(window, "indexedDB", {get: function () { return undefined; }});',
+     serve.Handler, NOTICE, 'keeps no drawings here'),
+    ('storage full', QUOTA, serve.Handler, NOTICE, 'storage is full'),
+]
+
+
+def check_load_failures(folder):
+    for what, script, handler, seen, words in LOAD_FAILURES:
+        server = serve.make_server(folder, handler=handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        profile = tempfile.mkdtemp(prefix='tallyhop-web-profile-')
+        b = cdp.Browser(profile)
+        try:
+            b.open_page(W, H, 1)
+            origin = f'http://127.0.0.1:{server.server_address[1]}'
+            if script is QUOTA:
+                b.call('Storage.overrideQuotaForOrigin', {'origin': origin, 'quotaSize': 40000})
+            elif script:
+                b.call('Page.addScriptToEvaluateOnNewDocument', {'source': script})
+            b.call('Page.navigate', {'url': origin + '/index.html'})
+            text = b.wait_for(seen, 30, f'the page to say what is wrong with {what}')
+            check(words in text, f'{what}: the page says so ({text.splitlines()[0]!r})')
+            keep_shot(b, what.replace(' ', '-'))
+            if seen == NOTICE:
+                b.wait_for(READY, 60, 'the slate to run without storage')
+                check_draws(b, what)
+        finally:
+            b.close()
+            server.shutdown()
+            shutil.rmtree(profile, ignore_errors=True)
+
+
+def check_installable(b):
+    """The manifest parses without errors and the browser finds nothing against installing."""
+    b.wait_for('navigator.serviceWorker.controller !== null', 30, 'the service worker to take the page')
+    manifest = b.call('Page.getAppManifest')
+    check(manifest.get('url', '').endswith('manifest.webmanifest') and not manifest.get('errors'),
+          f'the manifest is read without errors ({manifest.get("errors")})')
+    errors = b.call('Page.getInstallabilityErrors').get('installabilityErrors')
+    check(errors == [], f'the browser can install the app ({errors})')
+
+
+def check_draws(b, where):
+    b.wait_for(READY, 60, 'the slate to be ready')
+    wait_frames(b, 10)
+    before = b.screenshot()
+    stroke = line(W * 0.35, H * 0.45, W * 0.6, H * 0.5)
+    mouse_stroke(b, stroke)
+    wait_frames(b, 10)
+    share = changed_share(before, b.screenshot(), stroke[2:-2])
+    check(share >= 0.8, f'{where}: a stroke shows ({share:.0%} of its points changed)')
+
+
+def check_offline(folder):
+    """After one visit the slate starts and draws with the server gone."""
+    server = serve.make_server(folder)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = f'http://127.0.0.1:{server.server_address[1]}/index.html'
+    profile = tempfile.mkdtemp(prefix='tallyhop-web-profile-')
+    b = cdp.Browser(profile)
+    try:
+        b.open_page(W, H, 1)
+        load(b, url)
+        check_installable(b)
+        server.shutdown()
+        server.server_close()
+        try:
+            urllib.request.urlopen(url, timeout=2)
+            raise Failure('the server still answers after being stopped')
+        except OSError:
+            pass
+        load(b, url)
+        check_draws(b, 'offline')
+    finally:
+        b.close()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+class QuietStatic(http.server.SimpleHTTPRequestHandler):
+    """Python's plain static server, as a host without our settings would serve the site."""
+
+    def log_message(self, fmt, *args):
+        pass
+
+
+def check_site(folder):
+    """`scripts/web --site` output served from a subfolder by a plain static server."""
+    root = tempfile.mkdtemp(prefix='tallyhop-web-site-')
+    out = os.path.join(root, 'school', 'slate')
+    sitebuild.site(folder, os.path.join(folder, 'icons'), out)
+    names = sorted(os.listdir(out))
+    hashed = [n for n in names if re.fullmatch(r'tallyhop-slate\.[0-9a-f]{12}\.(js|wasm|data)', n)]
+    plain = [n for n in names if not n.endswith(('.gz', '.br')) and n != 'HOSTING.md']
+    check(len(hashed) == 3 and all(n + '.gz' in names and n + '.br' in names for n in plain),
+          f'the site has hashed names and compressed siblings ({len(names)} files)')
+    check(not any(n in names for n in ('CMakeCache.txt', 'compile_commands.json', 'tallyhop-slate.wasm')),
+          'the site holds nothing a host does not need')
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(QuietStatic, directory=root))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    profile = tempfile.mkdtemp(prefix='tallyhop-web-profile-')
+    b = cdp.Browser(profile)
+    try:
+        b.open_page(W, H, 1)
+        load(b, f'http://127.0.0.1:{server.server_address[1]}/school/slate/')
+        check_draws(b, 'the site in a subfolder')
+        check_installable(b)
+    finally:
+        b.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+        shutil.rmtree(root, ignore_errors=True)
+
+
 def run(folder):
     server = serve.make_server(folder, handler=EchoHandler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -366,13 +603,39 @@ def run(folder):
         finally:
             b.close()
 
+        # Run 3: the same profile: the kept drawing downloaded from the gallery.
+        downloads = tempfile.mkdtemp(prefix='tallyhop-web-downloads-')
+        b = cdp.Browser(profile)
+        try:
+            b.open_page(W, H, 1)
+            timings.append(load(b, url))
+            check_download(b, downloads)
+            check_second_tab(b, url)
+            errors = b.page_errors()
+            check(not errors, f'no page errors while downloading ({errors[:3]})')
+        finally:
+            b.close()
+            shutil.rmtree(downloads, ignore_errors=True)
+
+        # Run 4: the back button and quitting.
+        b = cdp.Browser(profile)
+        try:
+            b.open_page(W, H, 1)
+            timings.append(load(b, url))
+            check_loading_screen(b)
+            check_back_and_quit(b)
+        finally:
+            b.close()
+
         misfit = []
         for device in PORTRAIT:
             misfit += portrait_run(url, *device)
     finally:
         server.shutdown()
-        import shutil
         shutil.rmtree(profile, ignore_errors=True)
+    check_load_failures(folder)
+    check_offline(folder)
+    check_site(folder)
     for i, (wall, first) in enumerate(timings, 1):
         print(f'web test: load {i}: first frame {first:.0f} ms after navigation start; '
               f'{wall * 1000:.0f} ms from Page.navigate to the first frame seen', flush=True)

@@ -70,6 +70,7 @@ void AppSetup::Prepare(const Options& options) {
     } else if (const char* env = std::getenv("TALLYHOP_DATA_DIR"); !env || !*env) {
         if (auto pref = sdl::Desktop::PrefPath()) engine::DataFolders::SetWritable(*pref);
     }
+    engine::DataFolders::CheckApart();
     LockDataFolder();
     if (options.nativeDialogs) services::Dialogs::UseNative(true);
     Database::SetHideProgress(&services::ProgressDialog::Hide);

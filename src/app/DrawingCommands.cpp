@@ -6,6 +6,7 @@
 #include "app/ScriptRunner.h"
 #include "board/ChalkSlateDrawLine.h"
 #include "board/DrawingExport.h"
+#include "menu/GameModeScript.h"
 #include "board/GalleryScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
@@ -37,19 +38,17 @@ void Reach(engine::Engine& engine, ScriptRunner& runner, const std::string& scen
     runner.Frames(1);
 }
 
-struct Drawing {
-    std::vector<StoredStroke> strokes;
-    engine::GameObject* parent = nullptr;
-};
-
-// The slate's recordings, or the drawing open in the gallery.
-Drawing Current(engine::Engine& engine) {
+// The slate's drawing on the page the slate shows, or the drawing open in the gallery.
+DrawingExport::Drawing Current(engine::Engine& engine) {
     if (auto* canvas = Find<ChalkSlateDrawLine>(engine)) {
-        return {canvas->recordings, canvas->m_Parent.get()};
+        canvas->LoadKeptDrawing();  // the first frame has not started it yet
+        const auto* screen = canvas->_WriteSceenScript.get();
+        return {canvas->drawingArea(), canvas->recordings,
+                DrawingExport::PagesOf(screen ? screen->gameModeScript.get() : nullptr)};
     }
     auto& gallery = Gallery(engine);
     if (!gallery.openDrawing()) throw engine::InvalidOperationError("no drawing is open in the gallery");
-    return {gallery.openStrokes(), gallery.m_Strokes.get()};
+    return {gallery.openArea(), gallery.openStrokes(), {}};
 }
 }  // namespace
 
@@ -69,9 +68,9 @@ void DrawingCommands::Register(engine::Engine& engine, ScriptRunner& runner) {
     runner.On("export", [&engine](const ScriptCommand& c) {
         const auto drawing = Current(engine);
         if (c.words[0] == "png")
-            DrawingExport::SavePng(c.text, engine, drawing.parent, drawing.strokes);
+            DrawingExport::SavePng(c.text, drawing);
         else
-            DrawingExport::SaveReplay(c.text, engine, drawing.parent, drawing.strokes);
+            DrawingExport::SaveReplay(c.text, drawing);
     });
 }
 

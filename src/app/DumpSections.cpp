@@ -70,7 +70,8 @@ json CanvasSection(engine::Engine& engine) {
             {"isRecordingPlayBack", canvas->isRecordingPlayBack},
             {"isPlayInLoop", canvas->isPlayInLoop},
             {"ColorSelected", Rgba(canvas->ColorSelected)},
-            {"SizeSelected", canvas->SizeSelected}};
+            {"SizeSelected", canvas->SizeSelected},
+            {"area", json::array({canvas->drawingArea().width, canvas->drawingArea().height})}};
 }
 
 // The kept drawings, newest first.

@@ -70,7 +70,7 @@ std::string Options::Help() {
     if (const char* env = std::getenv("TALLYHOP_DATA_DIR"); env && *env) data = env;
     text += "\nFolders:\n";
     text += "  data      " + shown(data) + "\n";
-    text += "            ($XDG_DATA_HOME/tallyhop-slate, else ~/.local/share/tallyhop-slate)\n";
+    text += "            ($XDG_DATA_HOME/org.tallyhop.Slate, else ~/.local/share/org.tallyhop.Slate)\n";
     text += "  pictures  " + shown(engine::DataFolders::Pictures()) + "\n";
     text += "            (exported drawings: $XDG_PICTURES_DIR, else the one in ~/.config/user-dirs.dirs,\n"
             "            else ~/Pictures)\n";

@@ -53,6 +53,7 @@ void ChalkSlateDrawLine::Start() {
 
     InitDrawLine();
     if (bKeepDrawings) RestoreDrawing();
+    FitDrawing();
     TintCustomCrayon();
     if (auto* picker = chooseColorScript.get())
         picker->_CallBack = [self](bool b) {
@@ -82,10 +83,31 @@ bool ChalkSlateDrawLine::IsOutOfBound(Vec3 mousePosition) const {
     const auto* panel = m_UIPanel.get();
     if (!panel) throw engine::ArgumentNullError("m_UIPanel");
     const Vec3 p = ScreenToCanvasLocal(mousePosition);
-    return std::abs(p.x) > panel->width() / 2 - kSideBand || std::abs(p.y) > panel->height() / 2;
+    if (std::abs(p.x) > panel->width() / 2 - kSideBand || std::abs(p.y) > panel->height() / 2) return true;
+    // A drawing of another shape leaves part of the slate beside it: no stroke starts there.
+    const DrawingArea area = drawingArea();
+    const float s = fitScale();
+    return std::abs(p.x) > area.width * s / 2 || std::abs(p.y) > area.height * s / 2;
+}
+
+DrawingArea ChalkSlateDrawLine::ScreenArea() const {
+    const auto* panel = m_UIPanel.get();
+    if (!panel) throw engine::ArgumentNullError("m_UIPanel");
+    return {std::max(1.0f, panel->width() - 2 * kSideBand), std::max(1.0f, panel->height())};
+}
+
+void ChalkSlateDrawLine::FitDrawing() {
+    if (areaFixed_ && recordings.empty() && lineRendererList.empty() && !isMousePressed) areaFixed_ = false;
+    auto* camera = MyCamera.get();
+    const auto* panel = m_UIPanel.get();
+    if (camera && panel) drawingArea().ShowFitted(*camera, panel->height(), ScreenArea());
 }
 
 void ChalkSlateDrawLine::CreatAndInitLineRenderer() {
+    if (!areaFixed_) {
+        area_ = ScreenArea();
+        areaFixed_ = true;
+    }
     CreateStrokeObject(SizeSelected, ColorSelected);
     pointsList = {};
     pointSet_.Clear();
@@ -108,16 +130,24 @@ engine::LineRenderer* ChalkSlateDrawLine::CreateStrokeObject(float width, engine
     return renderer;
 }
 
-void ChalkSlateDrawLine::RestoreDrawing() {
+void ChalkSlateDrawLine::LoadKeptDrawing() {
+    if (!bKeepDrawings || loaded_) return;
+    loaded_ = true;
     auto& store = DrawingStore::Shared();
-    if (store.heldElsewhere())
+    for (auto& stroke : store.SlateStrokes()) recordings.push_back(std::move(stroke));
+    if (!recordings.empty()) {
+        area_ = store.SlateArea();
+        areaFixed_ = true;
+    }
+}
+
+void ChalkSlateDrawLine::RestoreDrawing() {
+    if (DrawingStore::Shared().heldElsewhere())
         services::Dialogs::Ask("The slate is open elsewhere",
                                "Tallyhop Slate is already open with these drawings. What is drawn here is not kept.",
                                {"OK"}, [](int) {}, gameObject()->layer());
-    for (auto& stroke : store.SlateStrokes()) {
-        CreateStrokeObject(stroke.width, stroke.color)->SharePositions(stroke.points);
-        recordings.push_back(std::move(stroke));
-    }
+    LoadKeptDrawing();
+    for (const auto& stroke : recordings) CreateStrokeObject(stroke.width, stroke.color)->SharePositions(stroke.points);
 }
 
 bool ChalkSlateDrawLine::PickerShown() const {
@@ -127,6 +157,7 @@ bool ChalkSlateDrawLine::PickerShown() const {
 }
 
 void ChalkSlateDrawLine::Update() {
+    FitDrawing();
     if (PickerShown()) return;
     if (Settings::get().isPauseScreenOpen) return;
 
@@ -196,7 +227,7 @@ void ChalkSlateDrawLine::EndStroke() {
     StoredStroke stroke{std::move(points), ColorSelected, SizeSelected, now};
     pointsList = {};
     pointSet_.Clear();
-    if (bKeepDrawings) DrawingStore::Shared().AddStroke(stroke);
+    if (bKeepDrawings) DrawingStore::Shared().AddStroke(stroke, drawingArea());
     recordings.push_back(std::move(stroke));
     isMousePressed = false;
 }

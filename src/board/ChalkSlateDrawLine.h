@@ -4,6 +4,7 @@
 
 #include "board/ChalkSlateScript.h"
 #include "board/ChooseColorScript.h"
+#include "board/DrawingArea.h"
 #include "board/StoredStroke.h"
 #include "board/StrokeFieldView.h"
 #include "board/StrokePointSet.h"
@@ -75,6 +76,17 @@ public:
 
     void InitDrawLine();
     void ReplayButtonOnTap(engine::GameObject* go);
+    // The slate's kept drawing into the recordings, once: start-up does it, and whatever needs
+    // the drawing before the first frame.
+    void LoadKeptDrawing();
+
+    // The area the drawing was made on, fixed by its first stroke; an empty slate's follows
+    // the screen. The recordings' points are in its drawing units.
+    DrawingArea drawingArea() const { return areaFixed_ ? area_ : ScreenArea(); }
+    // The slate's drawing area now: the panel less its side bands, in UI units.
+    DrawingArea ScreenArea() const;
+    // The scale the drawing is shown at: its area fitted into the screen's.
+    float fitScale() const { return drawingArea().FitInto(ScreenArea()); }
 
 protected:
     void Start() override;
@@ -130,6 +142,13 @@ private:
 
     void PlaySoundClipFromResource(const std::string& pathWithName);
 
+    // Shows the drawing fitted on the slate: the drawing camera scaled to it, its strokes cut
+    // to its area and the board inside the frame.
+    void FitDrawing();
+
     // Beside pointsList: the same points, for the duplicate test.
     StrokePointSet pointSet_;
+    DrawingArea area_;
+    bool areaFixed_ = false;
+    bool loaded_ = false;
 };

@@ -4,121 +4,137 @@
 #include <cmath>
 #include <ctime>
 
+#include "menu/GameModeScript.h"
 #include "platform/engine/DataFolders.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
-#include "platform/services/HouseAdsSdk.h"
+#include "platform/render/ArtBook.h"
 #include "platform/services/ImageEncoder.h"
+#include "platform/ui/Sprite.h"
 
 namespace {
-constexpr float kUiHeight = 720.0f;
-constexpr float kSideBand = 95.0f;
+constexpr float kSideBand = 95.0f;  // the slate's bands beside the drawing area
 // The playback's pace: a pause before the pass and before each stroke, one step per point.
 constexpr double kLeadIn = 0.2, kPerStroke = 0.2, kPerPoint = 0.015;
 
-render::Offscreen& Shots() {
-    static render::Offscreen shots;
-    return shots;
+// `top` stretched to w x h over `into` at (x, y), sampled between its pixels as the screen
+// shows a picture at another size; straight alpha.
+void Compose(render::Image& into, const render::Canvas& top, int x, int y, int w, int h) {
+    const auto& src = top.rgba();
+    const float sx = static_cast<float>(top.width()) / static_cast<float>(w);
+    const float sy = static_cast<float>(top.height()) / static_cast<float>(h);
+    auto at = [&](int px, int py, int c) {
+        px = std::clamp(px, 0, top.width() - 1);
+        py = std::clamp(py, 0, top.height() - 1);
+        return static_cast<float>(src[(static_cast<size_t>(py) * top.width() + px) * 4 + c]);
+    };
+    for (int row = std::max(0, -y); row < h && y + row < into.height; ++row) {
+        const float fy = (static_cast<float>(row) + 0.5f) * sy - 0.5f;
+        const int y0 = static_cast<int>(std::floor(fy));
+        const float ty = fy - static_cast<float>(y0);
+        for (int col = std::max(0, -x); col < w && x + col < into.width; ++col) {
+            const float fx = (static_cast<float>(col) + 0.5f) * sx - 0.5f;
+            const int x0 = static_cast<int>(std::floor(fx));
+            const float tx = fx - static_cast<float>(x0);
+            float s[4];
+            for (int c = 0; c < 4; ++c)
+                s[c] = (at(x0, y0, c) * (1 - tx) + at(x0 + 1, y0, c) * tx) * (1 - ty) +
+                       (at(x0, y0 + 1, c) * (1 - tx) + at(x0 + 1, y0 + 1, c) * tx) * ty;
+            uint8_t* d = &into.rgba[(static_cast<size_t>(y + row) * into.width + (x + col)) * 4];
+            const float sa = s[3] / 255.0f, da = d[3] / 255.0f;
+            const float oa = sa + da * (1 - sa);
+            if (oa <= 0) continue;
+            for (int c = 0; c < 3; ++c)
+                d[c] = static_cast<uint8_t>(std::clamp((s[c] * sa + d[c] * da * (1 - sa)) / oa + 0.5f, 0.0f, 255.0f));
+            d[3] = static_cast<uint8_t>(oa * 255.0f + 0.5f);
+        }
+    }
 }
 
-render::Image Crop(const render::Image& from, const DrawingExport::Area& a) {
-    render::Image out{a.width, a.height, std::vector<uint8_t>(static_cast<size_t>(a.width) * a.height * 4)};
-    for (int y = 0; y < a.height; ++y) {
-        const auto* src = &from.rgba[(static_cast<size_t>(a.top + y) * from.width + a.left) * 4];
-        std::copy(src, src + static_cast<size_t>(a.width) * 4, &out.rgba[static_cast<size_t>(y) * a.width * 4]);
-    }
-    return out;
+// The drawing's strokes as the slate shows them: inside its area and the board's frame.
+DrawingPainter Painter(const DrawingArea& area) {
+    // The board's picture is stretched to the view's height, its frame with it.
+    const float frame = render::ArtBook::SLATE_FRAME * static_cast<float>(area.PixelHeight()) / 720.0f;
+    return DrawingPainter(area, area.PixelWidth(), area.PixelHeight(), static_cast<int>(std::lround(frame)));
 }
 }  // namespace
 
-DrawingExport::Area DrawingExport::SlateArea(int screenWidth, int screenHeight) {
-    const float ppu = static_cast<float>(screenHeight) / kUiHeight;
-    const int band = static_cast<int>(std::lround(kSideBand * ppu));
-    Area a;
-    a.left = std::min(band, screenWidth / 2);
-    a.top = 0;
-    a.width = std::max(1, screenWidth - 2 * a.left);
-    a.height = screenHeight;
-    // The drawing camera shows 2 units from the bottom of the screen to the top.
-    a.view = {static_cast<float>(screenHeight) / 2, static_cast<float>(screenWidth) / 2 - static_cast<float>(a.left),
-              static_cast<float>(screenHeight) / 2};
-    return a;
-}
-
-render::Image DrawingExport::Background(engine::Engine& engine, engine::GameObject* strokes, const Area& area) {
-    // The strokes are painted afresh; adverts over the slate are no part of the drawing.
-    std::vector<engine::GameObject*> hidden;
-    for (auto* o : {strokes, engine.Find(services::HouseAdsSdk::HOST_NAME)})
-        if (o && o->activeSelf()) {
-            o->SetActive(false);
-            hidden.push_back(o);
-        }
-    auto restore = [&] {
-        for (auto* o : hidden) o->SetActive(true);
+std::vector<DrawingExport::Sheet> DrawingExport::PagesOf(const GameModeScript* menu) {
+    std::vector<Sheet> out;
+    if (!menu) return out;
+    auto add = [&out](const engine::ObjectHandle& page) {
+        const auto* o = page.get();
+        if (!o || !o->activeInHierarchy()) return;
+        const auto* sprite = o->GetComponent<ui::Sprite>();
+        if (!sprite) return;
+        const auto scale = o->localScale();
+        out.push_back({sprite->spriteName(), sprite->width() * scale.x, sprite->height() * scale.y});
     };
-    try {
-        const auto& screen = Shots().Capture(engine);
-        restore();
-        return Crop(screen, area);
-    } catch (...) {
-        restore();
-        throw;
+    add(menu->m_White_Page);
+    for (const auto* page : {&menu->m_English_NB, &menu->m_Hindi_NB, &menu->m_Math_NB}) add(*page);
+    return out;
+}
+
+render::Image DrawingExport::Background(const DrawingArea& area, const std::vector<Sheet>& pages) {
+    const int w = area.PixelWidth(), h = area.PixelHeight();
+    const int band = static_cast<int>(kSideBand);
+    render::Image out{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
+    // The board spans the bands too: its frame lies at the top and bottom of the area.
+    Compose(out, render::ArtBook::Paint("Slate"), -band, 0, w + 2 * band, h);
+    for (const auto& page : pages) {
+        const int pw = std::max(1, static_cast<int>(std::lround(page.width)));
+        const int ph = std::max(1, static_cast<int>(std::lround(page.height)));
+        Compose(out, render::ArtBook::Paint(page.art), (w - pw) / 2, (h - ph) / 2, pw, ph);
     }
+    return out;
 }
 
-render::Image DrawingExport::Picture(const render::Image& background, const std::vector<StoredStroke>& drawing,
-                                     const Area& area) {
-    render::Canvas canvas(background.width, background.height);
-    canvas.rgba() = background.rgba;
-    DrawingPainter::PaintAll(canvas, drawing, area.view);
-    return {canvas.width(), canvas.height(), std::move(canvas.rgba())};
+render::Image DrawingExport::Picture(const Drawing& drawing) {
+    auto painter = Painter(drawing.area);
+    painter.PaintAll(drawing.strokes);
+    return painter.Over(Background(drawing.area, drawing.pages));
 }
 
-int DrawingExport::Replay(const render::Image& background, const std::vector<StoredStroke>& drawing,
-                          const Area& area, std::vector<uint8_t>& webp) {
+int DrawingExport::Replay(const Drawing& drawing, std::vector<uint8_t>& webp) {
+    const auto& strokes = drawing.strokes;
     // When each point appears in a playback pass.
     double total = kLeadIn;
-    for (const auto& s : drawing) total += kPerStroke + kPerPoint * static_cast<double>(s.points.size());
+    for (const auto& s : strokes) total += kPerStroke + kPerPoint * static_cast<double>(s.points.size());
     const double length = std::min(total, MAX_REPLAY_SECONDS);
     const int frames = std::max(1, static_cast<int>(std::ceil(length / FRAME_SECONDS)));
     const int frameMs = static_cast<int>(std::lround(length * 1000.0 / frames));
 
-    render::Canvas canvas(background.width, background.height);
-    canvas.rgba() = background.rgba;
+    const auto background = Background(drawing.area, drawing.pages);
+    auto painter = Painter(drawing.area);
     services::ImageEncoder::Animation animation(background.width, background.height);
     size_t stroke = 0, point = 0;  // the next point to appear
     double strokeStart = kLeadIn + kPerStroke;
     for (int f = 1; f <= frames; ++f) {
         const double t = total * f / frames;
-        while (stroke < drawing.size()) {
-            const auto& s = drawing[stroke];
+        while (stroke < strokes.size()) {
+            const auto& s = strokes[stroke];
             size_t due = point;
             while (due < s.points.size() && strokeStart + kPerPoint * static_cast<double>(due + 1) <= t + 1e-9) ++due;
-            if (due > point) DrawingPainter::Paint(canvas, s, point, due, area.view);
+            if (due > point) painter.Paint(s, point, due);
             point = due;
             if (point < s.points.size()) break;
             strokeStart += kPerPoint * static_cast<double>(s.points.size()) + kPerStroke;
             ++stroke;
             point = 0;
         }
-        animation.Add(canvas.rgba(), f == frames ? LAST_FRAME_MS : frameMs);
+        animation.Add(painter.Over(background).rgba, f == frames ? LAST_FRAME_MS : frameMs);
     }
     webp = animation.Finish();
     return animation.frames();
 }
 
-void DrawingExport::SavePng(const std::filesystem::path& file, engine::Engine& engine, engine::GameObject* strokes,
-                            const std::vector<StoredStroke>& drawing) {
-    const Area area = SlateArea(engine.screenWidth(), engine.screenHeight());
-    const auto picture = Picture(Background(engine, strokes, area), drawing, area);
+void DrawingExport::SavePng(const std::filesystem::path& file, const Drawing& drawing) {
+    const auto picture = Picture(drawing);
     services::ImageEncoder::WriteNew(file, services::ImageEncoder::Png(picture.width, picture.height, picture.rgba));
 }
 
-int DrawingExport::SaveReplay(const std::filesystem::path& file, engine::Engine& engine, engine::GameObject* strokes,
-                              const std::vector<StoredStroke>& drawing) {
-    const Area area = SlateArea(engine.screenWidth(), engine.screenHeight());
+int DrawingExport::SaveReplay(const std::filesystem::path& file, const Drawing& drawing) {
     std::vector<uint8_t> webp;
-    const int frames = Replay(Background(engine, strokes, area), drawing, area, webp);
+    const int frames = Replay(drawing, webp);
     services::ImageEncoder::WriteNew(file, webp);
     return frames;
 }

@@ -1,18 +1,18 @@
 #pragma once
 #include <filesystem>
+#include <string>
 #include <vector>
 
+#include "board/DrawingArea.h"
 #include "board/DrawingPainter.h"
 #include "board/StoredStroke.h"
 #include "platform/render/Offscreen.h"
 
-namespace engine {
-class Engine;
-class GameObject;
-}  // namespace engine
+class GameModeScript;
 
-// A drawing as files: a PNG of the slate as the child sees it (the board, any page, the
-// strokes) at the screen's resolution, and an animated WebP of it being drawn.
+// A drawing as files, painted from the drawing itself whatever the screen shows: a PNG of its
+// own area (one pixel a UI unit: 1090x720 for a drawing made on a 1280x720 screen) with the
+// board and the page it lies on, and an animated WebP of it being drawn.
 class DrawingExport {
 public:
     static constexpr const char* FOLDER_NAME = "Tallyhop Slate";
@@ -21,28 +21,28 @@ public:
     static constexpr double FRAME_SECONDS = 0.08;
     static constexpr int LAST_FRAME_MS = 1500;
 
-    // The slate's drawing area in screen pixels (its full height, less the side bands), and
-    // where drawing units land in a picture of it.
-    struct Area {
-        int left = 0, top = 0, width = 0, height = 0;
-        DrawingPainter::View view;
+    // A picture laid over the board, centred, in UI units (a notebook page).
+    struct Sheet {
+        std::string art;
+        float width = 0, height = 0;
     };
-    static Area SlateArea(int screenWidth, int screenHeight);
+    struct Drawing {
+        DrawingArea area;
+        std::vector<StoredStroke> strokes;
+        std::vector<Sheet> pages;
+    };
+    // The pages the mode menu shows on the slate, bottom first (none: the bare board).
+    static std::vector<Sheet> PagesOf(const GameModeScript* menu);
 
-    // The screen inside `area` as it is now, with the stroke objects under `strokes` hidden.
-    static render::Image Background(engine::Engine& engine, engine::GameObject* strokes, const Area& area);
-    static render::Image Picture(const render::Image& background, const std::vector<StoredStroke>& drawing,
-                                 const Area& area);
+    // The board under the drawing's area, as the slate shows it there, with its pages.
+    static render::Image Background(const DrawingArea& area, const std::vector<Sheet>& pages);
+    static render::Image Picture(const Drawing& drawing);
     // Returns the number of frames.
-    static int Replay(const render::Image& background, const std::vector<StoredStroke>& drawing, const Area& area,
-                      std::vector<uint8_t>& webp);
+    static int Replay(const Drawing& drawing, std::vector<uint8_t>& webp);
 
-    // The current screen's drawing written as a new file; engine::IOError when the file
-    // exists or cannot be written.
-    static void SavePng(const std::filesystem::path& file, engine::Engine& engine, engine::GameObject* strokes,
-                        const std::vector<StoredStroke>& drawing);
-    static int SaveReplay(const std::filesystem::path& file, engine::Engine& engine, engine::GameObject* strokes,
-                          const std::vector<StoredStroke>& drawing);
+    // Written as a new file; engine::IOError when the file exists or cannot be written.
+    static void SavePng(const std::filesystem::path& file, const Drawing& drawing);
+    static int SaveReplay(const std::filesystem::path& file, const Drawing& drawing);
 
     // A name in the pictures folder's "Tallyhop Slate" (made when missing) from the local date
     // and time, numbered when that name is taken: never an existing file.

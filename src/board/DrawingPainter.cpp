@@ -1,27 +1,87 @@
 #include "board/DrawingPainter.h"
 
 #include <algorithm>
+#include <cmath>
 
-void DrawingPainter::Paint(render::Canvas& canvas, const StoredStroke& stroke, size_t from, size_t to, View view) {
-    const float thickness = std::max(1.0f, stroke.width * view.pixelsPerUnit);
+namespace {
+Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+DrawingPainter::View DrawingPainter::Fit(const DrawingArea& area, int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float scale = area.FitInto({w, h});  // pixels a UI unit
+    View v;
+    v.pixelsPerUnit = scale * DrawingArea::UNIT;
+    v.centreX = w / 2;
+    v.centreY = h / 2;
+    const float halfW = area.width * scale / 2, halfH = area.height * scale / 2;
+    auto edge = [](float x) { return static_cast<int>(std::lround(x)); };
+    v.area = {std::max(0, edge(v.centreX - halfW)), std::max(0, edge(v.centreY - halfH)),
+              std::min(width, edge(v.centreX + halfW)), std::min(height, edge(v.centreY + halfH))};
+    return v;
+}
+
+DrawingPainter::DrawingPainter(const DrawingArea& area, int width, int height, int frame)
+    : view_(Fit(area, width, height)) {
+    // Red in the low byte: the words are the bytes R G B A of an Image.
+    layer_.Resize(width, height, true);
+    auto clip = view_.area;
+    clip.y0 = std::max(clip.y0, frame);
+    clip.y1 = std::min(clip.y1, height - frame);
+    layer_.ClipTo(clip);
+}
+
+void DrawingPainter::Paint(const StoredStroke& stroke, size_t from, size_t to) {
     to = std::min(to, stroke.points.size());
-    for (size_t i = std::max<size_t>(from, 1); i < to; ++i) {
-        const auto& a = stroke.points[i - 1];
-        const auto& b = stroke.points[i];
-        canvas.Line(view.centreX + a.x * view.pixelsPerUnit, view.centreY - a.y * view.pixelsPerUnit,
-                    view.centreX + b.x * view.pixelsPerUnit, view.centreY - b.y * view.pixelsPerUnit, thickness,
-                    stroke.color);
+    if (from >= to) return;
+    // As the slate shows it: at least a pixel wide.
+    const float half = std::max(0.5f, stroke.width * view_.pixelsPerUnit / 2.0f);
+    const SDL_Color color{Byte(stroke.color.r), Byte(stroke.color.g), Byte(stroke.color.b), Byte(stroke.color.a)};
+    points_.resize(to);
+    const size_t first = from == 0 ? 0 : from - 1;  // a grown line goes on from its old end
+    for (size_t i = first; i < to; ++i) {
+        const auto& p = stroke.points[i];
+        points_[i] = {view_.centreX + p.x * view_.pixelsPerUnit, view_.centreY - p.y * view_.pixelsPerUnit, half,
+                      color};
     }
+    layer_.Fill(points_, first, to);
 }
 
-void DrawingPainter::PaintAll(render::Canvas& canvas, const std::vector<StoredStroke>& strokes, View view) {
-    for (const auto& s : strokes) Paint(canvas, s, 0, s.points.size(), view);
+void DrawingPainter::PaintAll(const std::vector<StoredStroke>& strokes) {
+    for (const auto& s : strokes) Paint(s, 0, s.points.size());
 }
 
-render::Image DrawingPainter::Thumbnail(const std::vector<StoredStroke>& strokes, int width, int height) {
-    render::Canvas canvas(width, height);
-    canvas.Clear(THUMB_BACKGROUND);
-    const float h = static_cast<float>(height);
-    PaintAll(canvas, strokes, {h / 2, static_cast<float>(width) / 2, h / 2});
-    return {width, height, std::move(canvas.rgba())};
+render::Image DrawingPainter::Over(const render::Image& background) const {
+    render::Image out = background;
+    const auto& px = layer_.pixels();
+    for (size_t i = 0; i < px.size() && i * 4 + 3 < out.rgba.size(); ++i) {
+        const uint32_t s = px[i];
+        const uint32_t a = s >> 24;
+        if (a == 0) continue;
+        uint8_t* d = &out.rgba[i * 4];
+        if (a == 255) {
+            d[0] = static_cast<uint8_t>(s);
+            d[1] = static_cast<uint8_t>(s >> 8);
+            d[2] = static_cast<uint8_t>(s >> 16);
+            d[3] = 255;
+            continue;
+        }
+        const float sa = static_cast<float>(a) / 255.0f, da = static_cast<float>(d[3]) / 255.0f;
+        const float oa = sa + da * (1 - sa);
+        for (int c = 0; c < 3; ++c) {
+            const float sc = static_cast<float>((s >> (8 * c)) & 0xffu), dc = static_cast<float>(d[c]);
+            d[c] = static_cast<uint8_t>(std::clamp((sc * sa + dc * da * (1 - sa)) / oa + 0.5f, 0.0f, 255.0f));
+        }
+        d[3] = static_cast<uint8_t>(oa * 255.0f + 0.5f);
+    }
+    return out;
+}
+
+render::Image DrawingPainter::Thumbnail(const std::vector<StoredStroke>& strokes, const DrawingArea& area, int width,
+                                        int height) {
+    render::Canvas board(width, height);
+    board.Clear(THUMB_BACKGROUND);
+    DrawingPainter painter(area, width, height);
+    painter.PaintAll(strokes);
+    return painter.Over({width, height, std::move(board.rgba())});
 }

@@ -2,25 +2,44 @@
 #include <cstddef>
 #include <vector>
 
+#include "board/DrawingArea.h"
 #include "board/StoredStroke.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Offscreen.h"
+#include "platform/render/StrokeLayer.h"
 
-// Paints recorded strokes as the slate shows them, on pixels of its own: points are in the
-// drawing camera's units (2 from the bottom of the slate to the top, origin at its centre) and
-// widths in the same units.
+// Paints a drawing's strokes off the screen with the slate's own filler (render::StrokeLayer):
+// round caps and joins, a dab a round dot, nothing outside the drawing's area. The drawing is
+// fitted into the picture (scaled uniformly and centred, never cropped).
 class DrawingPainter {
 public:
-    // Where drawing units land: pixel = (centreX + x * pixelsPerUnit, centreY - y * pixelsPerUnit).
-    struct View {
-        float pixelsPerUnit = 1, centreX = 0, centreY = 0;
-    };
     static constexpr engine::Color THUMB_BACKGROUND{0.15f, 0.33f, 0.25f, 1};
 
-    // The segments of `stroke` that end at points from..to-1 (a point alone draws nothing,
-    // as on the slate).
-    static void Paint(render::Canvas& canvas, const StoredStroke& stroke, size_t from, size_t to, View view);
-    static void PaintAll(render::Canvas& canvas, const std::vector<StoredStroke>& strokes, View view);
-    // The whole drawing, slate-high, on a plain board.
-    static render::Image Thumbnail(const std::vector<StoredStroke>& strokes, int width, int height);
+    // Where drawing units land: pixel = (centreX + x * pixelsPerUnit, centreY - y * pixelsPerUnit),
+    // and the picture's pixels the drawing's area covers.
+    struct View {
+        float pixelsPerUnit = 1, centreX = 0, centreY = 0;
+        render::StrokeLayer::Rect area;
+    };
+    static View Fit(const DrawingArea& area, int width, int height);
+
+    // `frame`: rows at the top and bottom of the picture that strokes stay out of (the
+    // board's frame under them).
+    DrawingPainter(const DrawingArea& area, int width, int height, int frame = 0);
+    const View& view() const { return view_; }
+
+    // Points from..to-1 of `stroke`: from 0 a new line, else the growth of the one painted last.
+    void Paint(const StoredStroke& stroke, size_t from, size_t to);
+    void PaintAll(const std::vector<StoredStroke>& strokes);
+    // The strokes over `background` (the picture's size).
+    render::Image Over(const render::Image& background) const;
+
+    // The whole drawing, fitted, on a plain board.
+    static render::Image Thumbnail(const std::vector<StoredStroke>& strokes, const DrawingArea& area, int width,
+                                   int height);
+
+private:
+    View view_;
+    render::StrokeLayer layer_;
+    std::vector<render::StrokeMesh::Point> points_;
 };

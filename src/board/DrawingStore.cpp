@@ -36,6 +36,16 @@ CREATE TABLE IF NOT EXISTS strokes(
     PRIMARY KEY(drawing, seq)) WITHOUT ROWID;
 )";
 
+// `PRAGMA user_version` of the file, and the steps that bring a file of each older version up
+// to the next; a new file is made at version 0 by kSchema and goes through every step.
+constexpr int kLatestVersion = 1;
+constexpr const char* kMigrations[kLatestVersion] = {
+    // 0 -> 1: each drawing keeps the size of the area it was drawn on (UI units); drawings
+    // kept before were all drawn on a 1280x720 screen's area.
+    "ALTER TABLE drawings ADD COLUMN area_width REAL NOT NULL DEFAULT 1090;"
+    "ALTER TABLE drawings ADD COLUMN area_height REAL NOT NULL DEFAULT 720;",
+};
+
 int64_t NowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -109,8 +119,15 @@ std::vector<StoredStroke> ReadStrokes(DbConnection& db, int64_t drawing) {
     return out;
 }
 
-std::vector<uint8_t> MakeThumbnail(const std::vector<StoredStroke>& strokes) {
-    const auto image = DrawingPainter::Thumbnail(strokes, DrawingStore::THUMB_WIDTH, DrawingStore::THUMB_HEIGHT);
+DrawingArea ReadArea(DbConnection& db, int64_t drawing) {
+    auto rows = Query(db, "SELECT area_width, area_height FROM drawings WHERE id = ?1", {DbValue(drawing)});
+    if (rows.empty()) return {};
+    return {static_cast<float>(rows[0][0].AsDouble()), static_cast<float>(rows[0][1].AsDouble())};
+}
+
+std::vector<uint8_t> MakeThumbnail(const std::vector<StoredStroke>& strokes, const DrawingArea& area) {
+    const auto image =
+        DrawingPainter::Thumbnail(strokes, area, DrawingStore::THUMB_WIDTH, DrawingStore::THUMB_HEIGHT);
     return services::ImageEncoder::Png(image.width, image.height, image.rgba);
 }
 
@@ -123,7 +140,33 @@ void KeepSlate(DbConnection& db) {
         return;
     }
     Exec(db, "UPDATE drawings SET kept_ms = ?2, thumbnail = ?3 WHERE id = ?1",
-         {DbValue(*slate), DbValue(NowMs()), DbValue(MakeThumbnail(strokes))});
+         {DbValue(*slate), DbValue(NowMs()), DbValue(MakeThumbnail(strokes, ReadArea(db, *slate)))});
+}
+
+// Brings the file to kLatestVersion, each step in a transaction of its own.
+void Migrate(DbConnection& db, const std::string& file) {
+    const int64_t version = Query(db, "PRAGMA user_version")[0][0].AsInt64();
+    if (version > kLatestVersion) {
+        engine::PlatformLog::Write(std::string(kLog) + file + " is of a newer version (" + std::to_string(version) +
+                                   ") than this program knows (" + std::to_string(kLatestVersion) +
+                                   "); its drawings are read as this version's.");
+        return;
+    }
+    for (int64_t v = version; v < kLatestVersion; ++v) {
+        Exec(db, "BEGIN IMMEDIATE");
+        try {
+            DbCommand step(Borrowed(db), kMigrations[v]);
+            step.ExecuteScript();
+            if (step.ScriptError())
+                throw engine::DatabaseError(*step.ScriptError() + " (bringing " + file + " from version " +
+                                            std::to_string(v) + " to " + std::to_string(v + 1) + ")");
+            Exec(db, "PRAGMA user_version = " + std::to_string(v + 1));
+            Exec(db, "COMMIT");
+        } catch (...) {
+            if (!sqlite3_get_autocommit(db.Handle())) sqlite3_exec(db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
 }
 
 std::mutex g_sharedMutex;
@@ -205,14 +248,21 @@ void DrawingStore::OpenFile() {
     auto& db = *connection_;
     sqlite3_busy_timeout(db.Handle(), 2000);
     // The first read of a file that is not a database fails here.
+#ifdef __EMSCRIPTEN__
+    // The page keeps the folder between frames, never inside a change, in one transaction of
+    // its own (src/platform/web/store.js): a journal file would only be more bytes to keep.
+    Query(db, "PRAGMA journal_mode = MEMORY");
+#else
     Query(db, "PRAGMA journal_mode = WAL");
+#endif
     // Every commit reaches the disk before the next change: a power cut keeps what was drawn.
     Exec(db, "PRAGMA synchronous = FULL");
     DbCommand schema(connection_, kSchema);
     schema.ExecuteScript();
     if (schema.ScriptError()) throw engine::DatabaseError(*schema.ScriptError() + " (schema of " + file_.string() + ")");
+    Migrate(db, file_.string());
     // A file of another shape fails on its columns.
-    Query(db, "SELECT id, created_ms, kept_ms, thumbnail FROM drawings LIMIT 1");
+    Query(db, "SELECT id, created_ms, kept_ms, thumbnail, area_width, area_height FROM drawings LIMIT 1");
     Query(db, "SELECT drawing, seq, drawn_ms, r, g, b, a, width, points FROM strokes LIMIT 1");
 }
 
@@ -363,13 +413,21 @@ size_t DrawingStore::pending() const {
     return changes_.size();
 }
 
-void DrawingStore::AddStroke(StoredStroke stroke) {
+void DrawingStore::AddStroke(StoredStroke stroke, DrawingArea area) {
     auto shared = std::make_shared<StoredStroke>(std::move(stroke));
-    Queue([shared](DbConnection& db) {
+    Queue([shared, area](DbConnection& db) {
         auto slate = SlateDrawing(db);
         if (!slate) {
-            Exec(db, "INSERT INTO drawings(created_ms) VALUES (?1)", {DbValue(shared->drawnAtMs)});
+            Exec(db, "INSERT INTO drawings(created_ms, area_width, area_height) VALUES (?1, ?2, ?3)",
+                 {DbValue(shared->drawnAtMs), DbValue(double{area.width}), DbValue(double{area.height})});
             slate = db.LastInsertRowId();
+        } else {
+            // A slate undone to nothing starts again: on the area of its new first stroke.
+            Exec(db,
+                 "UPDATE drawings SET created_ms = ?2, area_width = ?3, area_height = ?4 "
+                 "WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM strokes WHERE drawing = ?1)",
+                 {DbValue(*slate), DbValue(shared->drawnAtMs), DbValue(double{area.width}),
+                  DbValue(double{area.height})});
         }
         const auto& s = *shared;
         Exec(db,
@@ -411,6 +469,26 @@ std::vector<StoredStroke> DrawingStore::SlateStrokes() {
     RunRead([&out](DbConnection& db) {
         if (auto slate = SlateDrawing(db)) out = ReadStrokes(db, *slate);
     });
+    return out;
+}
+
+DrawingArea DrawingStore::SlateArea() {
+    DrawingArea out;
+    RunRead([&out](DbConnection& db) {
+        if (auto slate = SlateDrawing(db)) out = ReadArea(db, *slate);
+    });
+    return out;
+}
+
+DrawingArea DrawingStore::Area(int64_t id) {
+    DrawingArea out;
+    RunRead([&out, id](DbConnection& db) { out = ReadArea(db, id); });
+    return out;
+}
+
+int DrawingStore::Version() {
+    int out = 0;
+    RunRead([&out](DbConnection& db) { out = static_cast<int>(Query(db, "PRAGMA user_version")[0][0].AsInt64()); });
     return out;
 }
 

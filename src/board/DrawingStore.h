@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "board/DrawingArea.h"
 #include "board/StoredStroke.h"
 #include "db/DbConnection.h"
 #include "platform/engine/FileLock.h"
@@ -43,8 +44,8 @@ public:
     // Another program (or another store here) holds the folder's drawings.
     bool heldElsewhere() const { return heldElsewhere_; }
 
-    // Queued changes. The slate's drawing is made by its first stroke.
-    void AddStroke(StoredStroke stroke);
+    // Queued changes. The slate's drawing is made by its first stroke, on `area`.
+    void AddStroke(StoredStroke stroke, DrawingArea area);
     void Undo();  // drops the slate's newest stroke
     void Keep();  // the slate's drawing, when it has strokes, goes into the gallery
     void Reopen(int64_t id);  // Keep(), then the gallery drawing `id` becomes the slate's
@@ -53,6 +54,11 @@ public:
     // Reads, after the changes queued so far (none while the folder is unavailable).
     std::vector<StoredStroke> SlateStrokes();
     std::vector<StoredStroke> Strokes(int64_t id);
+    // The area a drawing was made on (the legacy area for one kept before areas were, or for
+    // none).
+    DrawingArea SlateArea();
+    DrawingArea Area(int64_t id);
+    int Version();  // the file's schema version
     int GalleryCount();
     std::vector<StoredDrawing> Gallery(int offset, int limit);  // newest first
     std::vector<uint8_t> Thumbnail(int64_t id);                 // PNG bytes, empty when none

@@ -14,6 +14,7 @@
 #include "platform/engine/LineRenderer.h"
 #include "platform/engine/PlatformLog.h"
 #include "platform/services/Dialogs.h"
+#include "platform/services/FileHandover.h"
 #include "platform/services/ImageDecoder.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/TapListener.h"
@@ -23,6 +24,7 @@ using engine::GameObject;
 
 namespace {
 constexpr const char* kHoldText = "Hold to delete";
+constexpr float kBand = 95.0f;  // the viewer's side bands, as the slate's
 
 
 std::string LocalTime(int64_t ms) {
@@ -93,6 +95,7 @@ void GalleryScript::OpenDrawing(int position) {
     DestroyStrokes();
     open_ = drawing[0].id;
     strokes_ = store.Strokes(*open_);
+    area_ = store.Area(*open_);
     if (auto* grid = m_Grid.get()) grid->SetActive(false);
     if (auto* viewer = m_Viewer.get()) viewer->SetActive(true);
     SetDeleteLabel(kHoldText);
@@ -170,7 +173,19 @@ void GalleryScript::Update() {
         pendingExport_ = Export::None;
         SaveNow(kind);
     }
-    if (open_) UpdateDeleteHold();
+    if (open_) {
+        FitViewer();
+        UpdateDeleteHold();
+    }
+}
+
+void GalleryScript::FitViewer() {
+    auto& e = engine::Engine::Get();
+    const auto* ui = engine::Camera::ForLayer(gameObject()->layer());
+    if (!ui || e.screenHeight() <= 0) return;
+    const float viewH = 2 * ui->orthographicSize();
+    const float viewW = viewH * static_cast<float>(e.screenWidth()) / static_cast<float>(e.screenHeight());
+    if (auto* camera = m_DrawCamera.get()) area_.ShowFitted(*camera, viewH, {std::max(1.0f, viewW - 2 * kBand), viewH});
 }
 
 void GalleryScript::SetDeleteLabel(const std::string& text) {
@@ -217,8 +232,8 @@ void GalleryScript::AskToSave(Export kind) {
     engine::Handle<GalleryScript> self(this);
     const std::string what = kind == Export::Picture ? "a picture" : "a replay";
     services::Dialogs::Ask("Save " + what + "?",
-                           "A grown-up can save " + what + " of this drawing in Pictures, folder \"" +
-                               DrawingExport::FOLDER_NAME + "\".",
+                           "A grown-up can save " + what + " of this drawing " +
+                               services::FileHandover::Destination(DrawingExport::FOLDER_NAME) + ".",
                            {"Save", "Cancel"},
                            [self, kind](int chosen) {
                                auto* s = self.get();
@@ -230,23 +245,25 @@ void GalleryScript::AskToSave(Export kind) {
 }
 
 void GalleryScript::SaveNow(Export kind) {
-    auto& e = engine::Engine::Get();
-    std::string message;
+    const std::string title = kind == Export::Picture ? "Picture" : "Replay";
+    const int layer = gameObject()->layer();
+    auto tell = [title, layer](const std::string& message) {
+        services::Dialogs::Ask(title, message, {"OK"}, [](int) {}, layer);
+    };
     try {
         const auto file = DrawingExport::NewFile(kind == Export::Picture ? "png" : "webp");
+        const DrawingExport::Drawing drawing{area_, strokes_, {}};
         if (kind == Export::Picture)
-            DrawingExport::SavePng(file, e, m_Strokes.get(), strokes_);
+            DrawingExport::SavePng(file, drawing);
         else
-            DrawingExport::SaveReplay(file, e, m_Strokes.get(), strokes_);
+            DrawingExport::SaveReplay(file, drawing);
         engine::PlatformLog::Write("[Drawings] Saved drawing " + std::to_string(open_.value_or(0)) + " to " +
                                    file.string());
-        message = "Saved as \"" + file.filename().string() + "\".";
+        services::FileHandover::Offer(file, kind == Export::Picture ? "image/png" : "image/webp", tell);
     } catch (const engine::Error& err) {
         engine::PlatformLog::Write(std::string("[Drawings] Cannot save the drawing: ") + err.what());
-        message = std::string("It could not be saved: ") + err.what();
+        tell(std::string("It could not be saved: ") + err.what());
     }
-    services::Dialogs::Ask(kind == Export::Picture ? "Picture" : "Replay", message, {"OK"}, [](int) {},
-                           gameObject()->layer());
 }
 
 void GalleryScript::CardOnTap(GameObject* go) {

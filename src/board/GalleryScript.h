@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "board/DrawingArea.h"
 #include "board/StoredStroke.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Handle.h"
@@ -32,6 +34,7 @@ public:
     engine::Handle<ui::Label> lbl_Page;
     engine::ObjectHandle m_Viewer;
     engine::ObjectHandle m_Strokes;  // parent of the open drawing's stroke objects
+    engine::Handle<engine::Camera> m_DrawCamera;  // shows them, fitted between the bands
     engine::ObjectHandle m_CloseButton;
     engine::ObjectHandle m_DrawOnButton;
     engine::ObjectHandle m_SavePictureButton;
@@ -46,6 +49,7 @@ public:
     // The open drawing's id, or none while the cards are shown.
     std::optional<int64_t> openDrawing() const { return open_; }
     const std::vector<StoredStroke>& openStrokes() const { return strokes_; }
+    const DrawingArea& openArea() const { return area_; }
     bool replaying() const { return replaying_; }
     int thumbnailsLoaded() const;
 
@@ -77,12 +81,15 @@ private:
     void AskToSave(Export kind);
     void SaveNow(Export kind);
     void SetDeleteLabel(const std::string& text);
+    // The open drawing fitted between the viewer's bands.
+    void FitViewer();
 
     int page_ = 0;
     int count_ = 0;
     std::vector<StoredDrawing> shown_;
     std::optional<int64_t> open_;
     std::vector<StoredStroke> strokes_;
+    DrawingArea area_;
     std::vector<engine::ObjectHandle> strokeObjects_;
     bool replaying_ = false;
     std::optional<double> holdSince_;

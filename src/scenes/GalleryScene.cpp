@@ -164,6 +164,7 @@ void GalleryScene::Build(engine::Engine& e) {
     script->m_HomeScene = ShellScenes::MODE_SCENE;
     script->m_SlateScene = SlateScene::NAME;
     script->m_Strokes = strokes;
+    script->m_DrawCamera = drawCamera;
     script->_material = std::make_shared<engine::Material>(engine::Material{"Chalk", {1, 1, 1, 1}});
 
     // The cards.

@@ -130,3 +130,34 @@ TEST(ExportProgram, AReplayOfABigDrawingStaysAFewSecondsLong) {
     EXPECT_LE(totalMs, 7000);
     EXPECT_GE(totalMs, 3000);
 }
+
+// Exported from the drawing itself: its own 1090x720 area on any screen, at the first frame
+// after a start too (the screen still fading in), the strokes clear of the board's frame.
+TEST(ExportProgram, ADrawingMadeAt1280x720ExportsAtItsOwnSizeFromAnyScreenAndAtOnce) {
+    TempDir data;
+    testsupport::RunResult r;
+    // Red, widest, down over the bottom frame; a dab.
+    RunScript(data, "frames 1\ntap RedColorButton\ntap Size6_Button\ndrag 640 200 640 719 40\ndown 300 300\nup\n", &r);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* size : {"1024x768", "768x1024", "390x844", "2560x1080", "1280x720"}) {
+        SCOPED_TRACE(size);
+        const auto png = data / (std::string(size) + ".png");
+        const auto dump = RunScript(data, "export png " + png.string() + "\n", &r, std::string("--size ") + size);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(dump["canvas"]["area"], nlohmann::json::array({1090, 720}));
+        auto picture = services::ImageDecoder::Decode(Bytes(png));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, 1090);
+        EXPECT_EQ(picture->height, 720);
+        auto px = [&](int x, int y) { return &picture->rgba[(static_cast<size_t>(y) * picture->width + x) * 4]; };
+        // The strokes where they were drawn (less the band), the board around them.
+        EXPECT_TRUE(Near(px(545, 400), 255, 0, 0));
+        EXPECT_TRUE(Near(px(205, 300), 255, 0, 0));
+        EXPECT_FALSE(Near(px(545, 150), 255, 0, 0));
+        // Not a dark first frame: the board's green.
+        EXPECT_TRUE(Near(px(800, 400), 35, 85, 55));
+        // Down to the frame and no further.
+        EXPECT_TRUE(Near(px(545, 680), 255, 0, 0));
+        for (int y = 720 - 30; y < 720; ++y) EXPECT_FALSE(Near(px(545, y), 255, 0, 0)) << "frame row " << y;
+    }
+}

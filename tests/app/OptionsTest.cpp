@@ -41,7 +41,7 @@ TEST(Options, HelpNamesTheDataAndPicturesFoldersInUse) {
                                   {"XDG_PICTURES_DIR", "/xdg/pictures"},
                                   {"HOME", "/home/kid"}});
     std::string help = Options::Help();
-    EXPECT_NE(help.find("  data      /xdg/data/tallyhop-slate\n"), std::string::npos) << help;
+    EXPECT_NE(help.find("  data      /xdg/data/org.tallyhop.Slate\n"), std::string::npos) << help;
     EXPECT_NE(help.find("  pictures  /xdg/pictures\n"), std::string::npos) << help;
 
     // The environment's data folder wins over the XDG one, as it does when the program runs.

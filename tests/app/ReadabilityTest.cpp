@@ -15,6 +15,7 @@
 #include "platform/services/HouseBannerView.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Notice.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TouchSize.h"
 #include "shell/AdsController.h"
@@ -207,6 +208,16 @@ TEST_F(Readability, TheExitPanelTheQuitQuestionAndTheGate) {
     Frames(1);
     ASSERT_NE(ParentalGate::Open(), nullptr);
     ExpectReadable("parental gate", 13);
+}
+
+TEST_F(Readability, TheNotice) {
+    ui::Notice::Show("This browser does not let the slate keep drawings here.");
+    Frames(1);
+    ExpectReadable("notice");
+    const auto measured = Measure();
+    EXPECT_TRUE(std::any_of(measured.begin(), measured.end(),
+                            [](const Measured& m) { return m.label.find("keep drawings") != std::string::npos; }))
+        << "the notice's text is not among the labels measured";
 }
 
 // The question's shade lies over everything, the advert strip too: nothing bright under it

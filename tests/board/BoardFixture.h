@@ -1,14 +1,21 @@
 #pragma once
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "SlateFixture.h"
 #include "board/ChalkSlateScript.h"
 #include "menu/GameModeScript.h"
+#include "platform/render/Offscreen.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Widget.h"
 
 // The slate fixture with what the playback, duster and board-screen tests share.
 class BoardFixture : public SlateFixture {
+    render::Offscreen shots_;
+
 protected:
     // A stroke of exactly `points` points along a row at slate height `y`: one on the press,
     // one per move; the release adds none.
@@ -48,6 +55,38 @@ protected:
 
     ChalkSlateScript& Board() const { return Part<ChalkSlateScript>(Object("ChalkSlate")); }
     GameModeScript& Menu() const { return Part<GameModeScript>(Object("ModeMenu")); }
+
+    // How the strokes under `parent` show on the screen (a picture with them against one
+    // without): their pixels, those outside `area` (a pixel of slack) or under one of the
+    // active `controls`, and how wide they spread.
+    struct StrokesSeen {
+        int pixels = 0, outside = 0, underControl = 0, width = 0;
+    };
+    StrokesSeen SeeStrokes(const std::string& parent, const ui::ScreenRect& area,
+                           const std::vector<std::string>& controls) {
+        const render::Image with = shots_.Capture(*engine);
+        Object(parent)->SetActive(false);
+        const render::Image without = shots_.Capture(*engine);
+        Object(parent)->SetActive(true);
+        std::vector<ui::ScreenRect> boxes;
+        for (const auto& name : controls)
+            if (Object(name)->activeInHierarchy()) boxes.push_back(*Part<ui::BoxCollider>(Object(name)).ScreenBounds());
+        const ui::ScreenRect slack{area.left - 1, area.top - 1, area.width + 2, area.height + 2};
+        StrokesSeen seen;
+        int minX = INT_MAX, maxX = -1;
+        for (int y = 0; y < with.height; ++y)
+            for (int x = 0; x < with.width; ++x) {
+                if (with.At(x, y) == without.At(x, y)) continue;
+                ++seen.pixels;
+                const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+                seen.outside += slack.Contains(cx, cy) ? 0 : 1;
+                for (const auto& b : boxes) seen.underControl += b.Contains(cx, cy) ? 1 : 0;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            }
+        seen.width = maxX - minX + 1;
+        return seen;
+    }
 
     int Events(const std::string& kind) const {
         int n = 0;

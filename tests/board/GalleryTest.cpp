@@ -247,3 +247,40 @@ TEST_F(Gallery, SavingAsksFirstAndNeverOverwrites) {
     EXPECT_LT(centre[0] + centre[1] + centre[2], 3 * 160) << "a light dialog box over the board";
     unsetenv("XDG_PICTURES_DIR");
 }
+
+// The viewer shows a drawing whole between its bands on any screen, clear of its buttons,
+// and follows a resize while open.
+TEST_F(Gallery, TheViewerShowsADrawingFittedBetweenItsButtonsOnEveryScreen) {
+    Tap("RedColorButton");
+    Tap("Size6_Button");
+    Down({96, 360});
+    for (int x = 150; x <= 1184; x += 50) Move({static_cast<float>(x), 360});
+    Move({1184, 360});
+    Up({1184, 360});
+    Down({640, 40});
+    for (int y = 80; y <= 719; y += 40) Move({640, static_cast<float>(y)});
+    Up({640, 719});
+    Tap("ReplayButton");
+    RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+    auto& gallery = OpenGallery();
+    Tap("Card1");
+    RunUntil([&] { return !gallery.replaying(); }, 5, "the replay's end");
+    EXPECT_EQ(gallery.openArea(), (DrawingArea{1090, 720}));
+
+    for (auto [w, h] : {std::pair{1024, 768}, {768, 1024}, {390, 844}, {2560, 1080}, {1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        backend->SetSize(w, h);
+        Frames(2);
+        const float viewH = 2 * Part<engine::Camera>(Object("UICamera")).orthographicSize();
+        const float ppu = static_cast<float>(h) / viewH, viewW = static_cast<float>(w) / ppu;
+        const float s = std::min((viewW - 190) / 1090, viewH / 720);
+        const float fw = 1090 * s * ppu, fh = 720 * s * ppu;
+        const ui::ScreenRect fitted{(static_cast<float>(w) - fw) / 2, (static_cast<float>(h) - fh) / 2, fw, fh};
+        const auto seen = SeeStrokes("ViewerStrokes", fitted, {"CloseButton", "DrawOnButton", "SavePictureButton",
+                                                                "SaveReplayButton", "DeleteButton"});
+        EXPECT_GT(seen.pixels, 200);
+        EXPECT_EQ(seen.outside, 0);
+        EXPECT_EQ(seen.underControl, 0);
+        EXPECT_GE(static_cast<float>(seen.width), 0.97f * fw);
+    }
+}

@@ -186,7 +186,7 @@ TEST_F(KeepDrawings, ASecondProgramOnTheFolderKeepsNothingAndSaysSo) {
     {
         DrawingStore second(dir);
         EXPECT_FALSE(second.available());
-        second.AddStroke({{{0, 0, 0}, {1, 1, 0}}, {1, 0, 0, 1}, 0.01f, 1});
+        second.AddStroke({{{0, 0, 0}, {1, 1, 0}}, {1, 0, 0, 1}, 0.01f, 1}, {});
         EXPECT_TRUE(second.SlateStrokes().empty());
     }
     EXPECT_EQ(LogLinesWith("open in another program"), 1);

@@ -144,6 +144,9 @@ TEST_F(SlateLayout, EveryControlStaysOnScreenAfterAResize) {
         const auto& panel = Part<ui::Panel>(Object("UIPanel"));
         EXPECT_NEAR(panel.width() * ppu, static_cast<float>(w), 0.5f);
         EXPECT_NEAR(panel.height() * ppu, static_cast<float>(h), 0.5f);
+        // An empty slate's drawing area is the screen's; a drawing keeps its own, fitted (the
+        // drawing-area tests).
+        while (!Canvas().recordings.empty()) Tap("UndoButton");
         auto starts = [&](float x, float y) {
             Down({x, y});
             const bool drawing = Canvas().isMousePressed;

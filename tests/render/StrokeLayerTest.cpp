@@ -16,6 +16,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/render/Offscreen.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/StrokeLayer.h"
 #include "platform/render/StrokeMesh.h"
 
 namespace {
@@ -234,4 +235,52 @@ TEST(StrokeLayer, ForgottenTexturesComeBackWithoutFillingAgain) {
     size_t n = 0;
     for (size_t i = 0; i < after.rgba.size(); i += 4) n += Differs(after, before, i) ? 1 : 0;
     EXPECT_EQ(n, 0u);
+}
+
+// A dab is a round dot as wide and as high as a line of its width is across, wherever it lies
+// between pixel centres; a clip keeps every fill inside it.
+TEST(StrokeLayer, ADotIsAsWideAsItsLineAndAClipHoldsEveryFill) {
+    const SDL_Color red{255, 0, 0, 255};
+    for (float half : {2.52f, 3.5f, 7.56f})
+        for (float at : {0.0f, 0.25f, 0.5f}) {
+            SCOPED_TRACE(std::to_string(half) + " at +" + std::to_string(at));
+            render::StrokeLayer layer;
+            layer.Resize(64, 64, false);
+            layer.Fill({{20 + at, 32 + at, half, red}});
+            int rows = 0, cols = 0;
+            for (int y = 0; y < 64; ++y) {
+                bool any = false;
+                for (int x = 0; x < 64; ++x) any = any || layer.pixels()[y * 64 + x] != 0;
+                rows += any ? 1 : 0;
+            }
+            for (int x = 0; x < 64; ++x) {
+                bool any = false;
+                for (int y = 0; y < 64; ++y) any = any || layer.pixels()[y * 64 + x] != 0;
+                cols += any ? 1 : 0;
+            }
+            render::StrokeLayer line;
+            line.Resize(64, 64, false);
+            line.Fill({{10, 32 + at, half, red}, {50, 32 + at, half, red}});
+            int across = 0;
+            for (int y = 0; y < 64; ++y) across += line.pixels()[y * 64 + 30] != 0 ? 1 : 0;
+            EXPECT_EQ(rows, across);
+            EXPECT_EQ(cols, across);
+        }
+
+    render::StrokeLayer layer;
+    layer.Resize(64, 64, false);
+    layer.ClipTo(render::StrokeLayer::Rect{8, 8, 40, 40});
+    layer.Fill({{0, 20, 6, red}, {63, 20, 6, red}});               // opaque, across the clip
+    layer.Fill({{20, 0, 6, {0, 0, 255, 128}}, {20, 63, 6, {0, 0, 255, 128}}});  // translucent
+    layer.Fill({{40, 40, 6, red}});                                 // a dot on its corner
+    int inside = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool in = x >= 8 && x < 40 && y >= 8 && y < 40;
+            if (!in) {
+                EXPECT_EQ(layer.pixels()[y * 64 + x], 0u) << x << "," << y;
+            }
+            inside += in && layer.pixels()[y * 64 + x] != 0 ? 1 : 0;
+        }
+    EXPECT_GT(inside, 2 * 32 * 12 - 144);
 }

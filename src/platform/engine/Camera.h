@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -32,6 +33,13 @@ public:
     const std::shared_ptr<ui::Texture>& targetTexture() const { return target_; }
     void targetTexture(std::shared_ptr<ui::Texture> value) { target_ = std::move(value); }
 
+    // Lines this camera shows are cut to this rectangle of world units (none: the screen).
+    struct Clip {
+        float left, bottom, right, top;
+    };
+    const std::optional<Clip>& clip() const { return clip_; }
+    void clip(std::optional<Clip> value) { clip_ = value; }
+
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     Vec3 WorldToScreenPoint(Vec3 world) const;
     float PixelsPerUnit() const;
@@ -48,6 +56,7 @@ private:
     Color background_{0, 0, 0, 1};
     bool clears_ = false;
     std::shared_ptr<ui::Texture> target_;
+    std::optional<Clip> clip_;
 };
 
 }  // namespace engine

@@ -13,7 +13,14 @@ namespace engine {
 
 std::filesystem::path DamagedFile::MoveAside(const std::filesystem::path& file) {
     for (int n = 0;; ++n) {
-        std::filesystem::path aside = file.string() + ".damaged" + (n == 0 ? "" : "." + std::to_string(n));
+        // Appended piece by piece: GCC 12 warns (-Wrestrict) on the one-expression form.
+        std::string name = file.string();
+        name += ".damaged";
+        if (n > 0) {
+            name += '.';
+            name += std::to_string(n);
+        }
+        const std::filesystem::path aside = name;
 #ifdef __EMSCRIPTEN__
         // The page has no renameat2 (and no other writer of its files): as on a file system without it.
         int err = EINVAL;

@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+const char* const kAppId = "org.tallyhop.Slate";
 std::mutex g_mutex;
 std::filesystem::path g_writable;
 std::filesystem::path g_readOnly;
@@ -77,18 +78,27 @@ std::optional<std::filesystem::path> InstalledAssets() {
     return std::nullopt;
 }
 
+// The folder of the running program, or empty where the system cannot say (the web page).
+std::filesystem::path ProgramFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
 std::filesystem::path DefaultReadOnly() {
     if (auto installed = InstalledAssets()) return *installed;
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        // The build tree: assets/ beside the program or in a folder above it.
-        for (auto dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (std::filesystem::is_directory(dir / "assets")) return dir / "assets";
-            if (dir == dir.root_path()) break;
-        }
+    // The build tree: assets/ beside the program (the build links it to the sources') or in a
+    // folder above it. No path of the build machine is compiled in.
+    for (auto dir = ProgramFolder(); !dir.empty(); dir = dir.parent_path()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(dir / "assets", ec)) return dir / "assets";
+        if (dir == dir.root_path()) break;
     }
+#ifdef SLATE_SOURCE_ASSETS
     return SLATE_SOURCE_ASSETS;
+#else
+    return {};
+#endif
 }
 }  // namespace
 
@@ -125,11 +135,18 @@ void DataFolders::SetReadOnly(const std::filesystem::path& dir) {
 std::filesystem::path DataFolders::GeneratedResources() {
     std::lock_guard lock(g_mutex);
     if (!g_generatedSet) {
-#ifdef SLATE_GENERATED_ASSETS
         // An installed program carries what the build made among its assets, and must not
         // reach back into a build tree that happens to still exist.
-        if (!InstalledAssets()) g_generated = SLATE_GENERATED_ASSETS;
+        if (!InstalledAssets()) {
+#ifdef SLATE_GENERATED_ASSETS
+            g_generated = SLATE_GENERATED_ASSETS;
+#else
+            // The build tree's generated/ beside the program.
+            std::error_code ec;
+            if (const auto exe = ProgramFolder(); !exe.empty() && std::filesystem::is_directory(exe / "generated", ec))
+                g_generated = exe / "generated";
 #endif
+        }
         g_generatedSet = true;
     }
     return g_generated;
@@ -149,8 +166,8 @@ std::string DataFolders::PersistentDataPath() {
 
 std::filesystem::path DataFolders::UserData() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
-        return std::filesystem::path(xdg) / "tallyhop-slate";
-    if (const auto home = Home(); !home.empty()) return home / ".local/share/tallyhop-slate";
+        return std::filesystem::path(xdg) / kAppId;
+    if (const auto home = Home(); !home.empty()) return home / ".local/share" / kAppId;
     return {};
 }
 
@@ -160,6 +177,35 @@ std::filesystem::path DataFolders::Pictures() {
     if (auto dir = PicturesFromUserDirs(); !dir.empty()) return dir;
     if (const auto home = Home(); !home.empty()) return home / "Pictures";
     return {};
+}
+
+bool DataFolders::Inside(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+    std::error_code ec;
+    const auto in = std::filesystem::weakly_canonical(std::filesystem::absolute(inner), ec);
+    if (ec) return false;
+    const auto out = std::filesystem::weakly_canonical(std::filesystem::absolute(outer), ec);
+    if (ec) return false;
+    auto i = in.begin();
+    for (const auto& part : out) {
+        if (part.empty()) continue;  // a trailing separator
+        if (i == in.end() || *i != part) return false;
+        ++i;
+    }
+    return true;
+}
+
+bool DataFolders::Overlap(const std::filesystem::path& a, const std::filesystem::path& b) {
+    return Inside(a, b) || Inside(b, a);
+}
+
+void DataFolders::CheckApart() {
+    const auto data = Writable(), assets = ReadOnly();
+    if (assets.empty() || !Overlap(data, assets)) return;
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(data, assets, ec);
+    throw IOError("the data folder '" + data.string() + "' and the asset folder '" + assets.string() + "' " +
+                  (same ? "are the same folder" : "lie one inside the other") +
+                  ": the child's data must be kept apart from the program's files (--data-dir names another folder)");
 }
 
 }  // namespace engine

@@ -18,13 +18,22 @@ public:
     // The writable folder as text, with no trailing separator; files are named by appending "/name".
     static std::string PersistentDataPath();
 
-    // The per-user data folder of the XDG base directories: $XDG_DATA_HOME/tallyhop-slate, else
-    // ~/.local/share/tallyhop-slate. Not created here; empty without a home folder.
+    // The per-user data folder of the XDG base directories, named by the app's id:
+    // $XDG_DATA_HOME/org.tallyhop.Slate, else ~/.local/share/org.tallyhop.Slate. Not created
+    // here; empty without a home folder.
     static std::filesystem::path UserData();
     // The user's pictures folder: XDG_PICTURES_DIR from the environment, else from
     // $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), else ~/Pictures. Not created
     // here; empty without a home folder.
     static std::filesystem::path Pictures();
+
+    // Whether `inner` is `outer` or lies inside it (symbolic links followed).
+    static bool Inside(const std::filesystem::path& inner, const std::filesystem::path& outer);
+    // Whether two folders are the same or one lies inside the other.
+    static bool Overlap(const std::filesystem::path& a, const std::filesystem::path& b);
+    // IOError naming both when the writable folder and the assets overlap: uninstalling must
+    // never take the child's drawings along, nor an asset pass for a downloaded copy.
+    static void CheckApart();
 };
 
 }  // namespace engine

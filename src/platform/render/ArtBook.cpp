@@ -492,7 +492,7 @@ void PaintSlate(Canvas& c) {
     c.FillRoundRect(0, 0, w, h, 30, Rgb(150, 95, 45));
     c.FillRoundRect(6, 6, w - 12, h - 12, 26, Rgb(185, 125, 65));
     for (float y = 14; y < 40; y += 7) c.Line(20, y, w - 20, y, 1.5f, Rgb(160, 100, 50, 0.5f));
-    const float f = 34;
+    const float f = ArtBook::SLATE_FRAME;
     c.FillRoundRect(f - 4, f - 4, w - 2 * f + 8, h - 2 * f + 8, 12, Rgb(110, 70, 30));
     c.GradientRoundRect(f, f, w - 2 * f, h - 2 * f, 10, Rgb(40, 95, 60), Rgb(28, 72, 46));
     // Faint chalk haze, so the board looks used and friendly.

@@ -34,6 +34,10 @@ namespace render {
 // Anything else gets a plain stand-in and one log line naming it.
 class ArtBook {
 public:
+    // The slate board's wooden frame, in pixels of its picture (1280x720 as painted, or any
+    // size asked): strokes stay inside it.
+    static constexpr float SLATE_FRAME = 34;
+
     explicit ArtBook(SDL_Renderer* renderer);
     ~ArtBook();
     ArtBook(const ArtBook&) = delete;

@@ -312,6 +312,13 @@ SceneRenderer::Placement SceneRenderer::PlacementOf(const engine::LineRenderer& 
     p.endWidth = line.endWidth();
     p.startColor = line.startColor();
     p.endColor = line.endColor();
+    if (const auto& c = camera.clip()) {
+        // Pixels whose centres lie inside the rectangle.
+        auto sx = [&](float x) { return (static_cast<float>(p.screenW) / 2.0f + (x - p.camX) * p.ppu) * p.view.scale + p.view.x; };
+        auto sy = [&](float y) { return (static_cast<float>(p.screenH) / 2.0f - (y - p.camY) * p.ppu) * p.view.scale + p.view.y; };
+        auto edge = [](float v) { return static_cast<int>(std::lround(v)); };
+        p.clip = StrokeLayer::Rect{edge(sx(c->left)), edge(sy(c->top)), edge(sx(c->right)), edge(sy(c->bottom))};
+    }
     return p;
 }
 
@@ -418,6 +425,7 @@ void SceneRenderer::FillNew(RunCache& r, const std::vector<LineCache*>& lines, s
                 std::erase_if(cps, [&](const Checkpoint& c) { return c.spaced && (k++ % 2) == 1; });
             }
         }
+        r.layer.ClipTo(lines[i]->placement.clip);
         r.layer.Fill(PointsOf(*lines[i], 0));
         ++stats_.linesFilled;
         points += lines[i]->count;
@@ -500,6 +508,7 @@ void SceneRenderer::UpdateRun(size_t runIndex, const std::vector<LineCache*>& li
         if (tailGrew) {
             LineCache& g = *lines[keep - 1];
             const size_t from = g.grownPoints == 0 ? 0 : g.grownPoints - 1;
+            r.layer.ClipTo(g.placement.clip);
             r.layer.Fill(PointsOf(g, from), from);
             std::erase_if(r.checkpoints, [&](const Checkpoint& c) { return c.lines >= keep; });
         }

@@ -47,7 +47,7 @@ namespace render {
 // Each object is placed by the camera that renders its layer (engine::Camera::ForLayer): a
 // widget is its width x height box centred on its object, a polyline's points are world points
 // (or local ones of its object, as `useWorldSpace` says) and its widths world units of that
-// camera. The clearing camera of lowest depth fills the screen with its background colour
+// camera; a camera's `clip` cuts its lines to that world rectangle. The clearing camera of lowest depth fills the screen with its background colour
 // (black without one). Panels and plain widgets draw nothing themselves; their alpha fades
 // what is below them. A slider or toggle draws its own track and knob unless its object
 // carries a sprite, which is then its look. A texture widget shows its texture's pixels; a
@@ -158,11 +158,15 @@ private:
         float startWidth = 0, endWidth = 0;
         engine::Color startColor, endColor;
         View view;
+        std::optional<StrokeLayer::Rect> clip;  // the camera's clip, in output pixels
         friend bool operator==(const Placement& a, const Placement& b) {
             return a.camera == b.camera && a.view == b.view && a.camX == b.camX && a.camY == b.camY && a.ppu == b.ppu &&
                    a.screenW == b.screenW && a.screenH == b.screenH && a.local.scale == b.local.scale &&
                    a.local.offset == b.local.offset && a.startWidth == b.startWidth &&
-                   a.endWidth == b.endWidth && a.startColor == b.startColor && a.endColor == b.endColor;
+                   a.endWidth == b.endWidth && a.startColor == b.startColor && a.endColor == b.endColor &&
+                   a.clip.has_value() == b.clip.has_value() &&
+                   (!a.clip || (a.clip->x0 == b.clip->x0 && a.clip->y0 == b.clip->y0 && a.clip->x1 == b.clip->x1 &&
+                                a.clip->y1 == b.clip->y1));
         }
     };
     struct LineCache {

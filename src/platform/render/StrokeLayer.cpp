@@ -64,10 +64,10 @@ StrokeLayer::Rect StrokeLayer::TakeDirty() {
 }
 
 void StrokeLayer::TouchBox(const StrokeMesh::Point& a, const StrokeMesh::Point& b, float r) {
-    const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - r)));
-    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + r)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - r)));
-    const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + r)));
+    const int x0 = std::max(minX_, static_cast<int>(std::floor(std::min(a.x, b.x) - r)));
+    const int x1 = std::min(maxX_, static_cast<int>(std::ceil(std::max(a.x, b.x) + r)));
+    const int y0 = std::max(minY_, static_cast<int>(std::floor(std::min(a.y, b.y) - r)));
+    const int y1 = std::min(maxY_, static_cast<int>(std::ceil(std::max(a.y, b.y) + r)));
     if (x0 > x1 || y0 > y1) return;
     Touch(y0, x0, x1);
     Touch(y1, x0, x1);
@@ -96,8 +96,8 @@ void StrokeLayer::Capsule(const StrokeMesh::Point& a, const StrokeMesh::Point& b
     const bool alongX = std::abs(ux) > 1e-6f, alongY = std::abs(uy) > 1e-6f;
     const float iux = alongX ? 1.0f / ux : 0, iuy = alongY ? 1.0f / uy : 0;
     const float r2 = r * r;
-    const int yStart = std::max(0, static_cast<int>(std::ceil(std::min(a.y, b.y) - r - kRowCentre)));
-    const int yEnd = std::min(height_ - 1, static_cast<int>(std::floor(std::max(a.y, b.y) + r - kRowCentre)));
+    const int yStart = std::max(minY_, static_cast<int>(std::ceil(std::min(a.y, b.y) - r - kRowCentre)));
+    const int yEnd = std::min(maxY_, static_cast<int>(std::floor(std::max(a.y, b.y) + r - kRowCentre)));
     constexpr float kInf = std::numeric_limits<float>::infinity();
     for (int y = yStart; y <= yEnd; ++y) {
         const float cy = static_cast<float>(y) + kRowCentre;
@@ -138,8 +138,8 @@ void StrokeLayer::Capsule(const StrokeMesh::Point& a, const StrokeMesh::Point& b
             }
         }
         if (lo > hi) continue;
-        const int x0 = std::max(0, static_cast<int>(std::ceil(lo - kRowCentre)));
-        const int x1 = std::min(width_ - 1, static_cast<int>(std::floor(hi - kRowCentre)));
+        const int x0 = std::max(minX_, static_cast<int>(std::ceil(lo - kRowCentre)));
+        const int x1 = std::min(maxX_, static_cast<int>(std::floor(hi - kRowCentre)));
         if (x0 <= x1) emit(y, x0, x1);
     }
 }
@@ -166,7 +166,11 @@ float DistanceToSegment(const StrokeMesh::Point& p, const StrokeMesh::Point& a, 
 
 void StrokeLayer::Fill(const std::vector<StrokeMesh::Point>& points, size_t first, size_t count) {
     const size_t n = std::min(count, points.size());
-    if (first >= n || width_ <= 0 || height_ <= 0) return;
+    minX_ = clip_ ? std::max(0, clip_->x0) : 0;
+    minY_ = clip_ ? std::max(0, clip_->y0) : 0;
+    maxX_ = clip_ ? std::min(width_, clip_->x1) - 1 : width_ - 1;
+    maxY_ = clip_ ? std::min(height_, clip_->y1) - 1 : height_ - 1;
+    if (first >= n || minX_ > maxX_ || minY_ > maxY_) return;
     if (first == 0 && coveredAny_) {  // a new line: nothing of it is in the layer yet
         std::fill(covered_.begin(), covered_.end(), uint8_t{0});
         coveredAny_ = false;
@@ -188,7 +192,10 @@ void StrokeLayer::Fill(const std::vector<StrokeMesh::Point>& points, size_t firs
         const SDL_Color c = pts[0].color;
         if (c.a == 0) return;
         spans_.clear();
-        Capsule(pts[0], pts[0], pts[0].halfWidth, false, [&](int y, int x0, int x1) { spans_.push_back({y, x0, x1}); });
+        // As many rows and columns as a line of this width covers across: a disc's outer rows
+        // reach a pixel centre only a little beyond its radius.
+        const float r = std::sqrt(pts[0].halfWidth * pts[0].halfWidth + kRowCentre * kRowCentre);
+        Capsule(pts[0], pts[0], r, false, [&](int y, int x0, int x1) { spans_.push_back({y, x0, x1}); });
         if (c.a == 255) {
             const uint32_t word = Word(c);
             for (const auto& sp : spans_) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/render/RunLengthPixels.h"
@@ -25,8 +26,11 @@ public:
     bool redLow() const { return redLow_; }
     void Clear();
     // Fills points[first..count) (all by default): the segments between them and a disc at
-    // each; a single point is a dot. `first` > 0 continues the line filled last (its growth).
+    // each; a single point is a round dot as many pixels across as the line is wide. `first` > 0
+    // continues the line filled last (its growth).
     void Fill(const std::vector<StrokeMesh::Point>& points, size_t first = 0, size_t count = SIZE_MAX);
+    // Later fills change only pixels inside `rect` (and the layer); none: the whole layer.
+    void ClipTo(std::optional<Rect> rect) { clip_ = rect; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -54,6 +58,9 @@ private:
 
     int width_ = 0, height_ = 0;
     bool redLow_ = false;
+    std::optional<Rect> clip_;
+    // The pixels a fill may change, inclusive: the clip within the layer.
+    int minX_ = 0, minY_ = 0, maxX_ = -1, maxY_ = -1;
     std::vector<uint32_t> pixels_;
     Rect dirty_;
     std::vector<Span> spans_;

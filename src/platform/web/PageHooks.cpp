@@ -1,9 +1,10 @@
 // What the page's test driver asks the running program: where an object is on screen, so a
 // test taps it by name, as the headless scripts do, whatever the layout; where everything that
-// takes a touch lies, so it can tell whether a screen fits the page; and web requests through
-// the program's own fetch backend.
+// takes a touch lies, so it can tell whether a screen fits the page; web requests through the
+// program's own fetch backend; the page's back button and its news.
 #include "platform/web/PageHooks.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <cstring>
@@ -18,8 +19,10 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PlatformLog.h"
 #include "platform/services/WebRequest.h"
 #include "platform/ui/BoxCollider.h"
+#include "platform/ui/Notice.h"
 
 namespace {
 web::CentreOf& Aim() {
@@ -95,5 +98,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slate_web_request_state(int id) {
     if (it == Requests().end()) return "no such request";
     if (!it->second->isDone()) return "";
     answer = std::to_string(it->second->responseCode()) + " " + it->second->error() + "|" + it->second->text();
+    return answer.c_str();
+}
+
+// The phone's back button (the page's popstate) pressed as the back key, through SDL's queue
+// as a key of the keyboard would be.
+extern "C" EMSCRIPTEN_KEEPALIVE void slate_back_key() {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_AC_BACK;
+        e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+        SDL_PushEvent(&e);
+    }
+}
+
+// News from the page (its storage refused, full) in the app's own notice; and what the notice
+// says now, for the page's tests ("" when none shows).
+extern "C" EMSCRIPTEN_KEEPALIVE void slate_notice(const char* text) {
+    try {
+        ui::Notice::Show(text);
+    } catch (const std::exception& e) {
+        engine::PlatformLog::Write(std::string("cannot show the notice '") + text + "': " + e.what());
+    }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* slate_notice_text() {
+    static std::string answer;
+    const auto* notice = ui::Notice::Current();
+    answer = notice ? notice->text() : "";
     return answer.c_str();
 }

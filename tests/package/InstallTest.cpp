@@ -2,11 +2,14 @@
 // there, on the assets it was installed with.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
 
+#include "app/Options.h"
+#include "platform/engine/DataFolderMove.h"
 #include "platform/services/ImageDecoder.h"
 #include "support/Program.h"
 
@@ -100,9 +103,119 @@ TEST_F(Installed, ProgramReportsItsVersionAndFolders) {
     const auto help = Run("--help", "env -u TALLYHOP_DATA_DIR HOME=" + Quote(home.Path().string()) +
                                         " XDG_DATA_HOME= XDG_PICTURES_DIR= XDG_CONFIG_HOME=");
     EXPECT_EQ(help.exitCode, 0) << help.output;
-    for (const auto& folder : {(home / ".local/share/tallyhop-slate").string(), (home / "Pictures").string(),
-                               Data().string() + " (read only)"})
+    for (const auto& folder : {"data      " + (home / ".local/share/org.tallyhop.Slate").string(),
+                               (home / "Pictures").string(), "app data  " + Data().string() + " (read only)"})
         EXPECT_NE(help.output.find(folder), std::string::npos) << folder << " not in:\n" << help.output;
+}
+
+TEST_F(Installed, ManualPageNamesEveryFlagHelpPrints) {
+    const auto page = RunCommand("gzip -dc " + Quote((Root() / "share/man/man6/tallyhop-slate.6.gz").string()));
+    ASSERT_EQ(page.exitCode, 0) << page.output;
+    for (const auto& flag : app::Options::Flags()) {
+        std::string roff;
+        for (const char* c = flag.name; *c; ++c) roff += *c == '-' ? std::string("\\-") : std::string(1, *c);
+        EXPECT_NE(page.output.find("\n.B" + std::string(*flag.value ? "I " : " ") + roff), std::string::npos)
+            << flag.name << " not in the manual page:\n" << page.output;
+    }
+}
+
+TEST_F(Installed, AssetFolderHoldsWhatTheDataFolderMoveKnowsAsAssets) {
+    std::set<std::string> installed, known;
+    for (const auto& e : fs::directory_iterator(Data())) installed.insert(e.path().filename().string());
+    for (const auto& name : engine::DataFolderMove::AssetNames()) known.insert(name);
+    EXPECT_EQ(installed, known);
+}
+
+TEST_F(Installed, ProgramRefusesADataFolderThatIsOrLiesInItsAssets) {
+    for (const auto& data : {Data(), Data() / "kid", Root() / "share"}) {
+        const auto r = Run("--headless --frames 1 --data-dir " + Quote(data.string()));
+        EXPECT_EQ(r.exitCode, 4) << data << ": " << r.output;
+        EXPECT_NE(r.output.find("the asset folder '" + Data().string() + "'"), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(data / ".slate.lock")) << "nothing is written there";
+    }
+}
+
+namespace {
+// A user's own install into ~/.local, run with that home and no data folder named.
+class HomeInstall : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(Install(), 0) << installOutput_; }
+
+    int Install() {
+        const auto r = RunCommand(Quote(SLATE_CMAKE) + " --install " + Quote(SLATE_BUILD_DIR) + " --prefix " +
+                                  Quote(Prefix().string()));
+        installOutput_ = r.output;
+        return r.exitCode;
+    }
+    fs::path Prefix() const { return tmp_ / "home/.local"; }
+    fs::path Assets() const { return Prefix() / "share/tallyhop-slate"; }
+    fs::path DataFolder() const { return Prefix() / "share/org.tallyhop.Slate"; }
+
+    // The headless program drawing `strokes` strokes; the dump.
+    nlohmann::json Draw(int strokes, const std::string& dataDir = "") {
+        std::ofstream script(tmp_ / "draw.script");
+        script << "frames 2\n";
+        for (int i = 0; i < strokes; ++i) script << "drag 300 " << 300 + 60 * i << " 900 " << 300 + 60 * i << " 12\n";
+        script << "frames 2\n";
+        script.close();
+        fs::remove(tmp_ / "dump.json");
+        const auto r = RunCommand("env -u TALLYHOP_DATA_DIR -u XDG_DATA_HOME HOME=" + Quote((tmp_ / "home").string()) +
+                                  " timeout 60 " + Quote((Prefix() / "bin/tallyhop-slate").string()) + " --headless" +
+                                  (dataDir.empty() ? "" : " --data-dir " + Quote(dataDir)) + " --script " +
+                                  Quote((tmp_ / "draw.script").string()) + " --dump " + Quote((tmp_ / "dump.json").string()));
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        std::ifstream in(tmp_ / "dump.json");
+        return in ? nlohmann::json::parse(in) : nlohmann::json();
+    }
+
+    TempDir tmp_;
+    std::string installOutput_;
+};
+}  // namespace
+
+TEST_F(HomeInstall, KeepsTheDrawingsApartFromTheProgramAndThroughAnUninstall) {
+    std::set<std::string> installed;
+    for (const auto& e : fs::recursive_directory_iterator(Prefix()))
+        if (!e.is_directory()) installed.insert(e.path().string());
+    ASSERT_EQ(Draw(1)["canvas"]["recorded"].size(), 1u);
+    EXPECT_TRUE(fs::is_regular_file(DataFolder() / "Drawings.db"));
+    EXPECT_FALSE(fs::exists(Assets() / "Drawings.db"));
+
+    // Uninstalled: every file the install made, then the folders left empty.
+    for (const auto& file : installed) fs::remove(file);
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (auto it = fs::recursive_directory_iterator(Prefix()); it != fs::recursive_directory_iterator(); ++it)
+            if (it->is_directory() && fs::is_empty(it->path())) {
+                fs::remove(it->path());
+                removed = true;
+                break;
+            }
+    }
+    EXPECT_FALSE(fs::exists(Assets()));
+    EXPECT_FALSE(fs::exists(Prefix() / "bin"));
+    EXPECT_TRUE(fs::is_regular_file(DataFolder() / "Drawings.db"));
+
+    // Installed again, the slate shows the drawing it had.
+    ASSERT_EQ(Install(), 0) << installOutput_;
+    EXPECT_EQ(Draw(0)["canvas"]["recorded"].size(), 1u);
+}
+
+TEST_F(HomeInstall, MovesTheDataAnEarlierVersionKeptAmongTheAssets) {
+    // An earlier version kept its data in the folder this install puts its assets in.
+    const auto before = FilesBelow(Assets());
+    ASSERT_EQ(Draw(2, (tmp_ / "earlier").string())["canvas"]["recorded"].size(), 2u);
+    std::set<std::string> data;
+    for (const auto& e : fs::directory_iterator(tmp_ / "earlier")) {
+        if (e.path().filename() == ".slate.lock") continue;
+        data.insert(e.path().filename().string());
+        fs::copy(e.path(), Assets() / e.path().filename(), fs::copy_options::recursive);
+    }
+    ASSERT_TRUE(data.count("Drawings.db"));
+
+    EXPECT_EQ(Draw(0)["canvas"]["recorded"].size(), 2u);
+    EXPECT_EQ(FilesBelow(Assets()), before);
+    for (const auto& name : data) EXPECT_TRUE(fs::exists(DataFolder() / name)) << name;
 }
 
 TEST_F(Installed, ProgramRunsHeadlessOnTheInstalledAssets) {
@@ -141,7 +254,7 @@ TEST_F(Installed, MenuEntryAndMetadataPassTheirValidators) {
     const auto desktop = RunCommand("desktop-file-validate " +
                                     Quote((Root() / "share/applications" / (std::string(kAppId) + ".desktop")).string()));
     EXPECT_EQ(desktop.exitCode, 0) << desktop.output;
-    // Hints may stay (education and games are two main menu categories); nothing worse.
+    // Hints may stay (KidsGame could also name Game, a second main category); nothing worse.
     EXPECT_EQ(desktop.output.find("error"), std::string::npos) << desktop.output;
     EXPECT_EQ(desktop.output.find("warning"), std::string::npos) << desktop.output;
     const auto meta = RunCommand("appstreamcli validate --no-net " +
@@ -150,30 +263,20 @@ TEST_F(Installed, MenuEntryAndMetadataPassTheirValidators) {
 }
 
 namespace {
-// One Debian package for the whole suite, made by CPack from this build tree.
+// The Debian package scripts/package built from this tree ($SLATE_DEB; scripts/package --check
+// sets it).
 class Package : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new TempDir;
-        const auto r = RunCommand("cd " + Quote(SLATE_BUILD_DIR) + " && " + Quote(SLATE_CPACK) + " -G DEB -B " +
-                                  Quote(dir_->Path().string()));
-        output_ = new std::string(r.output);
-        for (const auto& e : fs::directory_iterator(dir_->Path()))
-            if (e.path().extension() == ".deb") deb_ = new fs::path(e.path());
+    void SetUp() override {
+        const char* deb = std::getenv("SLATE_DEB");
+        ASSERT_TRUE(deb && fs::is_regular_file(deb))
+            << "SLATE_DEB names no .deb: run these checks with scripts/package --check";
+        deb_ = deb;
     }
-    static void TearDownTestSuite() {
-        delete dir_;
-        delete output_;
-        delete deb_;
-        deb_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(deb_) << "cpack made no .deb:\n" << *output_; }
 
-    static std::string Deb() { return Quote(deb_->string()); }
+    std::string Deb() const { return Quote(deb_.string()); }
 
-    static inline TempDir* dir_ = nullptr;
-    static inline std::string* output_ = nullptr;
-    static inline fs::path* deb_ = nullptr;
+    fs::path deb_;
 };
 
 std::set<std::string> Words(const std::string& text) {
@@ -208,13 +311,6 @@ TEST_F(Package, DependsOnThePackagesOfTheLibrariesItLinksAndTheFont) {
     for (const auto& name : Words(depends.output)) EXPECT_EQ(name.find("-dev"), std::string::npos) << name;
 }
 
-TEST_F(Package, LintianFindsNoErrors) {
-    ASSERT_TRUE(OnPath("lintian")) << "lintian is not installed (scripts/setup installs it)";
-    const auto r = RunCommand("lintian --fail-on error " + Deb());
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output.find("\nE: "), std::string::npos) << r.output;
-}
-
 TEST_F(Package, UnpackedProgramRunsFromUsrBinOnItsOwnFiles) {
     TempDir root;
     const auto unpack = RunCommand("dpkg-deb -x " + Deb() + " " + Quote(root.Path().string()));
@@ -239,4 +335,24 @@ TEST_F(Package, UnpackedProgramRunsFromUsrBinOnItsOwnFiles) {
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width, 1280);
     EXPECT_EQ(shot->height, 720);
+}
+
+TEST(SourcePackage, BuildsWithWhatTheSetupListsInstall) {
+    // Every package the source package builds with is one scripts/setup installs for building
+    // and testing, so CI, which installs through it, builds what a distribution would.
+    const fs::path source = fs::path(SLATE_SOURCE_ASSETS).parent_path();
+    const auto depends = RunCommand("cd " + Quote(source.string()) +
+                                    " && sed -n '/^Build-Depends:/,/^[A-Z]/p' debian/control | sed '1d;$d'"
+                                    " | tr -d ' ,' | sed 's/<.*>//; s/(.*)//'");
+    ASSERT_EQ(depends.exitCode, 0) << depends.output;
+    auto needed = Words(depends.output);
+    ASSERT_TRUE(needed.count("libsdl2-dev")) << depends.output;
+    needed.erase("debhelper-compat");
+    const auto lists = RunCommand(Quote((source / "scripts/setup").string()) + " --list test");
+    ASSERT_EQ(lists.exitCode, 0) << lists.output;
+    for (const auto& name : needed) EXPECT_TRUE(Words(lists.output).count(name)) << name << " is not in scripts/setup test";
+    // What the package list adds for dh.
+    const auto package = RunCommand(Quote((source / "scripts/setup").string()) + " --list package");
+    EXPECT_TRUE(Words(package.output).count("debhelper")) << package.output;
+    EXPECT_TRUE(Words(package.output).count("build-essential")) << package.output;
 }
