@@ -4,12 +4,16 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "board/LineRendererSortLayerScript.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -24,6 +28,23 @@ namespace {
 
 constexpr int kPointsPerStroke = 1000;
 
+// What the slate's scripts ask every frame whatever is drawn: where their widgets are on the
+// screen (the pen's canvas, the buttons), each through the camera of the widget's layer. A
+// `pen` call runs once in the next frame's updates, where the canvas makes and grows strokes.
+class BoundsQueries : public engine::Component {
+public:
+    std::vector<ui::Widget*> widgets;
+    size_t found = 0;
+    std::function<void()> pen;
+
+protected:
+    void Update() override {
+        for (auto* w : widgets)
+            if (w->ScreenBounds()) ++found;
+        if (pen) std::exchange(pen, nullptr)();
+    }
+};
+
 // A slate with strokes of 1,000 points each, scribbles across the board, and optionally the
 // finger preview and the duster with its overlay.
 struct Slate {
@@ -36,7 +57,9 @@ struct Slate {
     render::Offscreen offscreen;
     int step = 0;
 
-    explicit Slate(int points, bool preview = false, bool dusting = false) {
+    BoundsQueries* queries = nullptr;
+
+    explicit Slate(int points, bool preview = false, bool dusting = false, int pointsPerStroke = kPointsPerStroke) {
         engine = std::make_unique<engine::Engine>(std::make_unique<headless::HeadlessBackend>(1280, 720));
         engine::Engine::BuildScope scope(*engine);
         auto* cam = engine->Create("MyCamera")->AddComponent<engine::Camera>();
@@ -53,12 +76,15 @@ struct Slate {
         slate->spriteName("Slate");
         slate->width(1280);
         slate->height(720);
+        queries = engine->Create("Queries", ui)->AddComponent<BoundsQueries>();
+        queries->widgets.push_back(slate);
         for (const char* name : {"Play_Button", "Undo_Button", "Wipe_Button", "Crayon_Red", "Crayon_Blue"}) {
             auto* b = engine->Create(name, ui)->AddComponent<ui::Sprite>();
             b->spriteName(name);
             b->width(112);
             b->height(112);
             b->depth(20);
+            queries->widgets.push_back(b);
         }
         if (preview) {
             auto texture = std::make_shared<ui::Texture>(ui::Texture{"MiniMap", 160, 160, {}, 1});
@@ -89,12 +115,19 @@ struct Slate {
             d->depth(51);
         }
         lines = engine->Create("Lines");
-        for (int s = 0; s < points / kPointsPerStroke; ++s) AddStroke(s, kPointsPerStroke);
+        for (int s = 0; s < points / pointsPerStroke; ++s) AddStroke(s, pointsPerStroke);
     }
 
-    void AddStroke(int s, int points) {
-        auto* l = engine->Create("Line", lines)->AddComponent<engine::LineRenderer>();
-        l->sortingLayerName("foreground");
+    // A stroke on its own object, with the script that keeps it on the stroke layer. With
+    // `asSlate` the line is made as the slate's canvas makes it: the script alone gives it
+    // its layer and order.
+    void AddStroke(int s, int points, bool asSlate = false) {
+        auto* o = engine->Create("Line", lines);
+        auto* l = o->AddComponent<engine::LineRenderer>();
+        if (!asSlate) {
+            l->sortingLayerName("foreground");
+            l->sortingOrder(10);
+        }
         l->useWorldSpace(false);
         l->startWidth(0.021f);
         l->endWidth(0.021f);
@@ -103,6 +136,7 @@ struct Slate {
         l->endColor(c);
         l->positionCount(points);
         for (int i = 0; i < points; ++i) l->SetPosition(i, Point(s, i));
+        o->AddComponent<LineRendererSortLayerScript>();
         last = l;
     }
 
@@ -121,6 +155,11 @@ struct Slate {
     size_t Strokes() { return lines->children().size(); }
     size_t drawn = 0;  // output pixels the timed frames drew, in all
     void Frame() { offscreen.Capture(*engine); }
+    // A whole frame: the scripts, then the picture.
+    void Run() {
+        engine->RunFrame();
+        Frame();
+    }
     void Timed() {
         Frame();
         drawn += offscreen.renderer().stats().pixelsDrawn;
@@ -245,6 +284,61 @@ void frame_unchanged(benchmark::State& state) {
     for (auto _ : state) s.Frame();
 }
 BENCHMARK(frame_unchanged)->Arg(100000)->Apply([](auto* b) { Repeat(b, 5); });
+
+// The finger goes down for a new stroke: the frame that makes it with its first point and the
+// next, which adds a second; the stroke goes away again off the clock.
+void pen_down(benchmark::State& state) {
+    Slate s(static_cast<int>(state.range(0)));
+    s.Run();
+    s.Run();
+    double first = 0, second = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        s.queries->pen = [&s] { s.AddStroke(99, 1, true); };
+        s.Run();
+        const auto t1 = std::chrono::steady_clock::now();
+        s.queries->pen = [&s] { s.Grow(); };
+        s.Run();
+        const auto t2 = std::chrono::steady_clock::now();
+        first += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        second += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        state.PauseTiming();
+        s.engine->Destroy(s.Stroke(s.Strokes() - 1));
+        s.Run();
+        s.last = s.Stroke(s.Strokes() - 1)->GetComponent<engine::LineRenderer>();
+        s.Run();
+        state.ResumeTiming();
+    }
+    state.counters["first_ms"] = first / static_cast<double>(state.iterations());
+    state.counters["second_ms"] = second / static_cast<double>(state.iterations());
+}
+BENCHMARK(pen_down)->Arg(100000)->Apply([](auto* b) { Repeat(b, 5); });
+BENCHMARK(pen_down)->Arg(1000000)->Apply([](auto* b) { Repeat(b, 3); });
+
+constexpr int kShortStroke = 100;
+
+// The scripts' part of a frame (input, start, updates, routines), nothing drawn, on a slate of
+// N strokes of 100 points.
+void frame_logic(benchmark::State& state) {
+    Slate s(static_cast<int>(state.range(0)) * kShortStroke, false, false, kShortStroke);
+    s.engine->RunFrame();
+    for (auto _ : state) s.engine->RunFrame();
+    if (s.queries->found == 0) state.SkipWithError("no widget was found on the screen");
+}
+BENCHMARK(frame_logic)->Arg(100)->Arg(10000)->Apply([](auto* b) { Repeat(b, 5); });
+
+// A whole frame in which nothing changed, on a slate of N strokes of 100 points.
+void nothing_changed(benchmark::State& state) {
+    Slate s(static_cast<int>(state.range(0)) * kShortStroke, false, false, kShortStroke);
+    s.Run();
+    s.Run();
+    for (auto _ : state) {
+        s.engine->RunFrame();
+        s.Timed();
+    }
+    s.Report(state);
+}
+BENCHMARK(nothing_changed)->Arg(100)->Arg(10000)->Apply([](auto* b) { Repeat(b, 5); });
 
 // The scene with no strokes: the floor every frame pays (board, buttons).
 void empty_slate(benchmark::State& state) {

@@ -116,8 +116,8 @@ void ChalkSlateDrawLine::CreatAndInitLineRenderer() {
 engine::LineRenderer* ChalkSlateDrawLine::CreateStrokeObject(float width, engine::Color color) {
     auto* stroke = engine::Engine::Get().Create("Stroke", m_Parent.get());
     stroke->localPosition({0, 0, 0});
-    stroke->AddComponent<LineRendererSortLayerScript>()->iSortingOrder = 10;
     auto* renderer = stroke->AddComponent<engine::LineRenderer>();
+    stroke->AddComponent<LineRendererSortLayerScript>()->iSortingOrder = 10;
     renderer->material(_material);
     renderer->positionCount(0);
     renderer->startWidth(width);

@@ -134,8 +134,8 @@ engine::Routine GalleryScript::ReplayDrawing() {
         co_await engine::WaitForSeconds{0.2};
         auto* object = engine::Engine::Get().Create("Stroke", m_Strokes.get());
         object->localPosition({0, 0, 0});
-        object->AddComponent<LineRendererSortLayerScript>()->iSortingOrder = 10;
         auto* line = object->AddComponent<engine::LineRenderer>();
+        object->AddComponent<LineRendererSortLayerScript>()->iSortingOrder = 10;
         line->material(_material);
         line->startWidth(stroke.width);
         line->endWidth(stroke.width);

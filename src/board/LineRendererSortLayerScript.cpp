@@ -3,7 +3,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LineRenderer.h"
 
-void LineRendererSortLayerScript::Start() {
+// A new stroke is on its layer from its first frame: else the renderer sees it move there a
+// frame later and paints every stroke again.
+void LineRendererSortLayerScript::Awake() { Apply(); }
+
+void LineRendererSortLayerScript::Start() { Apply(); }
+
+void LineRendererSortLayerScript::Apply() {
     if (auto* own = gameObject()->GetComponent<engine::LineRenderer>()) {
         own->sortingLayerName("foreground");
         own->sortingOrder(10);

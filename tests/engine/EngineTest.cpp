@@ -15,6 +15,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TapListener.h"
+#include "platform/ui/Texture.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/Tween.h"
 
@@ -555,4 +556,72 @@ TEST(Cameras, ScreenToWorldAndBack) {
     const Vec3 s = cam->WorldToScreenPoint(p);
     EXPECT_NEAR(s.x, 1000, 1e-3);
     EXPECT_NEAR(s.y, 180, 1e-3);
+}
+
+// The camera for a layer: the highest depth among enabled screen cameras on shown objects, and
+// on a tie the first in a walk of the tree (not the first made).
+TEST(Cameras, ForLayerTakesTheDeepestShownCameraAndOnATieTheFirstInTheTree) {
+    World w;
+    auto* first = w.engine->Create("First");
+    auto* made = w.engine->Create("Second")->AddComponent<Camera>();  // made first, second in the tree
+    auto* child = w.engine->Create("Child", first)->AddComponent<Camera>();
+    auto* own = first->AddComponent<Camera>();  // an object's own cameras come before its children's
+    for (auto* c : {made, own, child}) c->cullingMask(1u << 5);
+    EXPECT_EQ(Camera::ForLayer(5), own);
+    EXPECT_EQ(Camera::ForLayer(0), nullptr);
+
+    own->enabled(false);
+    EXPECT_EQ(Camera::ForLayer(5), child) << "the tree, not the making, orders a tie";
+    first->SetActive(false);
+    EXPECT_EQ(Camera::ForLayer(5), made) << "an inactive branch shows nothing";
+    first->SetActive(true);
+    made->depth(2);
+    EXPECT_EQ(Camera::ForLayer(5), made);
+    made->targetTexture(std::make_shared<ui::Texture>());
+    EXPECT_EQ(Camera::ForLayer(5), child) << "a camera painting a texture is no screen camera";
+
+    auto* kept = w.engine->Create("Kept")->AddComponent<Camera>();
+    kept->cullingMask(1u << 5);
+    w.engine->DontDestroyOnLoad(kept->gameObject());
+    child->depth(3);
+    kept->depth(3);
+    EXPECT_EQ(Camera::ForLayer(5), child) << "the scene's objects come before the kept ones";
+    w.engine->Destroy(first);
+    w.Frames(1);
+    EXPECT_EQ(Camera::ForLayer(5), kept);
+}
+
+namespace {
+// Makes a recorder on its first update.
+struct Spawner : Component {
+    std::vector<std::string>* log = nullptr;
+    void Update() override {
+        if (done) return;
+        done = true;
+        Engine::BuildScope scope(Engine::Get());
+        auto* r = gameObject()->AddComponent<Recorder>();
+        r->log = log;
+        r->tag = "spawned";
+    }
+    bool done = false;
+};
+struct Quiet : Component {};
+}  // namespace
+
+// Components without a per-frame call are passed by; one made in an update starts next frame.
+TEST(EngineLifecycle, AComponentMadeInAnUpdateStartsTheNextFrameAmongQuietOnes) {
+    std::vector<std::string> log;
+    World w;
+    {
+        Engine::BuildScope scope(*w.engine);
+        for (int i = 0; i < 3; ++i) w.engine->Create("Q")->AddComponent<Quiet>();
+        w.engine->Create("S")->AddComponent<Spawner>()->log = &log;
+        auto* r = w.engine->Create("R")->AddComponent<Recorder>();
+        r->log = &log;
+        r->tag = "r";
+    }
+    log.clear();
+    w.Frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"r:start", "spawned:awake", "spawned:enable", "r:update", "spawned:start",
+                                             "r:update", "spawned:update", "r:update", "spawned:update"}));
 }

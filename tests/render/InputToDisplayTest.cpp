@@ -9,6 +9,8 @@
 #include "platform/engine/PreferenceStore.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/render/Offscreen.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/ui/BoxCollider.h"
 #include "platform/ui/TextureWidget.h"
 #include "prefs/LocalStorage.h"
 #include "prefs/Settings.h"
@@ -19,6 +21,7 @@
 namespace {
 
 bool Yellow(std::array<uint8_t, 4> p) { return p[0] > 200 && p[1] > 200 && p[2] < 90; }
+bool Red(std::array<uint8_t, 4> p) { return p[0] > 200 && p[1] < 90 && p[2] < 90; }
 
 // The slate scene with every frame pictured as it is rendered, on a fresh data folder.
 class PicturedSlate : public ::testing::Test {
@@ -56,6 +59,16 @@ protected:
         engine->RunFrame();
         ASSERT_EQ(picturedFrame, before + 1);
     }
+    void Tap(const std::string& name) {
+        auto* object = engine->Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        const auto* collider = object->GetComponent<ui::BoxCollider>();
+        ASSERT_NE(collider, nullptr) << name;
+        const auto r = collider->ScreenBounds();
+        ASSERT_TRUE(r) << name;
+        Frame(engine::InputEvent::Type::PointerDown, r->left + r->width / 2, r->top + r->height / 2);
+        Frame(engine::InputEvent::Type::PointerUp, r->left + r->width / 2, r->top + r->height / 2);
+    }
 };
 
 }  // namespace
@@ -81,4 +94,37 @@ TEST_F(PicturedSlate, APointerEventIsDrawnInTheFrameItArrivesIn) {
     EXPECT_GT(yellow, 100);
     Frame(Type::PointerMove, 800, 360);
     EXPECT_TRUE(Yellow(offscreen.last().At(700, 360)));
+}
+
+// The finger goes down on an earlier red stroke: the new stroke's first dot is on top of it in
+// that very frame and stays as it is in the next, and neither frame paints the strokes again.
+TEST_F(PicturedSlate, ANewStrokeIsInItsPlaceAndOrderFromItsFirstFrame) {
+    using Type = engine::InputEvent::Type;
+    Tap("RedColorButton");
+    Frame(Type::PointerDown, 300, 360);
+    Frame(Type::PointerMove, 900, 360);
+    Frame(Type::PointerUp, 900, 360);
+    ASSERT_TRUE(Red(offscreen.last().At(600, 360)));
+    Tap("YellowColorButton");
+    // The finger's dot would hide the stroke's first dot: it is made clear.
+    auto* indicator = engine->Find("DotIndicator");
+    ASSERT_NE(indicator, nullptr);
+    auto* look = indicator->GetComponent<ui::Widget>();
+    ASSERT_NE(look, nullptr);
+    look->alpha(0);
+
+    Frame(Type::PointerDown, 600, 360);
+    const render::Image first = offscreen.last();
+    EXPECT_EQ(offscreen.renderer().stats().runsRedrawn, 0);
+    EXPECT_TRUE(Yellow(first.At(600, 360))) << "the first dot lies on the red stroke";
+    Frame(Type::PointerMove, 700, 360);
+    EXPECT_EQ(offscreen.renderer().stats().runsRedrawn, 0);
+    const render::Image& second = offscreen.last();
+    // Behind the dot, where the stroke does not go on, both frames show the same pixels (but
+    // for the soft edge, which the grown tail's start cap covers a shade more).
+    for (int y = 345; y <= 375; ++y)
+        for (int x = 585; x < 600; ++x)
+            for (int k = 0; k < 4; ++k)
+                ASSERT_NEAR(first.At(x, y)[k], second.At(x, y)[k], 8) << x << ", " << y;
+    EXPECT_TRUE(Yellow(second.At(650, 360)));
 }

@@ -1,5 +1,8 @@
 #include "platform/engine/Camera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -28,24 +31,46 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 }
 
 namespace {
-// Depth first in tree order, skipping inactive branches: the first camera found wins a tie.
-void FindCamera(const GameObject& o, int layer, Camera*& best) {
-    if (!o.activeSelf() || o.IsDestroyed()) return;
-    for (const auto& c : o.components()) {
-        auto* cam = dynamic_cast<Camera*>(c.get());
-        if (!cam || cam->IsDestroyed() || !cam->enabled() || cam->targetTexture() || !cam->RendersLayer(layer))
-            continue;
-        if (!best || cam->depth() > best->depth()) best = cam;
+// Whether the object hangs below one of the engine's roots with every object on the way active.
+bool Shown(const GameObject& o, const Engine& e) {
+    const GameObject* at = &o;
+    for (; at && at != e.sceneRoot() && at != e.persistentRoot(); at = at->parent())
+        if (!at->activeSelf() || at->IsDestroyed()) return false;
+    return at != nullptr;
+}
+
+// The camera's place in a depth-first walk of the tree (the scene root's objects before the
+// persistent ones, an object's components before its children), as a key that sorts so.
+std::vector<size_t> TreePlace(const Camera& cam, const Engine& e) {
+    std::vector<size_t> key;
+    const auto& comps = cam.gameObject()->components();
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (comps[i].get() == &cam) key.push_back(i);
+    key.push_back(0);
+    const GameObject* o = cam.gameObject();
+    for (; o->parent(); o = o->parent()) {
+        const auto& kids = o->parent()->children();
+        for (size_t i = 0; i < kids.size(); ++i)
+            if (kids[i].get() == o) key.push_back(i + 1);
     }
-    for (const auto& child : o.children()) FindCamera(*child, layer, best);
+    key.push_back(o == e.sceneRoot() ? 0 : 1);
+    std::reverse(key.begin(), key.end());
+    return key;
 }
 }  // namespace
 
 Camera* Camera::ForLayer(int layer) {
     const auto& e = Engine::Get();
     Camera* best = nullptr;
-    for (const auto* root : {e.sceneRoot(), e.persistentRoot()})
-        for (const auto& child : root->children()) FindCamera(*child, layer, best);
+    for (const auto& weak : e.cameras()) {
+        const auto cam = weak.lock();
+        if (!cam || cam->IsDestroyed() || !cam->enabled() || cam->targetTexture() || !cam->RendersLayer(layer))
+            continue;
+        if (!cam->gameObject() || !Shown(*cam->gameObject(), e)) continue;
+        if (!best || cam->depth() > best->depth() ||
+            (cam->depth() == best->depth() && TreePlace(*cam, e) < TreePlace(*best, e)))
+            best = cam.get();
+    }
     return best;
 }
 

@@ -15,6 +15,8 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }
 
+void Component::Update() { updates_ = false; }
+
 void Component::StartCoroutine(Routine routine) { Engine::Get().StartRoutine(this, std::move(routine)); }
 
 void Component::StopAllCoroutines() { Engine::Get().StopRoutines(this); }

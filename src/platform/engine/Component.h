@@ -36,7 +36,7 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    virtual void Update();  // the frame loop stops calling a component that has none
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -49,6 +49,7 @@ private:
     bool awoken_ = false;
     bool enableState_ = false;  // OnEnable called and not yet matched by OnDisable
     bool started_ = false;
+    bool updates_ = true;  // false once the base Update ran: the frame loop passes it by
     bool destroyed_ = false;
     uint64_t order_ = 0;  // creation order
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/FrameTicker.h"
 #include "platform/engine/SceneRegistry.h"
@@ -106,6 +107,9 @@ void Engine::OnAttached(const std::shared_ptr<Component>& c) {
     c->order_ = nextOrder_++;
     components_.push_back(c);
     if (auto t = std::dynamic_pointer_cast<FrameTicker>(c)) tickers_.push_back(t);
+    if (auto cam = std::dynamic_pointer_cast<Camera>(c)) cameras_.push_back(cam);
+    starting_.push_back(c);
+    updating_.push_back(c);
     if (buildDepth_ > 0)
         pendingAwake_.push_back(c);
     else
@@ -301,11 +305,19 @@ void Engine::Record(const std::string& kind, nlohmann::json fields) {
 }
 
 void Engine::Compact() {
-    std::erase_if(components_, [](const std::weak_ptr<Component>& w) {
-        auto c = w.lock();
-        return !c || c->destroyed_;
-    });
+    // The whole list only when it has doubled since, so a frame does not pay for every component.
+    if (components_.size() > 2 * compactedComponents_) {
+        std::erase_if(components_, [](const std::weak_ptr<Component>& w) {
+            auto c = w.lock();
+            return !c || c->destroyed_;
+        });
+        compactedComponents_ = components_.size();
+    }
     std::erase_if(tickers_, [](const std::weak_ptr<FrameTicker>& w) {
+        auto c = w.lock();
+        return !c || c->IsDestroyed();
+    });
+    std::erase_if(cameras_, [](const std::weak_ptr<Camera>& w) {
         auto c = w.lock();
         return !c || c->IsDestroyed();
     });
@@ -342,19 +354,27 @@ void Engine::RunFrame() {
     }
     for (auto& service : services) service();
 
-    // 3. Start, 4. per-frame calls, both in creation order over a snapshot.
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        auto c = components_[i].lock();
+    // 3. Start, 4. per-frame calls, both in creation order over what was attached before.
+    const size_t starts = starting_.size(), updates = updating_.size();
+    for (size_t i = 0; i < starts; ++i) {
+        auto c = starting_[i].lock();
         if (c && !c->destroyed_ && c->enableState_ && !c->started_) {
             c->started_ = true;
             c->Start();
         }
     }
-    for (size_t i = 0; i < count; ++i) {
-        auto c = components_[i].lock();
+    std::erase_if(starting_, [](const std::weak_ptr<Component>& w) {
+        auto c = w.lock();
+        return !c || c->destroyed_ || c->started_;
+    });
+    for (size_t i = 0; i < updates; ++i) {
+        auto c = updating_[i].lock();
         if (c && !c->destroyed_ && c->enableState_ && c->started_) c->Update();
     }
+    std::erase_if(updating_, [](const std::weak_ptr<Component>& w) {
+        auto c = w.lock();
+        return !c || c->destroyed_ || !c->updates_;
+    });
 
     // 5. Timed routines and delayed calls.
     RunRoutines();

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class Camera;
 class FrameTicker;
 
 // The world: the scene tree, the game clock, input and the frame loop. One is current at a time.
@@ -36,6 +37,8 @@ public:
     void DontDestroyOnLoad(GameObject* object);
     GameObject* Find(const std::string& name) const;  // loaded scene, then the persistent root
     GameObject* sceneRoot() const { return sceneRoot_.get(); }
+    // Every camera attached in this engine, in creation order; some may be gone.
+    const std::vector<std::weak_ptr<Camera>>& cameras() const { return cameras_; }
     GameObject* persistentRoot() const { return persistentRoot_.get(); }
 
     // While a build scope is open (scene builders, templates), components are created without
@@ -142,7 +145,13 @@ private:
     std::shared_ptr<GameObject> sceneRoot_;
     std::shared_ptr<GameObject> persistentRoot_;
     std::vector<std::weak_ptr<Component>> components_;
+    size_t compactedComponents_ = 32;  // its size after the last sweep
     std::vector<std::weak_ptr<FrameTicker>> tickers_;
+    std::vector<std::weak_ptr<Camera>> cameras_;
+    // The frame loop's work, in creation order: components not started yet, and those whose
+    // Update may do something. A slate of strokes that only sit there costs it nothing.
+    std::vector<std::weak_ptr<Component>> starting_;
+    std::vector<std::weak_ptr<Component>> updating_;
     std::vector<std::shared_ptr<Component>> pendingAwake_;
     int buildDepth_ = 0;
     uint64_t nextOrder_ = 1;

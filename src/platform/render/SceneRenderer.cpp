@@ -126,8 +126,8 @@ void SceneRenderer::Collect(engine::GameObject* object, std::vector<Item>& items
             items.push_back({c.get(), nullptr, l, layerMemo_->second, l->sortingOrder(), items.size()});
         }
     }
-    auto kids = object->children();
-    for (const auto& k : kids) Collect(k.get(), items);
+    // Drawing changes no tree: the children are walked in place, not copied.
+    for (const auto& k : object->children()) Collect(k.get(), items);
 }
 
 const engine::Camera* SceneRenderer::CameraFor(int layer) {
