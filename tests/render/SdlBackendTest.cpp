@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -253,6 +255,39 @@ TEST(SdlBackend, AnUnshowableDialogOrSoundIsNoCrash) {
     EXPECT_NO_THROW(b->PlayOneShot(missing));
     EXPECT_NO_THROW(b->PlayLoop(1, missing, true));
     EXPECT_NO_THROW(b->StopLoop(1));
+}
+
+// A sound device that cannot be opened: ALSA's own lines stay off the terminal, and the
+// program's one line says what failed, with ALSA's reason.
+TEST(SdlBackend, ASoundDeviceThatCannotOpenIsOneLineOfOurs) {
+    const TempFolder dir("slate-stderr-");
+    const auto errFile = (dir.Path() / "stderr").string();
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    ASSERT_GE(saved, 0);
+    FILE* capture = std::fopen(errFile.c_str(), "w");
+    ASSERT_TRUE(capture);
+    dup2(fileno(capture), STDERR_FILENO);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "nosuchdevice", 1);
+    std::string error;
+    auto b = sdl::SdlBackend::Create({}, error);
+    b.reset();
+    unsetenv("AUDIODEV");
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::fclose(capture);
+    ASSERT_TRUE(error.empty()) << error;
+
+    std::ifstream in(errFile);
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string printed = read.str();
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("no sound: "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("nosuchdevice"), std::string::npos) << "ALSA's reason is in our line: " << printed;
 }
 
 TEST(SdlBackend, MusicIsDecodedAsideAndStartsOnceReadyUnlessStoppedBefore) {

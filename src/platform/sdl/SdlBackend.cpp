@@ -8,6 +8,7 @@
 #include "platform/engine/PlatformLog.h"
 #include "platform/render/FrameSignature.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/sdl/AlsaMessages.h"
 
 namespace sdl {
 namespace {
@@ -116,9 +117,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
     // 22.05 kHz) the music takes twice its file's size; a device SDL was free to open at
     // 48 kHz float took sixteen times, over 8 MB. SDL converts the mix for the hardware.
     constexpr int kSoundRate = 22050;
+    AlsaMessages::Capture();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudioDevice(kSoundRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        engine::PlatformLog::Write(std::string("no sound: ") + Mix_GetError());
+        const auto alsa = AlsaMessages::Last();
+        engine::PlatformLog::Write(std::string("no sound: ") + Mix_GetError() + (alsa.empty() ? "" : " (" + alsa + ")"));
     } else {
         b->audio_ = true;
         Mix_AllocateChannels(16);
