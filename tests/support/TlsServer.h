@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,6 +22,9 @@ namespace testsupport {
 class TlsServer {
 public:
     TlsServer() {
+        // A client that refuses the certificate may close while OpenSSL still writes the
+        // handshake to the socket: that write must fail, not end the test with SIGPIPE.
+        signal(SIGPIPE, SIG_IGN);
         ctx_ = SSL_CTX_new(TLS_server_method());
         EVP_PKEY* key = EVP_EC_gen("P-256");
         X509* cert = X509_new();
