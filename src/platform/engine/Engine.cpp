@@ -298,10 +298,8 @@ void Engine::AddFrameService(std::function<void()> service) {
     FrameServices().push_back(std::move(service));
 }
 
-void Engine::Record(const std::string& kind, nlohmann::json fields) {
-    nlohmann::json e = {{"frame", frame_}, {"time", time_}, {"kind", kind}};
-    for (auto it = fields.begin(); it != fields.end(); ++it) e[it.key()] = it.value();
-    events_.push_back(std::move(e));
+void Engine::Record(const std::string& kind, std::vector<EventField> fields) {
+    events_.emplace_back(frame_, time_, kind, std::move(fields));
 }
 
 void Engine::Compact() {

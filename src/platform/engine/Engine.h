@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/engine/Backend.h"
+#include "platform/engine/EventRecord.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Routine.h"
@@ -97,8 +96,8 @@ public:
     static void SetPointerDispatch(PointerDispatch dispatch);
 
     // Observable side effects, in order: {frame, time, kind, ...}.
-    void Record(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
-    const std::vector<nlohmann::json>& events() const { return events_; }
+    void Record(const std::string& kind, std::vector<EventField> fields = {});
+    const std::vector<EventRecord>& events() const { return events_; }
 
     // Every live component in creation order (dump, rendering).
     template <class F>
@@ -167,7 +166,7 @@ private:
     long long frame_ = 0;
     std::mutex mainThreadMutex_;
     std::vector<std::function<void()>> mainThreadQueue_;
-    std::vector<nlohmann::json> events_;
+    std::vector<EventRecord> events_;
 };
 
 }  // namespace engine
