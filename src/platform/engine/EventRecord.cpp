@@ -8,15 +8,15 @@ namespace engine {
 
 const std::string& EventValue::text() const {
     if (const auto* s = std::get_if<std::string>(&value_)) return *s;
-    throw InvalidCastError("the event field is not a text (it holds alternative " +
-                           std::to_string(value_.index()) + ")");
+    throw InvalidCastError("the event field is not a text (it holds alternative " + std::to_string(value_.index()) +
+                           ")");
 }
 
 double EventValue::number() const {
     if (const auto* i = std::get_if<long long>(&value_)) return static_cast<double>(*i);
     if (const auto* d = std::get_if<double>(&value_)) return *d;
-    throw InvalidCastError("the event field is not a number (it holds alternative " +
-                           std::to_string(value_.index()) + ")");
+    throw InvalidCastError("the event field is not a number (it holds alternative " + std::to_string(value_.index()) +
+                           ")");
 }
 
 EventRecord::EventRecord(long long frame, double time, std::string kind, std::vector<EventField> fields) {
@@ -27,8 +27,10 @@ EventRecord::EventRecord(long long frame, double time, std::string kind, std::ve
     // A later field of the same name wins, as it would in a document.
     for (auto& f : fields) {
         auto same = std::find_if(fields_.begin(), fields_.end(), [&](const EventField& g) { return g.name == f.name; });
-        if (same != fields_.end()) same->value = std::move(f.value);
-        else fields_.push_back(std::move(f));
+        if (same != fields_.end())
+            same->value = std::move(f.value);
+        else
+            fields_.push_back(std::move(f));
     }
 }
 
