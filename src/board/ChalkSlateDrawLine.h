@@ -104,7 +104,8 @@ private:
     void UpdatePlayButton();
     // Undo and wipe wait while a playback runs, and look it.
     void UpdatePausedButtons();
-    // A touch on something a loop playback holds still: it shakes, and the loop button pulses.
+    // A touch on something a loop playback holds still (a button, or the board when none): it
+    // shakes, and the loop button pulses.
     void NotNow(engine::GameObject* tried);
     void ShakeBoard();
     // The slate's kept drawing, recorded and on the slate at once.
