@@ -13,8 +13,7 @@
 #include "platform/engine/Input.h"
 #include "platform/services/Dialogs.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Pulse.h"
-#include "platform/ui/Shake.h"
+#include "platform/ui/Nudge.h"
 #include "platform/ui/TapListener.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
@@ -259,18 +258,18 @@ void ChalkSlateDrawLine::UpdatePausedButtons() {
 
 void ChalkSlateDrawLine::NotNow(GameObject* tried) {
     if (tried)
-        ui::Shake::Begin(tried, kShakeUnits);
+        ui::Nudge::Shake(tried, kShakeUnits);
     else
         ShakeBoard();
-    if (auto* loop = m_PlayInLoopButton.get()) ui::Pulse::Begin(loop, kLoopPulse);
+    if (auto* loop = m_PlayInLoopButton.get()) ui::Nudge::Pulse(loop, kLoopPulse);
 }
 
 void ChalkSlateDrawLine::ShakeBoard() {
     if (auto* screen = _WriteSceenScript.get())
-        if (auto* board = screen->m_BackGround.get()) ui::Shake::Begin(board->gameObject(), kShakeUnits);
+        if (auto* board = screen->m_BackGround.get()) ui::Nudge::Shake(board->gameObject(), kShakeUnits);
     // The strokes go with the board: the same distance in drawing units at the scale they show.
     if (auto* strokes = m_Parent.get())
-        ui::Shake::Begin(strokes, kShakeUnits / (DrawingArea::UNIT * std::max(fitScale(), 0.01f)));
+        ui::Nudge::Shake(strokes, kShakeUnits / (DrawingArea::UNIT * std::max(fitScale(), 0.01f)));
 }
 
 void ChalkSlateDrawLine::ShowSideButtons(bool shown) {
