@@ -232,7 +232,10 @@ void DrawingStore::Open() {
             return;
         }
         try {
-            MoveDamagedAside(e.what());
+            if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+                DbConnection::RepairFile(file_.string(), e.what());
+            else
+                MoveDamagedAside(e.what());  // a database of another shape
             OpenFile();
         } catch (const engine::Error& again) {
             connection_.reset();
