@@ -239,7 +239,9 @@ private:
             };
             sqlite3_int64 failed = base;
             std::optional<sqlite3_int64> works;
-            for (sqlite3_int64 step = 1; step > 0 && base <= std::numeric_limits<sqlite3_int64>::max() - step; step *= 2) {
+            for (int bit = 0; bit < 63; ++bit) {
+                const sqlite3_int64 step = sqlite3_int64{1} << bit;
+                if (base > std::numeric_limits<sqlite3_int64>::max() - step) break;
                 if (probe(base + step)) {
                     works = base + step;
                     break;
