@@ -9,8 +9,10 @@
 # repair file exists (or, when it was too quick, at a random moment of its start), then started
 # again to the end. Each such folder must show what the uninterrupted repair shows (the dump's
 # gallery and slate strokes, and every row of the file), and hold every stroke that .recover got
-# intact (equal to the sound file's). Needs python3 and sqlite3. Prints one result line; exits 1
-# when a run differs.
+# intact (equal to the sound file's). Where `sqlite3 .recover` cannot run (Debian's libsqlite3
+# has no sqlite_dbpage table, and its .recover stops at "sql error: SQL logic error"), the
+# strokes intact in the damaged file are found by reading its pages here instead. Needs python3
+# and sqlite3. Prints one result line; exits 1 when a run differs.
 set -euo pipefail
 PROG=$(realpath "$1")
 RUNS=${2:-150}
@@ -100,6 +102,92 @@ def folder_with(name, bytes_):
     open(os.path.join(folder, "Drawings.db"), "wb").write(bytes_)
     return folder
 
+sound_strokes = set(rows(sound)[1])
+
+def recover(damaged_file):
+    """The strokes `sqlite3 .recover` gets intact, or None where it cannot run (a libsqlite3
+    without the sqlite_dbpage table, as Debian's 3.40 is)."""
+    rec = os.path.join(work, "recovered.db")
+    if os.path.exists(rec): os.remove(rec)
+    out = subprocess.run(["sqlite3", damaged_file, ".recover"], capture_output=True, text=True)
+    if out.returncode != 0 or "sql error" in out.stderr or "INSERT" not in out.stdout:
+        return None
+    subprocess.run(["sqlite3", rec], input=out.stdout, text=True, capture_output=True)
+    db = sqlite3.connect(rec)
+    got = set(db.execute("SELECT * FROM main.strokes").fetchall())
+    db.close()
+    return got & sound_strokes
+
+def page_cells(b):
+    """The same found another way: every cell of every b-tree page of the file (not on the free
+    list) decoded as SQLite lays records out; a stroke is a record of nine values."""
+    U = PAGE - b[20]
+    npages = len(b) // PAGE
+    free, trunk = set(), int.from_bytes(b[32:36], "big")
+    while 0 < trunk <= npages and trunk not in free:
+        free.add(trunk); t = (trunk - 1) * PAGE
+        free.update(int.from_bytes(b[t + 8 + 4 * i:t + 12 + 4 * i], "big") for i in range(int.from_bytes(b[t + 4:t + 8], "big")) if 8 + 4 * i < U)
+        trunk = int.from_bytes(b[t:t + 4], "big")
+    def varint(at):
+        v = 0
+        for i in range(9):
+            c = b[at + i]
+            if i == 8: return (v << 8) | c, at + 9
+            v = (v << 7) | (c & 0x7F)
+            if c < 0x80: return v, at + i + 1
+    def payload(at, size, table):
+        x = U - 35 if table else (U - 12) * 64 // 255 - 23
+        m = (U - 12) * 32 // 255 - 23
+        local = size if size <= x else (m + (size - m) % (U - 4) if m + (size - m) % (U - 4) <= x else m)
+        out, nxt = bytes(b[at:at + local]), int.from_bytes(b[at + local:at + local + 4], "big") if local < size else 0
+        while len(out) < size:
+            if not 0 < nxt <= npages: return None
+            o = (nxt - 1) * PAGE
+            out += bytes(b[o + 4:o + 4 + min(U - 4, size - len(out))]); nxt = int.from_bytes(b[o:o + 4], "big")
+        return out
+    def record(p):
+        try:
+            h, at = varint_in(p, 0)
+            types, vals = [], []
+            while at < h:
+                t, at = varint_in(p, at); types.append(t)
+            d = h
+            for t in types:
+                if t == 0: vals.append(None)
+                elif t <= 6:
+                    n = [0, 1, 2, 3, 4, 6, 8][t]; vals.append(int.from_bytes(p[d:d + n], "big", signed=True)); d += n
+                elif t == 7: vals.append(struct.unpack(">d", p[d:d + 8])[0]); d += 8
+                elif t in (8, 9): vals.append(t - 8)
+                else:
+                    n = (t - 12) // 2; v = p[d:d + n]; vals.append(v if t % 2 == 0 else v.decode("utf-8", "replace")); d += n
+            return tuple(vals) if d == len(p) else None
+        except Exception:
+            return None
+    def varint_in(p, at):
+        v = 0
+        for i in range(9):
+            c = p[at + i]
+            if i == 8: return (v << 8) | c, at + 9
+            v = (v << 7) | (c & 0x7F)
+            if c < 0x80: return v, at + i + 1
+    got = set()
+    for pg in range(2, npages + 1):
+        if pg in free: continue
+        o = (pg - 1) * PAGE
+        flag = b[o]
+        if flag not in (0x0A, 0x02): continue
+        hdr = 12 if flag == 0x02 else 8
+        for i in range(int.from_bytes(b[o + 3:o + 5], "big")):
+            try:
+                cell = o + int.from_bytes(b[o + hdr + 2 * i:o + hdr + 2 * i + 2], "big") + (4 if flag == 0x02 else 0)
+                size, at = varint(cell)
+                p = payload(at, size, False)
+                r = p and record(p)
+                if r and len(r) == 9: got.add(r)
+            except Exception:
+                pass
+    return got & sound_strokes
+
 expected, recovered_intact, repair_time = {}, {}, {}
 for name, damaged in variants.items():
     folder = folder_with("whole", damaged)
@@ -116,21 +204,13 @@ for name, damaged in variants.items():
     # What .recover gets of it, and of that what is intact: equal to the sound file's rows.
     damaged_file = os.path.join(work, "damaged.db")
     open(damaged_file, "wb").write(damaged)
-    rec = os.path.join(work, "recovered.db")
-    if os.path.exists(rec): os.remove(rec)
-    sql = subprocess.run(["sqlite3", damaged_file, ".recover"], capture_output=True, text=True).stdout
-    subprocess.run(["sqlite3", rec], input=sql, text=True, capture_output=True)
-    db = sqlite3.connect(rec)
-    db.execute(f"ATTACH '{sound}' AS sound")
-    recovered_intact[name] = set(db.execute(
-        "SELECT r.* FROM strokes r JOIN sound.strokes s ON s.drawing = r.drawing AND s.seq = r.seq "
-        "AND s.points = r.points AND s.drawn_ms = r.drawn_ms AND s.r = r.r AND s.g = r.g AND s.b = r.b "
-        "AND s.a = r.a AND s.width = r.width").fetchall())
-    db.close()
+    recovered_intact[name], how = recover(damaged_file), ".recover"
+    if recovered_intact[name] is None:
+        recovered_intact[name], how = page_cells(damaged), "a page-by-page reading"
     kept = set(expected[name][1][1])
     missing = recovered_intact[name] - kept
     print(f"{name}: the repair keeps {len(kept)} of 609 strokes, {len(expected[name][1][0])} of 40 drawings; "
-          f".recover gets {len(recovered_intact[name])} intact, {len(missing)} of them missing from the repair; "
+          f"{how} gets {len(recovered_intact[name])} intact, {len(missing)} of them missing from the repair; "
           f"repair file there for {1000 * repair_time[name]:.1f} ms")
 
 names = list(variants)
@@ -163,7 +243,7 @@ for run in range(runs):
 
 ok = differ == 0 and lost == 0
 print(f"repair-kill-loop: {runs} runs killed (kill -9), {during} of them while the repair file existed; "
-      f"{runs - differ} the same as an uninterrupted repair; {runs - lost} with every stroke .recover gets intact: "
+      f"{runs - differ} the same as an uninterrupted repair; {runs - lost} with every stroke {how} gets intact: "
       f"{'PASS' if ok else 'FAIL'}")
 sys.exit(0 if ok else 1)
 EOF

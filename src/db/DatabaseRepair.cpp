@@ -8,10 +8,12 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "db/PageSalvage.h"
 #include "platform/engine/DamagedFile.h"
 #include "platform/engine/DurableFile.h"
 #include "platform/engine/Errors.h"
@@ -380,6 +382,89 @@ void Remove(const std::string& path) {
     fs::remove(path, ec);
 }
 
+struct TableShape {
+    std::string name;
+    std::vector<std::string> columns;
+    bool withoutRowid = false;
+    int rowidAlias = -1;  // the INTEGER PRIMARY KEY column, which a record stores as NULL
+};
+
+int RowidAlias(sqlite3* from, const std::string& table) {
+    Statement info(from, "SELECT cid, type, pk FROM pragma_table_info(?1)");
+    if (!info) return -1;
+    sqlite3_bind_text(info.stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    int alias = -1, keys = 0;
+    while (sqlite3_step(info.stmt) == SQLITE_ROW) {
+        if (sqlite3_column_int(info.stmt, 2) == 0) continue;
+        ++keys;
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(info.stmt, 1));
+        if (type && sqlite3_stricmp(type, "INTEGER") == 0) alias = sqlite3_column_int(info.stmt, 0);
+    }
+    return keys == 1 ? alias : -1;
+}
+
+// Rows that no query reaches (an inner page above them is unreadable), read from the pages
+// themselves. Each goes to the one table its shape fits (a table with rowids for a table
+// row, one without for an index row, with as many columns), or nowhere when more than one
+// fits; rows already copied are kept as they are.
+int64_t CopyUnreachable(const std::string& path, sqlite3* to, const std::vector<TableShape>& tables) {
+    // Pages in the file may be older than those in its log.
+    std::error_code ec;
+    if (Exists(path + "-wal") && fs::file_size(path + "-wal", ec) > 0) return 0;
+    std::map<std::pair<const TableShape*, std::size_t>, std::unique_ptr<Statement>> inserts;
+    int64_t copied = 0;
+    for (const auto& record : PageSalvage::Read(path)) {
+        const TableShape* fit = nullptr;
+        bool ambiguous = false;
+        for (const auto& t : tables) {
+            if (t.withoutRowid == record.tableRow) continue;
+            // A table with rowids may have columns added after its older rows were written.
+            const bool fits = record.tableRow ? record.fields.size() <= t.columns.size() && !record.fields.empty()
+                                              : record.fields.size() == t.columns.size();
+            if (!fits) continue;
+            if (fit && fit->columns.size() == t.columns.size()) ambiguous = true;
+            if (!fit || t.columns.size() < fit->columns.size()) {
+                fit = &t;
+                ambiguous = false;
+            }
+        }
+        if (!fit || ambiguous) continue;
+        auto& insert = inserts[{fit, record.fields.size()}];
+        if (!insert) {
+            std::vector<std::string> names(fit->columns.begin(), fit->columns.begin() + static_cast<long>(record.fields.size()));
+            if (record.tableRow) names.insert(names.begin(), "rowid");
+            insert = std::make_unique<Statement>(to, "INSERT OR IGNORE INTO " + Quoted(fit->name) + "(" + List(names) +
+                                                         ") VALUES (" + Placeholders(names.size()) + ")");
+        }
+        if (!*insert) continue;
+        sqlite3_stmt* st = insert->stmt;
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        int at = 1;
+        if (record.tableRow) sqlite3_bind_int64(st, at++, record.rowid);
+        for (std::size_t i = 0; i < record.fields.size(); ++i, ++at) {
+            const auto& f = record.fields[i];
+            if (record.tableRow && static_cast<int>(i) == fit->rowidAlias && f.type == SQLITE_NULL)
+                sqlite3_bind_int64(st, at, record.rowid);
+            else if (f.type == SQLITE_INTEGER)
+                sqlite3_bind_int64(st, at, f.integer);
+            else if (f.type == SQLITE_FLOAT)
+                sqlite3_bind_double(st, at, f.real);
+            else if (f.type == SQLITE_TEXT)
+                sqlite3_bind_text(st, at, f.bytes.data(), static_cast<int>(f.bytes.size()), SQLITE_TRANSIENT);
+            else if (f.type == SQLITE_BLOB)
+                sqlite3_bind_blob(st, at, f.bytes.data(), static_cast<int>(f.bytes.size()), SQLITE_TRANSIENT);
+        }
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE)
+            copied += sqlite3_changes(to);
+        else if ((rc & 0xff) != SQLITE_CONSTRAINT)
+            throw engine::IOError("cannot write the repaired copy of table '" + fit->name + "': " + sqlite3_errmsg(to));
+        Reached("row");
+    }
+    return copied;
+}
+
 // Builds the copy at `repair` from the file at `path`, committed and synced.
 DatabaseRepair::Outcome Build(const std::string& path, const std::string& repair) {
     DatabaseRepair::Outcome outcome;
@@ -398,6 +483,7 @@ DatabaseRepair::Outcome Build(const std::string& path, const std::string& repair
         // As the file's own size says, not its header: a file cut short still shows its schema.
         sqlite3_exec(from.db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
         const auto items = Schema(from.db);
+        std::vector<TableShape> shapes;
         // Tables first and their rows, then what is built over them: an index is made anew
         // from the rows, and a trigger must not fire on the copying.
         for (const auto& item : items) {
@@ -411,7 +497,9 @@ DatabaseRepair::Outcome Build(const std::string& path, const std::string& repair
             Shape(from.db, item.name, columns, keys, withoutRowid);
             if (columns.empty() || keys.empty()) continue;
             outcome.rows += TableCopy(from.db, to.db, item.name, columns, keys).Run();
+            shapes.push_back({item.name, columns, withoutRowid, withoutRowid ? -1 : RowidAlias(from.db, item.name)});
         }
+        outcome.rows += CopyUnreachable(path, to.db, shapes);
         {
             // AUTOINCREMENT counters never go back, so no id is handed out twice.
             Statement seq(from.db, "SELECT name, seq FROM sqlite_sequence");
