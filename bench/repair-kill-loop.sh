@@ -9,7 +9,8 @@
 # repair file exists (or, when it was too quick, at a random moment of its start), then started
 # again to the end. Each such folder must show what the uninterrupted repair shows (the dump's
 # gallery and slate strokes, and every row of the file), and hold every stroke that .recover got
-# intact (equal to the sound file's). Where `sqlite3 .recover` cannot run (Debian's libsqlite3
+# intact (equal to the sound file's). KILL_FROM_START=1 kills at a random moment from the start
+# instead (for a program that makes no repair file). Where `sqlite3 .recover` cannot run (Debian's libsqlite3
 # has no sqlite_dbpage table, and its .recover stops at "sql error: SQL logic error"), the
 # strokes intact in the damaged file are found by reading its pages here instead. Needs python3
 # and sqlite3. Prints one result line; exits 1 when a run differs.
@@ -188,15 +189,18 @@ def page_cells(b):
                 pass
     return got & sound_strokes
 
-expected, recovered_intact, repair_time = {}, {}, {}
+expected, recovered_intact, repair_time, aside_time = {}, {}, {}, {}
+from_start = os.environ.get("KILL_FROM_START") == "1"
 for name, damaged in variants.items():
     folder = folder_with("whole", damaged)
     dump = os.path.join(work, "whole.json")
     p = start(folder, dump)
     repair = os.path.join(folder, "Drawings.db.repair")
+    aside = os.path.join(folder, "Drawings.db.damaged")
     t0 = time.monotonic(); seen = None
     while p.poll() is None:
         if seen is None and os.path.exists(repair): seen = time.monotonic()
+        if os.path.exists(aside) and name not in aside_time: aside_time[name] = time.monotonic() - t0
         if seen is not None and not os.path.exists(repair): break
     if p.wait() != 0: sys.exit(f"{name}: the uninterrupted run failed")
     repair_time[name] = (time.monotonic() - seen) if seen else 0.0
@@ -223,11 +227,17 @@ for run in range(runs):
     p = start(folder, dump)
     # The moment: a random one of the repair file's life (twice its usual length, so that the
     # swap at its end is hit too), counted from when it appears.
-    deadline = time.monotonic() + 10
-    while p.poll() is None and not os.path.exists(repair) and time.monotonic() < deadline:
-        pass
-    was_there = os.path.exists(repair)
-    time.sleep(rng.uniform(0, 2 * max(repair_time[name], 0.002)))
+    if from_start:
+        # A program that builds no repair file: a random moment from its start to twice the
+        # time its damaged file took to go aside.
+        time.sleep(rng.uniform(0, 2 * aside_time.get(name, 0.5)))
+        was_there = os.path.exists(repair)
+    else:
+        deadline = time.monotonic() + 10
+        while p.poll() is None and not os.path.exists(repair) and time.monotonic() < deadline:
+            pass
+        was_there = os.path.exists(repair)
+        time.sleep(rng.uniform(0, 2 * max(repair_time[name], 0.002)))
     p.send_signal(signal.SIGKILL)
     p.wait()
     during += was_there
