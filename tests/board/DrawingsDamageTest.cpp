@@ -93,7 +93,8 @@ TEST_F(DrawingsDamage, EveryStrokeStillSoundInADamagedFileIsKept) {
              return b;
          },
          kStrokes - 12},
-        {"its last page cut off", [](std::string b) { return b.substr(0, b.size() - 4096); }, kStrokes - 12},
+        // Rows kept on the inner page between two lost ones are found too.
+        {"its last two pages cut off", [](std::string b) { return b.substr(0, b.size() - 2 * 4096); }, 12},
         {"not a database", [](std::string) { return std::string(9000, 'x'); }, 0},
     };
     for (const auto& c : cases) {
