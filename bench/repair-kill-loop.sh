@@ -129,10 +129,10 @@ def page_cells(b):
         free.add(trunk); t = (trunk - 1) * PAGE
         free.update(int.from_bytes(b[t + 8 + 4 * i:t + 12 + 4 * i], "big") for i in range(int.from_bytes(b[t + 4:t + 8], "big")) if 8 + 4 * i < U)
         trunk = int.from_bytes(b[t:t + 4], "big")
-    def varint(at):
+    def varint(buf, at):
         v = 0
         for i in range(9):
-            c = b[at + i]
+            c = buf[at + i]
             if i == 8: return (v << 8) | c, at + 9
             v = (v << 7) | (c & 0x7F)
             if c < 0x80: return v, at + i + 1
@@ -148,10 +148,10 @@ def page_cells(b):
         return out
     def record(p):
         try:
-            h, at = varint_in(p, 0)
+            h, at = varint(p, 0)
             types, vals = [], []
             while at < h:
-                t, at = varint_in(p, at); types.append(t)
+                t, at = varint(p, at); types.append(t)
             d = h
             for t in types:
                 if t == 0: vals.append(None)
@@ -164,13 +164,6 @@ def page_cells(b):
             return tuple(vals) if d == len(p) else None
         except Exception:
             return None
-    def varint_in(p, at):
-        v = 0
-        for i in range(9):
-            c = p[at + i]
-            if i == 8: return (v << 8) | c, at + 9
-            v = (v << 7) | (c & 0x7F)
-            if c < 0x80: return v, at + i + 1
     got = set()
     for pg in range(2, npages + 1):
         if pg in free: continue
@@ -181,7 +174,7 @@ def page_cells(b):
         for i in range(int.from_bytes(b[o + 3:o + 5], "big")):
             try:
                 cell = o + int.from_bytes(b[o + hdr + 2 * i:o + hdr + 2 * i + 2], "big") + (4 if flag == 0x02 else 0)
-                size, at = varint(cell)
+                size, at = varint(b, cell)
                 p = payload(at, size, False)
                 r = p and record(p)
                 if r and len(r) == 9: got.add(r)
