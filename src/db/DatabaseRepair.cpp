@@ -536,20 +536,21 @@ void DatabaseRepair::SetStepHookForTesting(std::function<void(const std::string&
     Hook() = std::move(hook);
 }
 
-void DatabaseRepair::FinishInterrupted(const std::string& path) {
+bool DatabaseRepair::FinishInterrupted(const std::string& path) {
     const std::string repair = path + SUFFIX;
-    if (!Exists(repair)) return;
+    if (!Exists(repair)) return false;
     if (Exists(path) || Exists(repair + "-journal")) {
         // Cut short before the swap: the damaged file (if still there) is repaired anew.
         Remove(repair + "-journal");
         Remove(repair);
-        return;
+        return false;
     }
     for (const char* suffix : {"-wal", "-journal", "-shm"}) Remove(path + suffix);
     if (std::rename(repair.c_str(), path.c_str()) != 0)
         throw engine::IOError("cannot move the repaired copy '" + repair + "' to '" + path + "': " + std::strerror(errno));
     engine::DurableFile::Sync(FolderOf(path));
     engine::PlatformLog::Write("[Database] Finished the repair of '" + path + "' that was cut short.");
+    return true;
 }
 
 DatabaseRepair::Outcome DatabaseRepair::Repair(const std::string& path) {

@@ -24,8 +24,9 @@ public:
     // opened or read (no permission, a folder in its place, an I/O error) is not damaged.
     static bool IsDamage(int code);
     // Finishes, or throws away, what a repair of `path` that was cut short left behind. Called
-    // before every open of the file; does nothing when there is nothing left over.
-    static void FinishInterrupted(const std::string& path);
+    // before every open of the file; does nothing when there is nothing left over. True when
+    // it finished one: the file at `path` is then a repaired one.
+    static bool FinishInterrupted(const std::string& path);
     // Replaces the damaged file at `path` by the copy of its readable rows. The file must not
     // be open for writing. IOError (the damaged file still in place) when the copy cannot be
     // written.

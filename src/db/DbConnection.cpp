@@ -62,9 +62,9 @@ std::unique_ptr<DbConnection> DbConnection::OpenInMemory(const std::string& name
 void DbConnection::Open() {
     if (db_) throw engine::InvalidOperationError("The connection to '" + display_ + "' is already open");
     if (!path_) throw engine::InvalidOperationError("The in-memory database '" + display_ + "' cannot be reopened");
-    recovered_ = false;
     standIn_ = false;
-    DatabaseRepair::FinishInterrupted(*path_);
+    // A repair finished now is one the last start made: the file is as good as repaired now.
+    recovered_ = DatabaseRepair::FinishInterrupted(*path_);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path_->c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {

@@ -83,10 +83,12 @@ protected:
         return ScrambleMiddlePage(bytes);
     }
 
-    // Opens the file as the program does and closes it again.
-    static void Open(const std::filesystem::path& file) {
+    // Opens the file as the program does and closes it again; whether it was found repaired
+    // (the letters' scripts run again over a repaired file).
+    static bool Open(const std::filesystem::path& file) {
         DbConnection c(file.string());
         c.Open();
+        return c.Recovered();
     }
 };
 
@@ -139,7 +141,7 @@ TEST_F(DatabaseRepairTest, ARepairKilledAtAnyStepIsFinishedAtTheNextOpen) {
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the repair never reached the step";
-        Open(dbFile);
+        EXPECT_TRUE(Open(dbFile));
         EXPECT_EQ(Contents(dbFile), expected);
         const auto asides = Beside(dbFile, ".damaged");
         ASSERT_EQ(asides.size(), 1u);
