@@ -223,6 +223,11 @@ void DrawingStore::Open() {
     }
     try {
         OpenFile();
+    } catch (const engine::IOError& e) {
+        // The file could not be reached, checked or repaired: it stays as it is for the next start.
+        connection_.reset();
+        engine::PlatformLog::Write(std::string(kLog) + "Cannot open " + file_.string() + " (" + e.what() +
+                                   "); drawings are not kept in this run.");
     } catch (const engine::Error& e) {
         const int code = connection_ ? LastError(*connection_) : SQLITE_ERROR;
         connection_.reset();
@@ -232,7 +237,10 @@ void DrawingStore::Open() {
             return;
         }
         try {
-            MoveDamagedAside(e.what());
+            if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+                DbConnection::RepairFile(file_.string(), e.what());
+            else
+                MoveDamagedAside(e.what());  // a database of another shape
             OpenFile();
         } catch (const engine::Error& again) {
             connection_.reset();

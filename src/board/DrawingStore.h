@@ -21,8 +21,9 @@
 // Changes are queued and written on a thread of the store's own, one transaction each, so the
 // frame never waits for the disk. A change that fails for want of space (or any I/O failure)
 // stays queued, is logged once, and is written when it can be. Reads wait for the changes
-// queued before them. A damaged file is moved aside under a fresh name and a new one started;
-// a folder whose drawings another program holds is left alone (`available()` is false).
+// queued before them. A damaged file is rebuilt from its readable rows (DatabaseRepair) and
+// kept aside under a fresh name; a folder whose drawings another program holds is left alone
+// (`available()` is false).
 class DrawingStore {
 public:
     static constexpr const char* FILE_NAME = "Drawings.db";

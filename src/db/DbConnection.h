@@ -13,8 +13,9 @@ struct sqlite3;
 // One SQLite connection: a file database opened on demand, or an in-memory image.
 //
 // A file that is not a sound database is never fatal and never lost: at open it is checked,
-// and a damaged or unreadable file moves aside to "<file>.damaged.N" (its journal with it), a
-// fresh database takes its place, and every row that can still be read is copied back into it.
+// and a damaged one is rebuilt from every row that can still be read (DatabaseRepair), the
+// damaged file kept aside as "<file>.damaged.N". A file that cannot be opened at all (no
+// permission, a folder in its place) is left alone and an empty database in memory stands in.
 class DbConnection {
 public:
     // How long a command waits for another connection's lock before it fails.
@@ -42,6 +43,10 @@ public:
     std::optional<std::string> Damage(bool thorough) const;
     // Whether the last Open found the file damaged and started a fresh database in its place.
     bool Recovered() const { return recovered_; }
+    // Whether the last Open could not open the file and an empty in-memory database stands in.
+    bool StandIn() const { return standIn_; }
+    // Rebuilds the damaged, closed file at `path` and logs it; what was read back.
+    static std::string RepairFile(const std::string& path, const std::string& reason);
     void ClearRecovered() { recovered_ = false; }
 
     const std::optional<std::string>& Path() const { return path_; }
@@ -54,12 +59,14 @@ public:
 
 private:
     DbConnection() = default;
-    void SetAsideAndReopen(const std::string& reason);
+    void RepairAndReopen(const std::string& reason);
+    void OpenStandIn(const std::string& why);
 
     std::optional<std::string> path_;
     std::string display_;
     std::atomic<sqlite3*> db_ = nullptr;
     std::atomic<bool> recovered_ = false;
+    std::atomic<bool> standIn_ = false;
     std::recursive_mutex lock_;
     std::mutex openLock_;
 };

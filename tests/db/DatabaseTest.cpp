@@ -158,8 +158,8 @@ TEST_F(DbTest, AFailedOpenNamesThePathAndIsTriedAgain) {
     EXPECT_EQ(Database::ExecuteScalar("SELECT 7").AsInt(), 7);
 }
 
-// Whatever stands at the database's place, the first command runs on a fresh database and the
-// old content is kept aside under the next free numbered name.
+// Whatever damaged file stands at the database's place, the first command runs on a sound
+// database and the old content is kept aside under the next free numbered name.
 TEST_F(DbTest, WhatCannotBeOpenedAsADatabaseIsKeptAsideAndAFreshOneStarts) {
     const std::string junk(4096, 'j');
     tmp.Write("data/TallyhopDB.db.damaged", "an earlier damage");
@@ -170,14 +170,10 @@ TEST_F(DbTest, WhatCannotBeOpenedAsADatabaseIsKeptAsideAndAFreshOneStarts) {
     };
     const Case cases[] = {
         {"garbage", [&] { tmp.Write("data/TallyhopDB.db", junk); }, dbFile.string() + ".damaged.1"},
-        {"a folder", [&] {
-             std::filesystem::remove(dbFile);
-             std::filesystem::create_directories(dbFile / "inside");
-         }, dbFile.string() + ".damaged.2"},
         {"cut short", [&] {
              std::string head = TempFolder::Read(builtImage);
              tmp.Write("data/TallyhopDB.db", head.substr(0, head.size() / 2));
-         }, dbFile.string() + ".damaged.3"},
+         }, dbFile.string() + ".damaged.2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

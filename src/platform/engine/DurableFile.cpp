@@ -61,6 +61,15 @@ void DurableFile::Replace(const std::filesystem::path& file, const std::string& 
     if (rc != 0) ThrowIO(file, "syncing the folder", dir, err);
 }
 
+void DurableFile::Sync(const std::filesystem::path& fileOrFolder) {
+    int fd = ::open(fileOrFolder.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw IOError("cannot open '" + fileOrFolder.string() + "' to sync it: " + std::strerror(errno));
+    int rc = ::fsync(fd);
+    int err = errno;
+    ::close(fd);
+    if (rc != 0) throw IOError("cannot sync '" + fileOrFolder.string() + "': " + std::strerror(err));
+}
+
 void DurableFile::RemoveLeftovers(const std::filesystem::path& file) {
     const auto dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     const std::string plain = file.filename().string() + ".tmp";  // the name older versions used

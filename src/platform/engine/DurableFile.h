@@ -15,6 +15,8 @@ public:
     // Removes temporary files that killed replacements of `file` left behind. Only the
     // folder's one writer (see DataFolderLock) may call this.
     static void RemoveLeftovers(const std::filesystem::path& file);
+    // Brings a file, or a folder's entries, to the disk; IOError naming it when that fails.
+    static void Sync(const std::filesystem::path& fileOrFolder);
 };
 
 }  // namespace engine
