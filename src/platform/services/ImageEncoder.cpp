@@ -1,15 +1,12 @@
 #include "platform/services/ImageEncoder.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
+#include "platform/engine/DurableFile.h"
 #include "platform/engine/Errors.h"
 
 namespace services {
@@ -105,24 +102,7 @@ std::vector<uint8_t> ImageEncoder::Animation::Finish() {
 }
 
 void ImageEncoder::WriteNew(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
-    // O_EXCL: an existing file is never overwritten, even one made a moment ago.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) throw engine::IOError("cannot create '" + file.string() + "': " + std::strerror(errno));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int err = errno;
-            ::close(fd);
-            ::unlink(file.c_str());
-            throw engine::IOError("cannot write '" + file.string() + "': " + std::strerror(err));
-        }
-        done += static_cast<size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !synced)
-        throw engine::IOError("cannot finish '" + file.string() + "': " + std::strerror(errno));
+    engine::DurableFile::CreateNew(file, bytes.data(), bytes.size());
 }
 
 }  // namespace services
