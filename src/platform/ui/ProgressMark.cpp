@@ -33,6 +33,13 @@ int TopLayer() {
     return best;
 }
 
+// Bottom centre of what `camera` shows, as the screen is now.
+engine::Vec3 Place(const engine::Camera& camera) {
+    auto at = camera.gameObject()->position();
+    at.y -= camera.orthographicSize() - ProgressMark::HEIGHT / 2 - 20;
+    return at;
+}
+
 std::string Line(const std::string& what, double progress) {
     const int percent = static_cast<int>(std::lround(std::clamp(progress, 0.0, 1.0) * 100));
     return what + " " + std::to_string(percent) + "%";
@@ -44,9 +51,7 @@ ProgressMark* ProgressMark::Show(const std::string& what, Progress progress) {
     if (auto* old = Current()) e.Destroy(old->gameObject());
     const int layer = TopLayer();
     if (layer < 0) return nullptr;
-    const auto* camera = engine::Camera::ForLayer(layer);
-    auto centre = camera->gameObject()->position();
-    centre.y -= camera->orthographicSize() - HEIGHT / 2 - 20;
+    const auto centre = Place(*engine::Camera::ForLayer(layer));
     ProgressMark* mark = nullptr;
     {
         engine::Engine::BuildScope scope(e);
@@ -99,6 +104,8 @@ void ProgressMark::Update() {
         return;
     }
     label_->text(Line(what_, *now));
+    // A resized or turned screen moves the bottom.
+    if (const auto* camera = engine::Camera::ForLayer(gameObject()->layer())) gameObject()->localPosition(Place(*camera));
     // A slow pulse, never gone: the mark reads as alive, not as blinking.
     auto c = dot_->color();
     c.a = static_cast<float>(0.55 + 0.45 * std::cos(e.time() * 4.0));
