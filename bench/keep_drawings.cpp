@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "board/ChalkSlateDrawLine.h"
 #include "board/DrawingExport.h"
@@ -185,12 +186,18 @@ void Export(benchmark::State& state, ExportSteps::Kind kind) {
             done = true;
             failed = f;
         });
+        // Frames at 60 Hz, as a screen shows them, each growing the stroke.
+        auto due = std::chrono::steady_clock::now();
         for (int i = 0; !done; ++i) {
-            pointer(engine::InputEvent::Type::PointerMove, 300.0f + static_cast<float>(i % 600), 360.0f + static_cast<float>(i % 7));
+            pointer(engine::InputEvent::Type::PointerMove, 300.0f + static_cast<float>(i % 600),
+                    360.0f + static_cast<float>(i % 7));
             const auto before = std::chrono::steady_clock::now();
             engine.RunFrame();
-            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+            const auto after = std::chrono::steady_clock::now();
+            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(after - before).count());
             ++frames;
+            due += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(due);
         }
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         pointer(engine::InputEvent::Type::PointerUp, 300, 360);

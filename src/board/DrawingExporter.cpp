@@ -66,8 +66,8 @@ void DrawingExporter::Save(ExportSteps::Kind kind, const std::filesystem::path& 
 
 void DrawingExporter::ShowProgress() {
     auto* exporter = Instance().get();
-    if (!exporter || exporter->pending() == 0 || ui::ProgressMark::Current() || !engine::Engine::Current()) return;
-    ui::ProgressMark::Show(SAVING, [] () -> std::optional<double> {
+    if (!exporter || exporter->pending() == 0 || exporter->mark_.get() || !engine::Engine::Current()) return;
+    exporter->mark_ = ui::ProgressMark::Show(SAVING, [] () -> std::optional<double> {
         auto* e = Instance().get();
         if (!e || e->pending() == 0) return std::nullopt;
         return e->progress();

@@ -9,7 +9,9 @@
 
 #include "board/DrawingExport.h"
 #include "board/ExportSteps.h"
+#include "platform/engine/Handle.h"
 #include "platform/engine/StepWorker.h"
+#include "platform/ui/ProgressMark.h"
 
 // Saves drawings as files away from the frame, one after another: the parent goes on drawing,
 // may leave the screen the save began on, and a second save waits for the first. While one is
@@ -43,5 +45,6 @@ private:
     static void ShowProgress();
 
     std::atomic<double> progress_{0};
+    engine::Handle<ui::ProgressMark> mark_;  // the one showing, found without a walk
     engine::StepWorker worker_;
 };

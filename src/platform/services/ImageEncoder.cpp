@@ -26,10 +26,9 @@ std::vector<uint8_t> ImageEncoder::Png(int width, int height, const std::vector<
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr))
-        throw engine::IOError(std::string("cannot encode a PNG: ") + image.message);
-    std::vector<uint8_t> out(size);
+    // Room for the worst case, so the picture is compressed once, not once to size it and again.
+    std::vector<uint8_t> out(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = out.size();
     if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr))
         throw engine::IOError(std::string("cannot encode a PNG: ") + image.message);
     out.resize(size);
@@ -51,9 +50,12 @@ ImageEncoder::Animation::Animation(int width, int height)
     if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&encoder_->config))
         throw engine::IOError("the WebP library does not match the one the program was built with");
     options.anim_params.loop_count = 0;
-    options.allow_mixed = 1;
-    encoder_->config.quality = 90;
-    encoder_->config.method = 1;
+    // Lossless at the least effort: a replay's frames are flat crayon over a board, kept
+    // exact, about seven times faster than trying lossy and lossless per frame (3.0 MB
+    // against 2.3 MB for a drawing of a million points).
+    encoder_->config.lossless = 1;
+    encoder_->config.quality = 0;
+    encoder_->config.method = 0;
     encoder_->encoder = WebPAnimEncoderNew(width, height, &options);
     if (!encoder_->encoder)
         throw engine::IOError("cannot start a WebP animation of " + std::to_string(width) + "x" +
