@@ -16,8 +16,8 @@
 class ExportSteps {
 public:
     enum class Kind { Picture, Replay };
-    // A picture step paints about this many points.
-    static constexpr size_t POINTS_A_STEP = 50000;
+    // A picture step paints about this many points (a few milliseconds: a browser frame's slice).
+    static constexpr size_t POINTS_A_STEP = 10000;
 
     // `encode`: finish with the file's bytes (PNG or WebP); a picture without it stops at its
     // pixels (picture()).

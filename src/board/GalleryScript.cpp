@@ -242,12 +242,10 @@ void GalleryScript::SaveNow(Export kind) {
     const int layer = gameObject()->layer();
     const int64_t id = open_.value_or(0);
     engine::Handle<GalleryScript> self(this);
-    // Said in a dialog while the gallery is up, else in a notice over whatever screen is.
+    // Said in a dialog while the gallery is up and asks nothing else, else in a notice over
+    // whatever screen is up.
     auto tell = [title, layer, self](const std::string& message) {
-        if (self.get()) {
-            services::Dialogs::Ask(title, message, {"OK"}, [](int) {}, layer);
-            return;
-        }
+        if (self.get() && services::Dialogs::Ask(title, message, {"OK"}, [](int) {}, layer)) return;
         try {
             ui::Notice::Show(message);
         } catch (const engine::InvalidOperationError&) {

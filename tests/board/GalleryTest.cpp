@@ -255,6 +255,25 @@ TEST_F(Gallery, SavingAsksFirstAndNeverOverwrites) {
     unsetenv("XDG_PICTURES_DIR");
 }
 
+// The word on a finished save finds the next save's question open: it comes as a notice, and
+// the question stays to be answered.
+TEST_F(Gallery, TheWordOnASaveThatFindsAQuestionOpenIsANotice) {
+    ASSERT_EQ(setenv("XDG_PICTURES_DIR", (dir / "Pictures").c_str(), 1), 0);
+    KeepDrawings(1);
+    auto& gallery = OpenGallery();
+    Tap("Card1");
+    Tap("SavePictureButton");
+    ui::AlertDialog::Open()->Choose(0);  // Save
+    gallery.SaveReplayButtonOnTap(nullptr);  // asked before the picture's word can come
+    DrawingExporter::Shared().Wait();
+    Frames(2);
+    ASSERT_NE(ui::Notice::Current(), nullptr) << "the word on the picture is lost";
+    EXPECT_EQ(ui::Notice::Current()->text().rfind("Saved as ", 0), 0u) << ui::Notice::Current()->text();
+    ASSERT_NE(ui::AlertDialog::Open(), nullptr);
+    EXPECT_EQ(ui::AlertDialog::Open()->request().title, "Save a replay?");
+    unsetenv("XDG_PICTURES_DIR");
+}
+
 std::vector<uint8_t> Bytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
