@@ -11,6 +11,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -174,31 +175,42 @@ void Export(benchmark::State& state, ExportSteps::Kind kind) {
         e.y = y;
         backend->Push(e);
     };
-    double slowest = 0;
+    double slowest = 0, slowestAlone = 0;
     long long frames = 0;
-    for (auto _ : state) {
-        bool done = false;
-        std::exception_ptr failed;
-        pointer(engine::InputEvent::Type::PointerDown, 300, 360);
-        engine.RunFrame();
-        const auto start = std::chrono::steady_clock::now();
-        DrawingExporter::Shared().Save(kind, folder.dir, drawing, [&](const std::filesystem::path&, std::exception_ptr f) {
-            done = true;
-            failed = f;
-        });
-        // Frames at 60 Hz, as a screen shows them, each growing the stroke.
+    // Frames at 60 Hz, as a screen shows them, each growing the stroke; the longest one.
+    auto run = [&](const std::function<bool(int)>& more) {
+        double longest = 0;
         auto due = std::chrono::steady_clock::now();
-        for (int i = 0; !done; ++i) {
+        for (int i = 0; more(i); ++i) {
             pointer(engine::InputEvent::Type::PointerMove, 300.0f + static_cast<float>(i % 600),
                     360.0f + static_cast<float>(i % 7));
             const auto before = std::chrono::steady_clock::now();
             engine.RunFrame();
             const auto after = std::chrono::steady_clock::now();
-            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(after - before).count());
-            ++frames;
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(after - before).count());
             due += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(due);
         }
+        return longest;
+    };
+    for (auto _ : state) {
+        bool done = false;
+        std::exception_ptr failed;
+        pointer(engine::InputEvent::Type::PointerDown, 300, 360);
+        engine.RunFrame();
+        // A second of the same frames without a save: what the machine alone costs them.
+        state.PauseTiming();
+        slowestAlone = std::max(slowestAlone, run([](int i) { return i < 60; }));
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        DrawingExporter::Shared().Save(kind, folder.dir, drawing, [&](const std::filesystem::path&, std::exception_ptr f) {
+            done = true;
+            failed = f;
+        });
+        slowest = std::max(slowest, run([&](int) {
+                               ++frames;
+                               return !done;
+                           }));
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         pointer(engine::InputEvent::Type::PointerUp, 300, 360);
         engine.RunFrame();
@@ -206,6 +218,7 @@ void Export(benchmark::State& state, ExportSteps::Kind kind) {
     }
     DrawingExporter::Finish();
     state.counters["slowest_frame_ms"] = slowest;
+    state.counters["slowest_frame_without_save_ms"] = slowestAlone;
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 void export_png(benchmark::State& state) { Export(state, ExportSteps::Kind::Picture); }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/ThreadPriority.h"
 
 namespace engine {
 
@@ -46,7 +45,8 @@ struct StepWorker::State {
     }
 
     void Loop() {
-        ThreadPriority::Background();
+        // At the frame's own priority: the parent waits for the file, and the frame thread,
+        // asleep between frames, still wins the core when it wakes.
         for (;;) {
             Job job;
             {
