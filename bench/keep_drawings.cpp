@@ -52,17 +52,29 @@ struct Folder {
     }
 };
 
+// The slate at 1280x720 after its first frame; `keep`: its strokes go into Drawings.db.
+struct Slate {
+    std::unique_ptr<engine::Engine> engine;
+    headless::HeadlessBackend* backend = nullptr;
+    ChalkSlateDrawLine* canvas = nullptr;
+    explicit Slate(bool keep) {
+        scenes::RegisterSlateScene();
+        auto b = std::make_unique<headless::HeadlessBackend>(1280, 720);
+        backend = b.get();
+        engine = std::make_unique<engine::Engine>(std::move(b));
+        engine->LoadSceneNow(scenes::SlateScene::NAME);
+        engine->RunFrame();
+        canvas = engine->Find("ChalkSlate")->GetComponent<ChalkSlateDrawLine>();
+        canvas->bKeepDrawings = keep;
+    }
+};
+
 void BM_FrameThatEndsA1000PointStroke(benchmark::State& state) {
     const bool keep = state.range(0) != 0;
     Folder folder;
-    scenes::RegisterSlateScene();
-    auto b = std::make_unique<headless::HeadlessBackend>(1280, 720);
-    auto* backend = b.get();
-    engine::Engine engine(std::move(b));
-    engine.LoadSceneNow(scenes::SlateScene::NAME);
-    engine.RunFrame();
-    auto* canvas = engine.Find("ChalkSlate")->GetComponent<ChalkSlateDrawLine>();
-    canvas->bKeepDrawings = keep;
+    Slate slate(keep);
+    auto& engine = *slate.engine;
+    auto* backend = slate.backend;
     int row = 0;
     for (auto _ : state) {
         // The stroke grows off the clock; the release frame is timed.
@@ -78,7 +90,7 @@ void BM_FrameThatEndsA1000PointStroke(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (keep) DrawingStore::Shared().Flush();  // the next stroke does not queue behind this one
     }
-    state.counters["stroke_points"] = static_cast<double>(canvas->arrOfPosList.back().size());
+    state.counters["stroke_points"] = static_cast<double>(slate.canvas->arrOfPosList.back().size());
     state.counters["kept"] = keep ? static_cast<double>(DrawingStore::Shared().written()) : 0;
 }
 BENCHMARK(BM_FrameThatEndsA1000PointStroke)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
@@ -160,21 +172,9 @@ DrawingExport::Drawing BigDrawing(int points) {
 void Export(benchmark::State& state, ExportSteps::Kind kind) {
     Folder folder;
     const auto drawing = BigDrawing(static_cast<int>(state.range(0)));
-    scenes::RegisterSlateScene();
-    auto b = std::make_unique<headless::HeadlessBackend>(1280, 720);
-    auto* backend = b.get();
-    engine::Engine engine(std::move(b));
-    engine.LoadSceneNow(scenes::SlateScene::NAME);
-    engine.RunFrame();
-    auto* canvas = engine.Find("ChalkSlate")->GetComponent<ChalkSlateDrawLine>();
-    canvas->bKeepDrawings = false;
-    auto pointer = [&](engine::InputEvent::Type type, float x, float y) {
-        engine::InputEvent e;
-        e.type = type;
-        e.x = x;
-        e.y = y;
-        backend->Push(e);
-    };
+    Slate slate(false);
+    auto& engine = *slate.engine;
+    auto pointer = [&](engine::InputEvent::Type type, float x, float y) { slate.backend->Push({type, 0, x, y}); };
     double slowest = 0, slowestAlone = 0;
     long long frames = 0;
     // Frames at 60 Hz, as a screen shows them, each growing the stroke; the longest one.

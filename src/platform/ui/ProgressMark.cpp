@@ -5,7 +5,6 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
-#include "platform/ui/FitOnScreen.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ModalPanel.h"
 #include "platform/ui/Sprite.h"
@@ -19,19 +18,6 @@ constexpr engine::Color kPlate{0.08f, 0.08f, 0.08f, 0.92f};
 constexpr engine::Color kText{1, 1, 1, 1};
 constexpr engine::Color kDot{1.0f, 0.78f, 0.2f, 1};
 constexpr float kDotSize = 34;
-
-// The layer whose camera draws last on the screen, or -1.
-int TopLayer() {
-    int best = -1, bestDepth = 0;
-    for (int layer = 0; layer < 32; ++layer) {
-        const auto* camera = engine::Camera::ForLayer(layer);
-        if (camera && (best < 0 || camera->depth() > bestDepth)) {
-            best = layer;
-            bestDepth = camera->depth();
-        }
-    }
-    return best;
-}
 
 // Bottom centre of what `camera` shows, as the screen is now.
 engine::Vec3 Place(const engine::Camera& camera) {
@@ -49,20 +35,13 @@ std::string Line(const std::string& what, double progress) {
 ProgressMark* ProgressMark::Show(const std::string& what, Progress progress) {
     auto& e = engine::Engine::Get();
     if (auto* old = Current()) e.Destroy(old->gameObject());
-    const int layer = TopLayer();
+    const int layer = ModalPanel::TopLayer();
     if (layer < 0) return nullptr;
     const auto centre = Place(*engine::Camera::ForLayer(layer));
     ProgressMark* mark = nullptr;
     {
         engine::Engine::BuildScope scope(e);
-        auto* root = e.Create(OBJECT_NAME, nullptr);
-        root->layer(layer);
-        root->localPosition(centre);
-        auto* fit = root->AddComponent<FitOnScreen>();
-        fit->size = {WIDTH, HEIGHT};
-        fit->margin = 8;
-        fit->Fit();
-        ModalPanel::AddSprite(root, "white", WIDTH, HEIGHT, kDepth)->color(kPlate);
+        auto* root = ModalPanel::Plate(OBJECT_NAME, layer, centre, {WIDTH, HEIGHT}, 8, kDepth, kPlate);
         auto* dot = e.Create("Dot", root);
         dot->layer(layer);
         dot->localPosition({-WIDTH / 2 + 28 + kDotSize / 2, 0, 0});
