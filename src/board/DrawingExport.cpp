@@ -127,8 +127,6 @@ std::filesystem::path DrawingExport::Folder() {
     return folder;
 }
 
-std::filesystem::path DrawingExport::NewFile(const std::string& extension) { return NewFileIn(Folder(), extension); }
-
 std::filesystem::path DrawingExport::NewFileIn(const std::filesystem::path& folder, const std::string& extension) {
     // What a save killed half way left behind.
     engine::DurableFile::RemoveStaleNew(folder);

@@ -52,5 +52,4 @@ public:
     // A name in `folder` from the local date and time, numbered when that name is taken:
     // never an existing file.
     static std::filesystem::path NewFileIn(const std::filesystem::path& folder, const std::string& extension);
-    static std::filesystem::path NewFile(const std::string& extension);
 };
