@@ -1,16 +1,24 @@
 // The frame that ends a 1,000-point stroke, with and without keeping it in Drawings.db: the
 // write happens on the store's thread, so the frame must cost the same either way. Beside
 // it, what that write costs on its own thread (one transaction, synced to disk), and the
-// gallery of 1,000 drawings opening.
+// gallery of 1,000 drawings opening; and saving a drawing of a million points as a picture
+// and as a replay while the slate goes on drawing, with the slowest frame meanwhile.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "board/ChalkSlateDrawLine.h"
+#include "board/DrawingExport.h"
+#include "board/DrawingExporter.h"
 #include "board/DrawingStore.h"
 #include "board/GalleryScript.h"
 #include "platform/engine/DataFolders.h"
@@ -44,17 +52,29 @@ struct Folder {
     }
 };
 
+// The slate at 1280x720 after its first frame; `keep`: its strokes go into Drawings.db.
+struct Slate {
+    std::unique_ptr<engine::Engine> engine;
+    headless::HeadlessBackend* backend = nullptr;
+    ChalkSlateDrawLine* canvas = nullptr;
+    explicit Slate(bool keep) {
+        scenes::RegisterSlateScene();
+        auto b = std::make_unique<headless::HeadlessBackend>(1280, 720);
+        backend = b.get();
+        engine = std::make_unique<engine::Engine>(std::move(b));
+        engine->LoadSceneNow(scenes::SlateScene::NAME);
+        engine->RunFrame();
+        canvas = engine->Find("ChalkSlate")->GetComponent<ChalkSlateDrawLine>();
+        canvas->bKeepDrawings = keep;
+    }
+};
+
 void BM_FrameThatEndsA1000PointStroke(benchmark::State& state) {
     const bool keep = state.range(0) != 0;
     Folder folder;
-    scenes::RegisterSlateScene();
-    auto b = std::make_unique<headless::HeadlessBackend>(1280, 720);
-    auto* backend = b.get();
-    engine::Engine engine(std::move(b));
-    engine.LoadSceneNow(scenes::SlateScene::NAME);
-    engine.RunFrame();
-    auto* canvas = engine.Find("ChalkSlate")->GetComponent<ChalkSlateDrawLine>();
-    canvas->bKeepDrawings = keep;
+    Slate slate(keep);
+    auto& engine = *slate.engine;
+    auto* backend = slate.backend;
     int row = 0;
     for (auto _ : state) {
         // The stroke grows off the clock; the release frame is timed.
@@ -70,7 +90,7 @@ void BM_FrameThatEndsA1000PointStroke(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (keep) DrawingStore::Shared().Flush();  // the next stroke does not queue behind this one
     }
-    state.counters["stroke_points"] = static_cast<double>(canvas->arrOfPosList.back().size());
+    state.counters["stroke_points"] = static_cast<double>(slate.canvas->arrOfPosList.back().size());
     state.counters["kept"] = keep ? static_cast<double>(DrawingStore::Shared().written()) : 0;
 }
 BENCHMARK(BM_FrameThatEndsA1000PointStroke)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
@@ -127,6 +147,84 @@ void BM_GalleryOf1000DrawingsOpens(benchmark::State& state) {
     state.counters["thumbnails_held"] = thumbnails;
 }
 BENCHMARK(BM_GalleryOf1000DrawingsOpens)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A drawing of `points` points in strokes of 1,000, scribbled over a 1280x720 slate's area.
+DrawingExport::Drawing BigDrawing(int points) {
+    DrawingExport::Drawing drawing{{1090, 720}, {}, {}};
+    for (int s = 0; s < points / kPoints; ++s) {
+        StoredStroke stroke;
+        std::vector<engine::Vec3> line;
+        line.reserve(kPoints);
+        for (int i = 0; i < kPoints; ++i) {
+            const float t = static_cast<float>(i) / kPoints;
+            line.push_back({-1.4f + 2.8f * t, 0.9f * std::sin(t * 20.0f + 0.37f * static_cast<float>(s)), 0});
+        }
+        stroke.points = std::move(line);
+        stroke.color = {static_cast<float>(s % 5) / 4.0f, 0.5f, 1.0f - static_cast<float>(s % 3) / 2.0f, 1};
+        stroke.width = 0.007f * static_cast<float>(1 + s % 6);
+        drawing.strokes.push_back(std::move(stroke));
+    }
+    return drawing;
+}
+
+// From the tap on "Save" to the file written (the worker's time, the frames running beside
+// it), and the slowest frame meanwhile: each frame grows a stroke on the slate.
+void Export(benchmark::State& state, ExportSteps::Kind kind) {
+    Folder folder;
+    const auto drawing = BigDrawing(static_cast<int>(state.range(0)));
+    Slate slate(false);
+    auto& engine = *slate.engine;
+    auto pointer = [&](engine::InputEvent::Type type, float x, float y) { slate.backend->Push({type, 0, x, y}); };
+    double slowest = 0, slowestAlone = 0;
+    long long frames = 0;
+    // Frames at 60 Hz, as a screen shows them, each growing the stroke; the longest one.
+    auto run = [&](const std::function<bool(int)>& more) {
+        double longest = 0;
+        auto due = std::chrono::steady_clock::now();
+        for (int i = 0; more(i); ++i) {
+            pointer(engine::InputEvent::Type::PointerMove, 300.0f + static_cast<float>(i % 600),
+                    360.0f + static_cast<float>(i % 7));
+            const auto before = std::chrono::steady_clock::now();
+            engine.RunFrame();
+            const auto after = std::chrono::steady_clock::now();
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(after - before).count());
+            due += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(due);
+        }
+        return longest;
+    };
+    for (auto _ : state) {
+        bool done = false;
+        std::exception_ptr failed;
+        pointer(engine::InputEvent::Type::PointerDown, 300, 360);
+        engine.RunFrame();
+        // A second of the same frames without a save: what the machine alone costs them.
+        state.PauseTiming();
+        slowestAlone = std::max(slowestAlone, run([](int i) { return i < 60; }));
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        DrawingExporter::Shared().Save(kind, folder.dir, drawing, [&](const std::filesystem::path&, std::exception_ptr f) {
+            done = true;
+            failed = f;
+        });
+        slowest = std::max(slowest, run([&](int) {
+                               ++frames;
+                               return !done;
+                           }));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        pointer(engine::InputEvent::Type::PointerUp, 300, 360);
+        engine.RunFrame();
+        if (failed) std::rethrow_exception(failed);
+    }
+    DrawingExporter::Finish();
+    state.counters["slowest_frame_ms"] = slowest;
+    state.counters["slowest_frame_without_save_ms"] = slowestAlone;
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+void export_png(benchmark::State& state) { Export(state, ExportSteps::Kind::Picture); }
+void export_replay(benchmark::State& state) { Export(state, ExportSteps::Kind::Replay); }
+BENCHMARK(export_png)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(export_replay)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 BENCHMARK_MAIN();

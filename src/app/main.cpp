@@ -8,6 +8,7 @@
 #include "app/DesktopApp.h"
 #include "app/HeadlessApp.h"
 #include "app/Options.h"
+#include "board/DrawingExporter.h"
 #include "platform/engine/DataFolderLock.h"
 #include "platform/engine/Errors.h"
 #include "platform/render/ArtBook.h"
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
         struct PaintingAhead {
             ~PaintingAhead() { render::ArtBook::FinishAhead(); }
         } paintingAhead;
+        // A picture being saved lands before the program ends.
+        struct Saving {
+            ~Saving() { DrawingExporter::Finish(); }
+        } saving;
         app::AppSetup::Prepare(options);
         if (!options.headless) {
             render::ArtBook::PaintAhead(scenes::SlateScene::StartArt());

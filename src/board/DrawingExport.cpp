@@ -5,7 +5,9 @@
 #include <ctime>
 
 #include "menu/GameModeScript.h"
+#include "board/ExportSteps.h"
 #include "platform/engine/DataFolders.h"
+#include "platform/engine/DurableFile.h"
 #include "platform/engine/Errors.h"
 #include "platform/render/ArtBook.h"
 #include "platform/services/ImageEncoder.h"
@@ -13,8 +15,6 @@
 
 namespace {
 constexpr float kSideBand = 95.0f;  // the slate's bands beside the drawing area
-// The playback's pace: a pause before the pass and before each stroke, one step per point.
-constexpr double kLeadIn = 0.2, kPerStroke = 0.2, kPerPoint = 0.015;
 
 // `top` stretched to w x h over `into` at (x, y), sampled between its pixels as the screen
 // shows a picture at another size; straight alpha.
@@ -49,14 +49,13 @@ void Compose(render::Image& into, const render::Canvas& top, int x, int y, int w
         }
     }
 }
+}  // namespace
 
-// The drawing's strokes as the slate shows them: inside its area and the board's frame.
-DrawingPainter Painter(const DrawingArea& area) {
+DrawingPainter DrawingExport::Painter(const DrawingArea& area) {
     // The board's picture is stretched to the view's height, its frame with it.
     const float frame = render::ArtBook::SLATE_FRAME * static_cast<float>(area.PixelHeight()) / 720.0f;
     return DrawingPainter(area, area.PixelWidth(), area.PixelHeight(), static_cast<int>(std::lround(frame)));
 }
-}  // namespace
 
 std::vector<DrawingExport::Sheet> DrawingExport::PagesOf(const GameModeScript* menu) {
     std::vector<Sheet> out;
@@ -88,58 +87,36 @@ render::Image DrawingExport::Background(const DrawingArea& area, const std::vect
     return out;
 }
 
+namespace {
+ExportSteps Run(ExportSteps::Kind kind, const DrawingExport::Drawing& drawing, bool encode = true) {
+    ExportSteps steps(kind, drawing, encode);
+    while (!steps.Step()) {
+    }
+    return steps;
+}
+}  // namespace
+
 render::Image DrawingExport::Picture(const Drawing& drawing) {
-    auto painter = Painter(drawing.area);
-    painter.PaintAll(drawing.strokes);
-    return painter.Over(Background(drawing.area, drawing.pages));
+    return Run(ExportSteps::Kind::Picture, drawing, false).picture();
 }
 
 int DrawingExport::Replay(const Drawing& drawing, std::vector<uint8_t>& webp) {
-    const auto& strokes = drawing.strokes;
-    // When each point appears in a playback pass.
-    double total = kLeadIn;
-    for (const auto& s : strokes) total += kPerStroke + kPerPoint * static_cast<double>(s.points.size());
-    const double length = std::min(total, MAX_REPLAY_SECONDS);
-    const int frames = std::max(1, static_cast<int>(std::ceil(length / FRAME_SECONDS)));
-    const int frameMs = static_cast<int>(std::lround(length * 1000.0 / frames));
-
-    const auto background = Background(drawing.area, drawing.pages);
-    auto painter = Painter(drawing.area);
-    services::ImageEncoder::Animation animation(background.width, background.height);
-    size_t stroke = 0, point = 0;  // the next point to appear
-    double strokeStart = kLeadIn + kPerStroke;
-    for (int f = 1; f <= frames; ++f) {
-        const double t = total * f / frames;
-        while (stroke < strokes.size()) {
-            const auto& s = strokes[stroke];
-            size_t due = point;
-            while (due < s.points.size() && strokeStart + kPerPoint * static_cast<double>(due + 1) <= t + 1e-9) ++due;
-            if (due > point) painter.Paint(s, point, due);
-            point = due;
-            if (point < s.points.size()) break;
-            strokeStart += kPerPoint * static_cast<double>(s.points.size()) + kPerStroke;
-            ++stroke;
-            point = 0;
-        }
-        animation.Add(painter.Over(background).rgba, f == frames ? LAST_FRAME_MS : frameMs);
-    }
-    webp = animation.Finish();
-    return animation.frames();
+    auto steps = Run(ExportSteps::Kind::Replay, drawing);
+    webp = std::move(steps.bytes());
+    return steps.frames();
 }
 
 void DrawingExport::SavePng(const std::filesystem::path& file, const Drawing& drawing) {
-    const auto picture = Picture(drawing);
-    services::ImageEncoder::WriteNew(file, services::ImageEncoder::Png(picture.width, picture.height, picture.rgba));
+    services::ImageEncoder::WriteNew(file, Run(ExportSteps::Kind::Picture, drawing).bytes());
 }
 
 int DrawingExport::SaveReplay(const std::filesystem::path& file, const Drawing& drawing) {
-    std::vector<uint8_t> webp;
-    const int frames = Replay(drawing, webp);
-    services::ImageEncoder::WriteNew(file, webp);
-    return frames;
+    auto steps = Run(ExportSteps::Kind::Replay, drawing);
+    services::ImageEncoder::WriteNew(file, steps.bytes());
+    return steps.frames();
 }
 
-std::filesystem::path DrawingExport::NewFile(const std::string& extension) {
+std::filesystem::path DrawingExport::Folder() {
     const auto pictures = engine::DataFolders::Pictures();
     if (pictures.empty()) throw engine::IOError("there is no pictures folder (no XDG_PICTURES_DIR and no home folder)");
     const auto folder = pictures / FOLDER_NAME;
@@ -147,6 +124,12 @@ std::filesystem::path DrawingExport::NewFile(const std::string& extension) {
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder))
         throw engine::IOError("cannot make the pictures folder '" + folder.string() + "'");
+    return folder;
+}
+
+std::filesystem::path DrawingExport::NewFileIn(const std::filesystem::path& folder, const std::string& extension) {
+    // What a save killed half way left behind.
+    engine::DurableFile::RemoveStaleNew(folder);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

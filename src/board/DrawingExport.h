@@ -36,6 +36,8 @@ public:
 
     // The board under the drawing's area, as the slate shows it there, with its pages.
     static render::Image Background(const DrawingArea& area, const std::vector<Sheet>& pages);
+    // Paints the drawing's strokes as the slate shows them: inside its area and the board's frame.
+    static DrawingPainter Painter(const DrawingArea& area);
     static render::Image Picture(const Drawing& drawing);
     // Returns the number of frames.
     static int Replay(const Drawing& drawing, std::vector<uint8_t>& webp);
@@ -44,7 +46,10 @@ public:
     static void SavePng(const std::filesystem::path& file, const Drawing& drawing);
     static int SaveReplay(const std::filesystem::path& file, const Drawing& drawing);
 
-    // A name in the pictures folder's "Tallyhop Slate" (made when missing) from the local date
-    // and time, numbered when that name is taken: never an existing file.
-    static std::filesystem::path NewFile(const std::string& extension);
+    // The pictures folder's "Tallyhop Slate", made when missing; engine::IOError when there is
+    // none or it cannot be made.
+    static std::filesystem::path Folder();
+    // A name in `folder` from the local date and time, numbered when that name is taken:
+    // never an existing file.
+    static std::filesystem::path NewFileIn(const std::filesystem::path& folder, const std::string& extension);
 };

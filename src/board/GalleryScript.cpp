@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "board/DrawingExport.h"
+#include "board/DrawingExporter.h"
 #include "board/DrawingStore.h"
 #include "board/LineRendererSortLayerScript.h"
 #include "platform/engine/Audio.h"
@@ -17,6 +18,7 @@
 #include "platform/services/FileHandover.h"
 #include "platform/services/ImageDecoder.h"
 #include "platform/ui/BoxCollider.h"
+#include "platform/ui/Notice.h"
 #include "platform/ui/TapListener.h"
 #include "shell/SceneManager.h"
 
@@ -166,14 +168,6 @@ void GalleryScript::Update() {
             SceneManager::ChangeScene(m_HomeScene, true);
         return;
     }
-    // The picture is taken once the question has left the screen: its object goes at the end
-    // of the frame after the answer at the latest.
-    if (pendingExport_ != Export::None && engine::Engine::Get().frameCount() > exportAfterFrame_ + 1 &&
-        !services::Dialogs::IsOpen()) {
-        const Export kind = pendingExport_;
-        pendingExport_ = Export::None;
-        SaveNow(kind);
-    }
     if (open_) {
         FitViewer();
         UpdateDeleteHold();
@@ -239,8 +233,7 @@ void GalleryScript::AskToSave(Export kind) {
                            [self, kind](int chosen) {
                                auto* s = self.get();
                                if (!s || chosen != 0) return;
-                               s->pendingExport_ = kind;
-                               s->exportAfterFrame_ = engine::Engine::Get().frameCount();
+                               s->SaveNow(kind);
                            },
                            gameObject()->layer());
 }
@@ -248,22 +241,41 @@ void GalleryScript::AskToSave(Export kind) {
 void GalleryScript::SaveNow(Export kind) {
     const std::string title = kind == Export::Picture ? "Picture" : "Replay";
     const int layer = gameObject()->layer();
-    auto tell = [title, layer](const std::string& message) {
-        services::Dialogs::Ask(title, message, {"OK"}, [](int) {}, layer);
+    const int64_t id = open_.value_or(0);
+    engine::Handle<GalleryScript> self(this);
+    // Said in a dialog while the gallery is up and asks nothing else, else in a notice over
+    // whatever screen is up.
+    auto tell = [title, layer, self](const std::string& message) {
+        if (self.get() && services::Dialogs::Ask(title, message, {"OK"}, [](int) {}, layer)) return;
+        try {
+            ui::Notice::Show(message);
+        } catch (const engine::InvalidOperationError&) {
+            engine::PlatformLog::Write("[Drawings] " + message);  // no screen to say it on
+        }
+    };
+    auto failed = [tell](const std::string& what) {
+        engine::PlatformLog::Write("[Drawings] Cannot save the drawing: " + what);
+        tell("It could not be saved: " + what);
     };
     try {
-        const auto file = DrawingExport::NewFile(kind == Export::Picture ? "png" : "webp");
-        const DrawingExport::Drawing drawing{area_, strokes_, {}};
-        if (kind == Export::Picture)
-            DrawingExport::SavePng(file, drawing);
-        else
-            DrawingExport::SaveReplay(file, drawing);
-        engine::PlatformLog::Write("[Drawings] Saved drawing " + std::to_string(open_.value_or(0)) + " to " +
-                                   file.string());
-        services::FileHandover::Offer(file, kind == Export::Picture ? "image/png" : "image/webp", tell);
+        const auto mime = kind == Export::Picture ? "image/png" : "image/webp";
+        DrawingExporter::Shared().Save(
+            kind == Export::Picture ? ExportSteps::Kind::Picture : ExportSteps::Kind::Replay, DrawingExport::Folder(),
+            {area_, strokes_, {}},
+            [id, mime, tell, failed](const std::filesystem::path& file, std::exception_ptr failure) {
+                if (failure) {
+                    try {
+                        std::rethrow_exception(failure);
+                    } catch (const std::exception& err) {
+                        failed(err.what());
+                    }
+                    return;
+                }
+                engine::PlatformLog::Write("[Drawings] Saved drawing " + std::to_string(id) + " to " + file.string());
+                services::FileHandover::Offer(file, mime, tell);
+            });
     } catch (const engine::Error& err) {
-        engine::PlatformLog::Write(std::string("[Drawings] Cannot save the drawing: ") + err.what());
-        tell(std::string("It could not be saved: ") + err.what());
+        failed(err.what());
     }
 }
 

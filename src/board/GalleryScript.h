@@ -93,6 +93,4 @@ private:
     std::vector<engine::ObjectHandle> strokeObjects_;
     bool replaying_ = false;
     std::optional<double> holdSince_;
-    Export pendingExport_ = Export::None;
-    long long exportAfterFrame_ = 0;
 };

@@ -1,6 +1,7 @@
 // The gallery scene: kept drawings newest first, a page at a time; the viewer replays at the
 // playback pace, draws on a drawing, and deletes only after a two-second hold and a yes.
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -8,11 +9,15 @@
 
 #include "BoardFixture.h"
 #include "board/DrawingExport.h"
+#include "board/DrawingExporter.h"
+#include "board/DrawingStore.h"
 #include "board/GalleryScript.h"
 #include "platform/services/Dialogs.h"
 #include "platform/services/HouseAdsSdk.h"
 #include "platform/services/ImageDecoder.h"
 #include "platform/ui/AlertDialog.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/ProgressMark.h"
 #include "scenes/GalleryScene.h"
 
 class Gallery : public BoardFixture {
@@ -25,6 +30,7 @@ protected:
     }
 
     void TearDown() override {
+        DrawingExporter::Finish();  // no save of this test lands in the next
         services::HouseAdsSdk::LoadsSucceed(true);
         BoardFixture::TearDown();
     }
@@ -239,6 +245,7 @@ TEST_F(Gallery, SavingAsksFirstAndNeverOverwrites) {
         Tap(button);
         ASSERT_TRUE(services::Dialogs::IsOpen());
         ui::AlertDialog::Open()->Choose(0);  // Save
+        DrawingExporter::Shared().Wait();
         Frames(3);
         ASSERT_TRUE(services::Dialogs::IsOpen()) << "no word on the saved file";
         ui::AlertDialog::Open()->Choose(0);
@@ -260,6 +267,95 @@ TEST_F(Gallery, SavingAsksFirstAndNeverOverwrites) {
     ASSERT_TRUE(png);
     const auto centre = &png->rgba[(static_cast<size_t>(png->height / 2) * png->width + png->width / 2) * 4];
     EXPECT_LT(centre[0] + centre[1] + centre[2], 3 * 160) << "a light dialog box over the board";
+    unsetenv("XDG_PICTURES_DIR");
+}
+
+// The word on a finished save finds the next save's question open: it comes as a notice, and
+// the question stays to be answered.
+TEST_F(Gallery, TheWordOnASaveThatFindsAQuestionOpenIsANotice) {
+    ASSERT_EQ(setenv("XDG_PICTURES_DIR", (dir / "Pictures").c_str(), 1), 0);
+    KeepDrawings(1);
+    auto& gallery = OpenGallery();
+    Tap("Card1");
+    Tap("SavePictureButton");
+    ui::AlertDialog::Open()->Choose(0);  // Save
+    gallery.SaveReplayButtonOnTap(nullptr);  // asked before the picture's word can come
+    DrawingExporter::Shared().Wait();
+    Frames(2);
+    ASSERT_NE(ui::Notice::Current(), nullptr) << "the word on the picture is lost";
+    EXPECT_EQ(ui::Notice::Current()->text().rfind("Saved as ", 0), 0u) << ui::Notice::Current()->text();
+    ASSERT_NE(ui::AlertDialog::Open(), nullptr);
+    EXPECT_EQ(ui::AlertDialog::Open()->request().title, "Save a replay?");
+    unsetenv("XDG_PICTURES_DIR");
+}
+
+std::vector<uint8_t> Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Saving a big drawing goes on behind the screens: the parent leaves the gallery and draws on
+// the slate while a picture and then a replay are made, a mark says so meanwhile, and both
+// files come out byte for byte as when each is made alone, with the last one's word on the
+// slate.
+TEST_F(Gallery, SavesMadeBesideDrawingMatchSavesMadeAlone) {
+    const auto pictures = dir / "Pictures";
+    ASSERT_EQ(setenv("XDG_PICTURES_DIR", pictures.c_str(), 1), 0);
+    const DrawingArea area{1090, 720};
+    {
+        auto& store = DrawingStore::Shared();
+        for (int s = 0; s < 300; ++s) {
+            StoredStroke stroke;
+            std::vector<engine::Vec3> points;
+            for (int i = 0; i < 1000; ++i) {
+                const float t = static_cast<float>(i) / 1000.0f;
+                points.push_back({-1.4f + 2.8f * t, 0.9f * std::sin(t * 12.0f + static_cast<float>(s)), 0});
+            }
+            stroke.points = std::move(points);
+            stroke.color = {static_cast<float>(s % 3) / 2.0f, 0.4f, 1.0f - static_cast<float>(s % 2), 1};
+            stroke.width = 0.007f * static_cast<float>(1 + s % 6);
+            store.AddStroke(stroke, area);
+        }
+        store.Keep();
+        store.Flush();
+    }
+    auto& gallery = OpenGallery();
+    Tap("Card1");
+    ASSERT_EQ(gallery.openStrokes().size(), 300u);
+    const DrawingExport::Drawing drawing{gallery.openArea(), gallery.openStrokes(), {}};
+    for (const char* button : {"SavePictureButton", "SaveReplayButton"}) {
+        Tap(button);
+        ASSERT_TRUE(services::Dialogs::IsOpen());
+        ui::AlertDialog::Open()->Choose(0);  // Save
+        Frames(1);
+    }
+    Tap("DrawOnButton");
+    RunUntil([&] { return engine->sceneName() == scenes::SlateScene::NAME; }, 2, "the slate");
+    Frames(1);
+    ASSERT_GT(DrawingExporter::Shared().pending(), 0u) << "both saves were over before the slate opened";
+    const auto* mark = ui::ProgressMark::Current();
+    ASSERT_NE(mark, nullptr) << "nothing on the slate says that it is saving";
+    EXPECT_EQ(mark->text().rfind("Saving ", 0), 0u) << mark->text();
+    for (int k = 0; k < 6; ++k) Stroke(40, 150.0f - 50.0f * static_cast<float>(k));
+    DrawingExporter::Shared().Wait();
+    Frames(3);
+    EXPECT_EQ(ui::ProgressMark::Current(), nullptr) << "the mark stays after the saves";
+    ASSERT_NE(ui::Notice::Current(), nullptr) << "no word on the saved replay";
+    EXPECT_EQ(ui::Notice::Current()->text().rfind("Saved as ", 0), 0u) << ui::Notice::Current()->text();
+    EXPECT_FALSE(services::Dialogs::IsOpen()) << "a dialog over the child's slate";
+
+    std::vector<std::filesystem::path> saved;
+    for (const auto& f : std::filesystem::directory_iterator(pictures / DrawingExport::FOLDER_NAME))
+        saved.push_back(f.path());
+    std::sort(saved.begin(), saved.end(), [](const auto& a, const auto& b) { return a.extension() < b.extension(); });
+    ASSERT_EQ(saved.size(), 2u);
+    ASSERT_EQ(saved[0].extension(), ".png");
+    ASSERT_EQ(saved[1].extension(), ".webp");
+    const TempFolder alone;
+    DrawingExport::SavePng(alone / "alone.png", drawing);
+    DrawingExport::SaveReplay(alone / "alone.webp", drawing);
+    EXPECT_TRUE(Bytes(saved[0]) == Bytes(alone / "alone.png")) << "the picture differs from one made alone";
+    EXPECT_TRUE(Bytes(saved[1]) == Bytes(alone / "alone.webp")) << "the replay differs from one made alone";
     unsetenv("XDG_PICTURES_DIR");
 }
 

@@ -1,15 +1,12 @@
 #include "platform/services/ImageEncoder.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
+#include "platform/engine/DurableFile.h"
 #include "platform/engine/Errors.h"
 
 namespace services {
@@ -29,10 +26,9 @@ std::vector<uint8_t> ImageEncoder::Png(int width, int height, const std::vector<
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr))
-        throw engine::IOError(std::string("cannot encode a PNG: ") + image.message);
-    std::vector<uint8_t> out(size);
+    // Room for the worst case, so the picture is compressed once, not once to size it and again.
+    std::vector<uint8_t> out(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = out.size();
     if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr))
         throw engine::IOError(std::string("cannot encode a PNG: ") + image.message);
     out.resize(size);
@@ -54,9 +50,12 @@ ImageEncoder::Animation::Animation(int width, int height)
     if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&encoder_->config))
         throw engine::IOError("the WebP library does not match the one the program was built with");
     options.anim_params.loop_count = 0;
-    options.allow_mixed = 1;
-    encoder_->config.quality = 90;
-    encoder_->config.method = 1;
+    // Lossless at the least effort: a replay's frames are flat crayon over a board, kept
+    // exact, about seven times faster than trying lossy and lossless per frame (3.0 MB
+    // against 2.3 MB for a drawing of a million points).
+    encoder_->config.lossless = 1;
+    encoder_->config.quality = 0;
+    encoder_->config.method = 0;
     encoder_->encoder = WebPAnimEncoderNew(width, height, &options);
     if (!encoder_->encoder)
         throw engine::IOError("cannot start a WebP animation of " + std::to_string(width) + "x" +
@@ -105,24 +104,7 @@ std::vector<uint8_t> ImageEncoder::Animation::Finish() {
 }
 
 void ImageEncoder::WriteNew(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
-    // O_EXCL: an existing file is never overwritten, even one made a moment ago.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) throw engine::IOError("cannot create '" + file.string() + "': " + std::strerror(errno));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int err = errno;
-            ::close(fd);
-            ::unlink(file.c_str());
-            throw engine::IOError("cannot write '" + file.string() + "': " + std::strerror(err));
-        }
-        done += static_cast<size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !synced)
-        throw engine::IOError("cannot finish '" + file.string() + "': " + std::strerror(errno));
+    engine::DurableFile::CreateNew(file, bytes.data(), bytes.size());
 }
 
 }  // namespace services

@@ -33,7 +33,8 @@ public:
         int timestampMs_ = 0;
     };
 
-    // Writes `bytes` to a new file; engine::IOError when the file exists or cannot be written.
+    // Writes `bytes` to a new file, whole or not at all (engine::DurableFile::CreateNew);
+    // engine::IOError when the file exists or cannot be written.
     static void WriteNew(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
 };
 

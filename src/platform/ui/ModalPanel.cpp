@@ -51,6 +51,32 @@ engine::GameObject* ModalPanel::Part(engine::GameObject* parent, const std::stri
     return o;
 }
 
+int ModalPanel::TopLayer() {
+    int best = -1, bestDepth = 0;
+    for (int layer = 0; layer < 32; ++layer) {
+        const auto* camera = engine::Camera::ForLayer(layer);
+        if (camera && (best < 0 || camera->depth() > bestDepth)) {
+            best = layer;
+            bestDepth = camera->depth();
+        }
+    }
+    return best;
+}
+
+engine::GameObject* ModalPanel::Plate(const std::string& name, int layer, engine::Vec3 centre, engine::Vec2 size,
+                                      float margin, int depth, engine::Color colour) {
+    auto& e = engine::Engine::Get();
+    auto* root = e.Create(name, nullptr);
+    root->layer(layer);
+    root->localPosition(centre);
+    auto* fit = root->AddComponent<FitOnScreen>();
+    fit->size = size;
+    fit->margin = margin;
+    fit->Fit();
+    AddSprite(root, "white", size.x, size.y, depth)->color(colour);
+    return root;
+}
+
 Sprite* ModalPanel::AddSprite(engine::GameObject* o, const std::string& sprite, float width, float height, int depth) {
     auto* s = o->AddComponent<Sprite>();
     s->spriteName(sprite);

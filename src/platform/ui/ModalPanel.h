@@ -35,6 +35,13 @@ public:
     // A child of `parent` on the panel's layer.
     engine::GameObject* Part(engine::GameObject* parent, const std::string& name, engine::Vec3 at) const;
     static Sprite* AddSprite(engine::GameObject* o, const std::string& sprite, float width, float height, int depth);
+    // The layer whose camera draws last on the screen, or -1 when no camera draws on it.
+    static int TopLayer();
+    // A plate of `colour` that asks nothing and takes no touch (a notice, a progress mark): the
+    // root `name` on `layer` at `centre`, scaled down to fit a small screen. Call it inside the
+    // builder's Engine::BuildScope.
+    static engine::GameObject* Plate(const std::string& name, int layer, engine::Vec3 centre, engine::Vec2 size,
+                                     float margin, int depth, engine::Color colour);
     // Text in ink, as high as its font needs.
     static Label* AddText(engine::GameObject* o, const std::string& text, int fontSize, float width, int depth);
 

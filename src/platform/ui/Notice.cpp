@@ -18,38 +18,20 @@ constexpr int kDepth = 2900;
 constexpr engine::Color kPlate{0.08f, 0.08f, 0.08f, 0.92f};
 constexpr engine::Color kText{1, 1, 1, 1};
 
-// The layer whose camera draws last on the screen.
-int TopLayer() {
-    int best = -1, bestDepth = 0;
-    for (int layer = 0; layer < 32; ++layer) {
-        const auto* camera = engine::Camera::ForLayer(layer);
-        if (camera && (best < 0 || camera->depth() > bestDepth)) {
-            best = layer;
-            bestDepth = camera->depth();
-        }
-    }
-    if (best < 0) throw engine::InvalidOperationError("cannot show a notice: no camera draws on the screen");
-    return best;
-}
 }  // namespace
 
 Notice* Notice::Show(const std::string& text, double seconds) {
     auto& e = engine::Engine::Get();
     if (auto* old = Current()) e.Destroy(old->gameObject());
-    const int layer = TopLayer();
+    const int layer = ModalPanel::TopLayer();
+    if (layer < 0) throw engine::InvalidOperationError("cannot show a notice: no camera draws on the screen");
     const auto* camera = engine::Camera::ForLayer(layer);
     auto center = camera->gameObject()->position();
     center.y -= camera->orthographicSize() * 0.72f;
     Notice* notice = nullptr;
     {
         engine::Engine::BuildScope scope(e);
-        auto* root = e.Create(OBJECT_NAME, nullptr);
-        root->layer(layer);
-        root->localPosition(center);
-        auto* fit = root->AddComponent<FitOnScreen>();
-        fit->size = {WIDTH, HEIGHT};
-        fit->Fit();
-        ModalPanel::AddSprite(root, "white", WIDTH, HEIGHT, kDepth)->color(kPlate);
+        auto* root = ModalPanel::Plate(OBJECT_NAME, layer, center, {WIDTH, HEIGHT}, 24, kDepth, kPlate);
         auto* line = e.Create("Text", root);
         line->layer(layer);
         ModalPanel::AddText(line, text, 34, WIDTH - 60, kDepth + 1)->color(kText);
