@@ -111,6 +111,22 @@ int SceneRenderer::SortingLayerDepth(const std::string& layer) {
 
 void SceneRenderer::Collect(engine::GameObject* object, std::vector<Item>& items) {
     if (!object->activeSelf() || object->IsDestroyed()) return;
+    // A holder of lines that has not changed is one item: its lines are not walked.
+    const bool grouping = !source_ && !object->children().empty();
+    if (grouping) {
+        if (auto it = groups_.find(object); it != groups_.end()) {
+            Group& g = it->second;
+            if (g.owner.lock().get() == object && g.changes == object->changes()) {
+                if (!((view_.layers >> (g.layer & 31)) & 1u)) return;
+                if (!layerMemo_ || layerMemo_->first != g.sortingLayer)
+                    layerMemo_ = {g.sortingLayer, SortingLayerDepth(g.sortingLayer)};
+                items.push_back({g.lines.front(), nullptr, nullptr, layerMemo_->second, g.order, items.size(), &g});
+                return;
+            }
+            groups_.erase(it);
+        }
+    }
+    const size_t first = items.size(), cameras = cameras_.size() + targetCameras_.size();
     for (const auto& c : object->components()) {
         if (c->IsDestroyed() || !c->enabled()) continue;
         if (auto* cam = dynamic_cast<const engine::Camera*>(c.get())) {
@@ -128,6 +144,85 @@ void SceneRenderer::Collect(engine::GameObject* object, std::vector<Item>& items
     }
     // Drawing changes no tree: the children are walked in place, not copied.
     for (const auto& k : object->children()) Collect(k.get(), items);
+    if (grouping) ListGroup(object, items, first, cameras);
+}
+
+void SceneRenderer::ListGroup(engine::GameObject* object, std::vector<Item>& items, size_t first, size_t cameras) {
+    if (cameras != cameras_.size() + targetCameras_.size() || items.size() - first < 2) return;
+    // Lines alone, of one kind: they sort next to each other, so one item stands for them all.
+    const Item& lead = items[first];
+    const int layer = lead.component->gameObject()->layer();
+    const std::string& sorting = lead.line ? lead.line->sortingLayerName() : lead.group->sortingLayer;
+    size_t count = 0;
+    for (size_t i = first; i < items.size(); ++i) {
+        const Item& it = items[i];
+        if (it.widget || it.order != lead.order || it.component->gameObject()->layer() != layer) return;
+        if (it.line ? it.line->sortingLayerName() != sorting : it.group->sortingLayer != sorting) return;
+        count += it.line ? 1 : it.group->lines.size();
+    }
+    Group g;
+    g.owner = object->weak_from_this();
+    g.changes = object->changes();
+    g.serial = nextSerial_++;
+    g.lines.reserve(count);
+    for (size_t i = first; i < items.size(); ++i) {
+        if (items[i].line)
+            g.lines.push_back(items[i].line);
+        else
+            g.lines.insert(g.lines.end(), items[i].group->lines.begin(), items[i].group->lines.end());
+    }
+    g.sortingLayer = sorting;
+    g.layer = layer;
+    g.order = lead.order;
+    g.use = std::make_shared<GroupUse>();
+    const int depth = lead.depth;
+    items.resize(first);
+    Group& kept = groups_[object] = std::move(g);
+    items.push_back({kept.lines.front(), nullptr, nullptr, depth, kept.order, first, &kept});
+}
+
+void SceneRenderer::PlaceGroup(Group& g, const engine::Camera& camera) {
+    GroupPlace place;
+    place.camera = &camera;
+    const auto camPos = camera.gameObject()->position();
+    place.camX = camPos.x;
+    place.camY = camPos.y;
+    place.ppu = camera.PixelsPerUnit();
+    auto& e = engine::Engine::Get();
+    place.screenW = e.screenWidth();
+    place.screenH = e.screenHeight();
+    place.outW = damage_.width();
+    place.outH = damage_.height();
+    if (auto o = g.owner.lock()) place.holder = o->LocalToWorld();
+    place.view = view_;
+    if (const auto& c = camera.clip()) {
+        place.clips = true;
+        place.clip[0] = c->left;
+        place.clip[1] = c->bottom;
+        place.clip[2] = c->right;
+        place.clip[3] = c->top;
+    }
+    // Still only when it was shown in the Draw before: else its lines' caches may be gone.
+    g.still = g.placed && g.use->drawn + 1 == drawSerial_ && g.place == place;
+    g.use->drawn = drawSerial_;
+    if (g.still) {
+        linesWalked_ += g.lines.size();
+        return;
+    }
+    g.place = place;
+    g.placed = true;
+    g.serial = nextSerial_++;
+    g.prepared.clear();
+    for (const auto* line : g.lines) {
+        LineCache& cache = CacheOf(*line);
+        cache.group = g.use;
+        const Placement p = PlacementOf(*line, camera);
+        if (OnPicture(*line, cache, p)) g.prepared.push_back(&UpdateLine(*line, cache, p));
+    }
+}
+
+bool SceneRenderer::Shown(const LineCache& cache) const {
+    return cache.seenAt == drawSerial_ || (cache.group && cache.group->drawn == drawSerial_);
 }
 
 const engine::Camera* SceneRenderer::CameraFor(int layer) {
@@ -147,6 +242,8 @@ void SceneRenderer::Draw(engine::Engine& engine) {
 
 void SceneRenderer::DrawView(engine::Engine& engine) {
     stats_ = {};
+    ++drawSerial_;
+    linesWalked_ = 0;
     frame_.Reset();
     {
         int w = 0, h = 0;
@@ -173,26 +270,66 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
         return a.seq < b.seq;
     });
 
-    for (auto& [key, l] : lines_) l.seen = false;
     for (auto& [key, t] : textures_) t.seen = false;
     // Stroke layers first, so painted cameras can show this frame's strokes. A run of lines
     // ends at a widget, as in the drawing pass below.
-    std::vector<LineCache*> prepared(items.size(), nullptr);
+    std::vector<bool> prepared(items.size(), false);
     size_t runCount = 0;
     if (!source_) {
+        std::vector<Piece> pieces;
+        std::vector<uint64_t> serials;
         std::vector<LineCache*> run;
         auto flush = [&] {
-            if (run.empty()) return;
+            if (pieces.empty()) return;
+            serials.clear();
+            bool still = true;
+            for (const auto& piece : pieces) {
+                serials.push_back(piece.group ? piece.group->serial : piece.line->serial);
+                still = still && (piece.group ? piece.group->still : piece.line->change == LineCache::Change::None);
+            }
+            if (still && runCount < runs_.size() && runs_[runCount].pieces == serials) {
+                // Every line as it was filled: the layer and its texture hold them.
+                const RunCache& r = runs_[runCount];
+                int w = 0, h = 0;
+                SDL_GetRendererOutputSize(renderer_, &w, &h);
+                if (r.texture && r.layer.width() == w && r.layer.height() == h) {
+                    ++stats_.runsReused;
+                    stats_.checkpointBytes += CheckpointBytes(r);
+                    ++runCount;
+                    pieces.clear();
+                    return;
+                }
+            }
+            run.clear();
+            for (const auto& piece : pieces) {
+                if (!piece.group) {
+                    run.push_back(piece.line);
+                    continue;
+                }
+                for (auto* l : piece.group->prepared) {
+                    if (piece.group->still) l->change = LineCache::Change::None;
+                    run.push_back(l);
+                }
+            }
             for (auto* l : run) l->run = runCount;
             const RunBefore before = BeforeRun(runCount);
             UpdateRun(runCount, run);
+            runs_[runCount].pieces = serials;
             SettleRun(runCount++, run, before);
-            run.clear();
+            pieces.clear();
         };
         for (size_t i = 0; i < items.size(); ++i) {
             const auto& item = items[i];
             const auto* cam = CameraFor(item.component->gameObject()->layer());
             if (!cam) continue;
+            if (item.group) {
+                PlaceGroup(*item.group, *cam);
+                if (!item.group->prepared.empty()) {
+                    prepared[i] = true;
+                    pieces.push_back({nullptr, item.group});
+                }
+                continue;
+            }
             if (!item.line) {
                 flush();
                 continue;
@@ -200,8 +337,8 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
             LineCache& cache = CacheOf(*item.line);
             const Placement p = PlacementOf(*item.line, *cam);
             if (OnPicture(*item.line, cache, p)) {
-                prepared[i] = &UpdateLine(*item.line, cache, p);
-                run.push_back(prepared[i]);
+                prepared[i] = true;
+                pieces.push_back({&UpdateLine(*item.line, cache, p), nullptr});
             }
         }
         flush();
@@ -224,7 +361,7 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
         ++stats_.items;
         if (item.line && source_) {
             DrawBorrowed(*item.line);
-        } else if (item.line) {
+        } else if (item.line || item.group) {
             if (prepared[i]) inRun = true;
         } else {
             flush();
@@ -236,7 +373,9 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
     if (view_ == View{}) art_.EndFrame();
 
     // Forget what is no longer in the scene.
-    std::erase_if(lines_, [](const auto& kv) { return !kv.second.seen; });
+    // Every line shown is in the map: when it holds more, some went away.
+    if (lines_.size() != linesWalked_) std::erase_if(lines_, [this](const auto& kv) { return !Shown(kv.second); });
+    std::erase_if(groups_, [this](const auto& kv) { return kv.second.use->drawn + 1 < drawSerial_; });
     if (!source_ && lineTiles_.size() > lines_.size()) {
         std::vector<uint64_t> kept;
         for (const auto& [key, l] : lines_)
@@ -331,7 +470,9 @@ SceneRenderer::LineCache& SceneRenderer::CacheOf(const engine::LineRenderer& lin
         c.serial = nextSerial_++;
         c.version = 0;
     }
-    c.seen = true;
+    if (c.seenAt != drawSerial_) ++linesWalked_;
+    c.seenAt = drawSerial_;
+    c.group.reset();
     c.line = &line;
     c.run = SIZE_MAX;
     c.change = LineCache::Change::None;
@@ -1035,7 +1176,7 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
 
 void SceneRenderer::DrawBorrowed(const engine::LineRenderer& line) {
     const auto it = source_->lines_.find(&line);
-    if (it == source_->lines_.end() || !it->second.seen) return;
+    if (it == source_->lines_.end() || !source_->Shown(it->second)) return;
     const size_t run = it->second.run;
     if (run == borrowedRun_ || run >= source_->runs_.size()) return;
     borrowedRun_ = run;  // a run's layer is shown once, where its first line falls
