@@ -424,10 +424,11 @@ TEST(StrokeCache, AnUnchangedHolderIsOneItemAndEveryChangeStillShows) {
     const struct {
         const char* what;
         void (*change)(Slate&, engine::GameObject* board, engine::GameObject* lines);
-        // After the next unchanged frame: background, button, the red stroke, the board's own
-        // line and the holder.
+        // Once it held still: background, button, the red stroke, the board's own line and
+        // the holder, and of the lines only the two outside it looked up.
         int items;
         int tolerance = 0;
+        int lookedUp = 2;
     } cases[] = {
         {"nothing", [](Slate&, engine::GameObject*, engine::GameObject*) {}, 5},
         {"a line grows",
@@ -459,7 +460,7 @@ TEST(StrokeCache, AnUnchangedHolderIsOneItemAndEveryChangeStillShows) {
         {"a line is added",
          [](Slate& s, engine::GameObject*, engine::GameObject* lines) { s.AddStroke(lines, {{-1, 0.6f, 0}, {1, 0.7f, 0}}, {1, 1, 0, 1}); },
          5},
-        {"the holder's parent hidden", [](Slate&, engine::GameObject* board, engine::GameObject*) { board->SetActive(false); }, 3},
+        {"the holder's parent hidden", [](Slate&, engine::GameObject* board, engine::GameObject*) { board->SetActive(false); }, 3, 0, 1},
         {"the holder's parent shown", [](Slate&, engine::GameObject* board, engine::GameObject*) { board->SetActive(true); }, 5},
         // Hidden for one frame only: the holder's lines left that frame, the holder did not change.
         {"the holder's parent hidden for a frame",
@@ -474,7 +475,7 @@ TEST(StrokeCache, AnUnchangedHolderIsOneItemAndEveryChangeStillShows) {
          [](Slate&, engine::GameObject*, engine::GameObject* lines) {
              LineAt(lines, 1).sortingLayerName("test-over-buttons");
          },
-         7},
+         7, 0, 5},
     };
     Slate s;
     auto* board = s.engine->Create("Board");
@@ -493,9 +494,12 @@ TEST(StrokeCache, AnUnchangedHolderIsOneItemAndEveryChangeStillShows) {
         const auto changed = s.Capture();
         render::Offscreen fresh;
         EXPECT_LE(DifferingPixels(changed, fresh.Capture(*s.engine)), c.tolerance);
+        s.Capture();
         const auto still = s.Capture();
-        EXPECT_EQ(s.offscreen.renderer().stats().items, c.items);
-        EXPECT_EQ(s.offscreen.renderer().stats().linesRebuilt + s.offscreen.renderer().stats().linesGrown, 0);
+        const auto& stats = s.offscreen.renderer().stats();
+        EXPECT_EQ(stats.items, c.items);
+        EXPECT_EQ(stats.linesLookedUp, c.lookedUp);
+        EXPECT_EQ(stats.linesRebuilt + stats.linesGrown, 0);
         EXPECT_EQ(DifferingPixels(still, changed), 0);
     }
 }

@@ -113,18 +113,26 @@ void SceneRenderer::Collect(engine::GameObject* object, std::vector<Item>& items
     if (!object->activeSelf() || object->IsDestroyed()) return;
     // A holder of lines that has not changed is one item: its lines are not walked.
     const bool grouping = !source_ && !object->children().empty();
+    bool list = false;
     if (grouping) {
-        if (auto it = groups_.find(object); it != groups_.end()) {
-            Group& g = it->second;
-            if (g.owner.lock().get() == object && g.changes == object->changes()) {
-                if (!((view_.layers >> (g.layer & 31)) & 1u)) return;
-                if (!layerMemo_ || layerMemo_->first != g.sortingLayer)
-                    layerMemo_ = {g.sortingLayer, SortingLayerDepth(g.sortingLayer)};
-                items.push_back({g.lines.front(), nullptr, nullptr, layerMemo_->second, g.order, items.size(), &g});
-                return;
-            }
-            groups_.erase(it);
+        auto [it, added] = groups_.try_emplace(object);
+        Group& g = it->second;
+        const bool same = !added && g.changes == object->changes() && g.owner.lock().get() == object;
+        if (same && g.use) {
+            if (!((view_.layers >> (g.layer & 31)) & 1u)) return;
+            if (!layerMemo_ || layerMemo_->first != g.sortingLayer)
+                layerMemo_ = {g.sortingLayer, SortingLayerDepth(g.sortingLayer)};
+            items.push_back({g.lines.front(), nullptr, nullptr, layerMemo_->second, g.order, items.size(), &g});
+            return;
         }
+        // Listed only once it held still for a frame: a holder drawn into changes every frame.
+        list = same;
+        if (!same) {
+            g = Group{};
+            g.owner = object->weak_from_this();
+            g.changes = object->changes();
+        }
+        g.walkedAt = drawSerial_;
     }
     const size_t first = items.size(), cameras = cameras_.size() + targetCameras_.size();
     for (const auto& c : object->components()) {
@@ -144,7 +152,7 @@ void SceneRenderer::Collect(engine::GameObject* object, std::vector<Item>& items
     }
     // Drawing changes no tree: the children are walked in place, not copied.
     for (const auto& k : object->children()) Collect(k.get(), items);
-    if (grouping) ListGroup(object, items, first, cameras);
+    if (list) ListGroup(object, items, first, cameras);
 }
 
 void SceneRenderer::ListGroup(engine::GameObject* object, std::vector<Item>& items, size_t first, size_t cameras) {
@@ -160,9 +168,7 @@ void SceneRenderer::ListGroup(engine::GameObject* object, std::vector<Item>& ite
         if (it.line ? it.line->sortingLayerName() != sorting : it.group->sortingLayer != sorting) return;
         count += it.line ? 1 : it.group->lines.size();
     }
-    Group g;
-    g.owner = object->weak_from_this();
-    g.changes = object->changes();
+    Group& g = groups_.at(object);
     g.serial = nextSerial_++;
     g.lines.reserve(count);
     for (size_t i = first; i < items.size(); ++i) {
@@ -177,8 +183,7 @@ void SceneRenderer::ListGroup(engine::GameObject* object, std::vector<Item>& ite
     g.use = std::make_shared<GroupUse>();
     const int depth = lead.depth;
     items.resize(first);
-    Group& kept = groups_[object] = std::move(g);
-    items.push_back({kept.lines.front(), nullptr, nullptr, depth, kept.order, first, &kept});
+    items.push_back({g.lines.front(), nullptr, nullptr, depth, g.order, first, &g});
 }
 
 void SceneRenderer::PlaceGroup(Group& g, const engine::Camera& camera) {
@@ -375,7 +380,9 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
     // Forget what is no longer in the scene.
     // Every line shown is in the map: when it holds more, some went away.
     if (lines_.size() != linesWalked_) std::erase_if(lines_, [this](const auto& kv) { return !Shown(kv.second); });
-    std::erase_if(groups_, [this](const auto& kv) { return kv.second.use->drawn + 1 < drawSerial_; });
+    std::erase_if(groups_, [this](const auto& kv) {
+        return std::max(kv.second.walkedAt, kv.second.use ? kv.second.use->drawn : 0) + 1 < drawSerial_;
+    });
     if (!source_ && lineTiles_.size() > lines_.size()) {
         std::vector<uint64_t> kept;
         for (const auto& [key, l] : lines_)
@@ -471,6 +478,7 @@ SceneRenderer::LineCache& SceneRenderer::CacheOf(const engine::LineRenderer& lin
         c.version = 0;
     }
     if (c.seenAt != drawSerial_) ++linesWalked_;
+    ++stats_.linesLookedUp;
     c.seenAt = drawSerial_;
     c.group.reset();
     c.line = &line;

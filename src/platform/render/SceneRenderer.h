@@ -112,7 +112,8 @@ public:
 
     // What the last Draw did with polylines.
     struct Stats {
-        int items = 0;           // widgets and polylines drawn
+        int items = 0;           // widgets, polylines and holders of polylines drawn
+        int linesLookedUp = 0;   // polylines whose cache and placement were looked at
         int linesRebuilt = 0;    // points made anew (a changed line)
         int linesGrown = 0;      // points added to a grown line and its tail filled
         int linesFilled = 0;     // whole lines filled into a layer
@@ -213,7 +214,8 @@ private:
     // lines are not visited at all.
     struct Group {
         std::weak_ptr<engine::GameObject> owner;
-        uint64_t changes = 0;  // the subtree's count its lines were listed at
+        uint64_t changes = 0;  // the subtree's count when it was last walked
+        uint64_t walkedAt = 0;  // the last Draw that walked it
         uint64_t serial = 0;   // a new one at every listing and every placing
         std::vector<const engine::LineRenderer*> lines;
         std::string sortingLayer;
@@ -221,7 +223,7 @@ private:
         bool placed = false;
         GroupPlace place;
         std::vector<LineCache*> prepared;  // its lines on the picture, as last placed
-        std::shared_ptr<GroupUse> use;
+        std::shared_ptr<GroupUse> use;  // none until it is listed
         bool still = false;  // this frame: placed as before, its lines untouched
     };
     struct Piece {  // of a run: a line, or a group's lines
