@@ -438,6 +438,21 @@ TEST(StrokeCache, AnUnchangedHolderIsOneItemAndEveryChangeStillShows) {
              l.SetPosition(2, {1.2f, 0.9f, 0});
          },
          5, 12},
+        // Drawn into frame after frame: the lines before the growing one stay one piece.
+        {"the last line grows frame after frame",
+         [](Slate& s, engine::GameObject*, engine::GameObject* lines) {
+             auto& l = LineAt(lines, lines->children().size() - 1);
+             for (int i = 0; i < 3; ++i) {
+                 l.positionCount(l.positionCount() + 1);
+                 l.SetPosition(l.positionCount() - 1, {1.2f - 0.2f * static_cast<float>(i), -0.9f, 0});
+                 s.Capture();
+             }
+             EXPECT_EQ(s.offscreen.renderer().stats().linesLookedUp, 3) << "the red stroke, the board's and the grown one";
+             EXPECT_EQ(s.offscreen.renderer().stats().linesGrown, 1);
+             l.positionCount(l.positionCount() + 1);
+             l.SetPosition(l.positionCount() - 1, {0.5f, -0.95f, 0});
+         },
+         5, 12},
         {"a line's colour",
          [](Slate&, engine::GameObject*, engine::GameObject* lines) {
              LineAt(lines, 1).endColor({0, 1, 0, 1});

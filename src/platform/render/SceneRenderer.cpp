@@ -109,30 +109,44 @@ int SceneRenderer::SortingLayerDepth(const std::string& layer) {
     return it == LayerDepths().end() ? 0 : it->second;
 }
 
+void SceneRenderer::PushGroup(Group& g, std::vector<Item>& items) {
+    if (!((view_.layers >> (g.layer & 31)) & 1u)) return;
+    if (!layerMemo_ || layerMemo_->first != g.sortingLayer) layerMemo_ = {g.sortingLayer, SortingLayerDepth(g.sortingLayer)};
+    items.push_back({g.lines.front(), nullptr, nullptr, layerMemo_->second, g.order, items.size(), &g});
+}
+
 void SceneRenderer::Collect(engine::GameObject* object, std::vector<Item>& items) {
     if (!object->activeSelf() || object->IsDestroyed()) return;
     // A holder of lines that has not changed is one item: its lines are not walked.
     const bool grouping = !source_ && !object->children().empty();
     bool list = false;
+    Group* holder = nullptr;
+    size_t kept = 0;  // leading children taken as one piece
     if (grouping) {
         auto [it, added] = groups_.try_emplace(object);
         Group& g = it->second;
-        const bool same = !added && g.changes == object->changes() && g.owner.lock().get() == object;
-        if (same && g.use) {
-            if (!((view_.layers >> (g.layer & 31)) & 1u)) return;
-            if (!layerMemo_ || layerMemo_->first != g.sortingLayer)
-                layerMemo_ = {g.sortingLayer, SortingLayerDepth(g.sortingLayer)};
-            items.push_back({g.lines.front(), nullptr, nullptr, layerMemo_->second, g.order, items.size(), &g});
+        const bool valid = !added && g.owner.lock().get() == object;
+        if (valid && g.use && g.listedChanges == object->changes()) {
+            PushGroup(g, items);
             return;
         }
         // Listed only once it held still for a frame: a holder drawn into changes every frame.
-        list = same;
-        if (!same) {
+        list = valid && g.changes == object->changes();
+        if (!valid) {
             g = Group{};
             g.owner = object->weak_from_this();
-            g.changes = object->changes();
         }
+        g.changes = object->changes();
         g.walkedAt = drawSerial_;
+        holder = &g;
+        // Meanwhile the children that have not changed since it was listed stay one piece.
+        if (valid && g.use && !list && g.ownLines == 0) {
+            const auto& kids = object->children();
+            while (kept < g.kids.size() && kept < kids.size() && kids[kept].get() == g.kids[kept] &&
+                   kids[kept]->changes() == g.kidChanges[kept])
+                ++kept;
+            if (kept > 0 && g.kidEnds[kept - 1] < 2) kept = 0;
+        }
     }
     const size_t first = items.size(), cameras = cameras_.size() + targetCameras_.size();
     for (const auto& c : object->components()) {
@@ -150,37 +164,77 @@ void SceneRenderer::Collect(engine::GameObject* object, std::vector<Item>& items
             items.push_back({c.get(), nullptr, l, layerMemo_->second, l->sortingOrder(), items.size()});
         }
     }
+    const size_t own = items.size();
+    if (kept > 0) {
+        Group& g = *holder;
+        if (!g.front || g.frontKids != kept) {
+            auto f = std::make_unique<Group>();
+            f->owner = g.owner;
+            f->serial = nextSerial_++;
+            f->lines.assign(g.lines.begin(), g.lines.begin() + static_cast<std::ptrdiff_t>(g.kidEnds[kept - 1]));
+            f->sortingLayer = g.sortingLayer;
+            f->layer = g.layer;
+            f->order = g.order;
+            f->use = std::make_shared<GroupUse>();
+            g.front = std::move(f);
+            g.frontKids = kept;
+        }
+        PushGroup(*g.front, items);
+    }
     // Drawing changes no tree: the children are walked in place, not copied.
-    for (const auto& k : object->children()) Collect(k.get(), items);
-    if (list) ListGroup(object, items, first, cameras);
+    std::vector<size_t> ends;
+    const auto& kids = object->children();
+    for (size_t i = kept; i < kids.size(); ++i) {
+        Collect(kids[i].get(), items);
+        if (list) ends.push_back(items.size());
+    }
+    if (list) ListGroup(object, items, first, cameras, own, ends);
 }
 
-void SceneRenderer::ListGroup(engine::GameObject* object, std::vector<Item>& items, size_t first, size_t cameras) {
+void SceneRenderer::ListGroup(engine::GameObject* object, std::vector<Item>& items, size_t first, size_t cameras,
+                              size_t own, const std::vector<size_t>& ends) {
+    Group& g = groups_.at(object);
+    g.use.reset();
+    g.front.reset();
     if (cameras != cameras_.size() + targetCameras_.size() || items.size() - first < 2) return;
     // Lines alone, of one kind: they sort next to each other, so one item stands for them all.
     const Item& lead = items[first];
     const int layer = lead.component->gameObject()->layer();
     const std::string& sorting = lead.line ? lead.line->sortingLayerName() : lead.group->sortingLayer;
-    size_t count = 0;
     for (size_t i = first; i < items.size(); ++i) {
         const Item& it = items[i];
         if (it.widget || it.order != lead.order || it.component->gameObject()->layer() != layer) return;
         if (it.line ? it.line->sortingLayerName() != sorting : it.group->sortingLayer != sorting) return;
-        count += it.line ? 1 : it.group->lines.size();
     }
-    Group& g = groups_.at(object);
     g.serial = nextSerial_++;
-    g.lines.reserve(count);
-    for (size_t i = first; i < items.size(); ++i) {
-        if (items[i].line)
-            g.lines.push_back(items[i].line);
-        else
-            g.lines.insert(g.lines.end(), items[i].group->lines.begin(), items[i].group->lines.end());
+    g.listedChanges = object->changes();
+    g.lines.clear();
+    g.kids.clear();
+    g.kidChanges.clear();
+    g.kidEnds.clear();
+    size_t end = first;
+    auto take = [&](size_t upTo) {
+        for (; end < upTo; ++end) {
+            if (items[end].line)
+                g.lines.push_back(items[end].line);
+            else
+                g.lines.insert(g.lines.end(), items[end].group->lines.begin(), items[end].group->lines.end());
+        }
+    };
+    take(own);
+    g.ownLines = g.lines.size();
+    const auto& kids = object->children();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        take(ends[i]);
+        g.kids.push_back(kids[i].get());
+        g.kidChanges.push_back(kids[i]->changes());
+        g.kidEnds.push_back(g.lines.size());
     }
     g.sortingLayer = sorting;
     g.layer = layer;
     g.order = lead.order;
     g.use = std::make_shared<GroupUse>();
+    g.placed = false;
     const int depth = lead.depth;
     items.resize(first);
     items.push_back({g.lines.front(), nullptr, nullptr, depth, g.order, first, &g});

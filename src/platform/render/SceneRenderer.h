@@ -225,6 +225,15 @@ private:
         std::vector<LineCache*> prepared;  // its lines on the picture, as last placed
         std::shared_ptr<GroupUse> use;  // none until it is listed
         bool still = false;  // this frame: placed as before, its lines untouched
+        // As listed: the subtree's count, and each child's count and where its lines end.
+        uint64_t listedChanges = 0;
+        size_t ownLines = 0;
+        std::vector<const engine::GameObject*> kids;
+        std::vector<uint64_t> kidChanges;
+        std::vector<size_t> kidEnds;
+        // While later children change (a stroke drawn), its first `frontKids` ones as one piece.
+        std::unique_ptr<Group> front;
+        size_t frontKids = 0;
     };
     struct Piece {  // of a run: a line, or a group's lines
         LineCache* line = nullptr;
@@ -261,7 +270,10 @@ private:
     const engine::Camera* CameraFor(int layer);
     void Collect(engine::GameObject* object, std::vector<Item>& items);
     // Lists the group of the object whose subtree gave items [first, end) when they qualify.
-    void ListGroup(engine::GameObject* object, std::vector<Item>& items, size_t first, size_t cameras);
+    // `own`: where the object's own items end; `ends`: where each child's do.
+    void ListGroup(engine::GameObject* object, std::vector<Item>& items, size_t first, size_t cameras, size_t own,
+                   const std::vector<size_t>& ends);
+    void PushGroup(Group& g, std::vector<Item>& items);
     void PlaceGroup(Group& g, const engine::Camera& camera);
     // Whether the last Draw walked the line or showed it through its group.
     bool Shown(const LineCache& cache) const;
