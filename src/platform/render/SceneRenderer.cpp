@@ -796,6 +796,8 @@ void SceneRenderer::SettleRun(size_t runIndex, const std::vector<LineCache*>& li
     // now). A line placed anew (a resize moves and scales the strokes) leaves its old tiles.
     Damage grown(w, h), left(w, h);
     for (const auto* l : lines) {
+        // Unchanged on a layer of the same size: its tiles are as they were.
+        if (l->change == LineCache::Change::None && !before.fresh) continue;
         auto& tiles = lineTiles_[l->serial];
         const bool sized = tiles.width() == w && tiles.height() == h;
         if (sized && l->change == LineCache::Change::None) continue;
