@@ -67,6 +67,11 @@ namespace render {
 // widget wholly outside the picture is not drawn (nor its art painted); a sprite whose picture
 // is one colour is a filled rectangle.
 //
+// An object whose subtree holds only polylines of one layer, sorting layer and order (a holder
+// of strokes) is one item of the walk while its change count (`GameObject::changes`) holds, and
+// its lines are neither looked up nor placed while its placement holds too; while some of its
+// children change (a stroke being drawn), the leading ones that did not stay one such item.
+//
 // A camera with a target texture places nothing on the screen. When a visible texture widget
 // shows that texture, the frame first paints the camera's view into the texture's pixels (and
 // bumps its version): the layers in its culling mask, each placed as on the screen, magnified
