@@ -199,6 +199,7 @@ void SceneRenderer::ListGroup(engine::GameObject* object, std::vector<Item>& ite
     if (cameras != cameras_.size() + targetCameras_.size() || items.size() - first < 2) return;
     // Lines alone, of one kind: they sort next to each other, so one item stands for them all.
     const Item& lead = items[first];
+    if (lead.widget) return;
     const int layer = lead.component->gameObject()->layer();
     const std::string& sorting = lead.line ? lead.line->sortingLayerName() : lead.group->sortingLayer;
     for (size_t i = first; i < items.size(); ++i) {
