@@ -1,6 +1,6 @@
 // The real program from the outside: start-up to the first presented frame (headless, and in a
-// window on an Xvfb display of the benchmark's own), and the peak memory of a headless drawing
-// of 100,000 points.
+// window on an Xvfb display of the benchmark's own), with and without a kept drawing, and the
+// peak memory of a headless drawing of 100,000 points.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,9 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "board/DrawingStore.h"
+#include "platform/engine/DataFolders.h"
 
 extern char** environ;
 
@@ -99,8 +103,36 @@ double ReportedMs(const std::string& text) {
     return at == std::string::npos ? -1 : std::atof(text.c_str() + at + marker.size());
 }
 
-void Startup(benchmark::State& state, const std::vector<std::string>& flags, const std::vector<std::string>& env) {
-    const auto dir = TempDir("start");
+// A data folder whose slate keeps a drawing of `points` points: scribbles of 1,000 points
+// across the board, as a child's.
+std::filesystem::path KeptDrawing(long points, std::filesystem::path dir = {}) {
+    if (dir.empty()) dir = TempDir("kept");
+    engine::DataFolders::SetWritable(dir);
+    {
+        auto& store = DrawingStore::Shared();
+        for (long s = 0; s < points / 1000; ++s) {
+            StoredStroke stroke;
+            std::vector<engine::Vec3> line;
+            for (int i = 0; i < 1000; ++i) {
+                const float t = static_cast<float>(i) * 0.01f;
+                line.push_back({-1.4f + std::fmod(t * 0.35f, 2.8f),
+                                0.8f * std::sin(t * 1.7f + static_cast<float>(s)) * std::cos(t * 0.3f), 0});
+            }
+            stroke.points = std::move(line);
+            stroke.color = {static_cast<float>(s % 3) / 2, static_cast<float>(s % 5) / 4, 0.8f, 1};
+            stroke.width = 0.021f;
+            store.AddStroke(std::move(stroke), {});
+        }
+        store.Flush();
+    }
+    DrawingStore::CloseShared();  // the program opens the folder as at any start
+    return dir;
+}
+
+void Startup(benchmark::State& state, const std::vector<std::string>& flags, const std::vector<std::string>& env,
+             std::filesystem::path dir = {}) {
+    const bool fresh = dir.empty();
+    if (fresh) dir = TempDir("start");
     std::vector<double> own, wall;
     for (auto _ : state) {
         std::vector<std::string> args{SLATE_PROGRAM, "--data-dir", dir.string()};
@@ -127,7 +159,7 @@ void Startup(benchmark::State& state, const std::vector<std::string>& flags, con
         std::sort(wall.begin(), wall.end());
         state.counters["median_ms"] = wall[wall.size() / 2];
     }
-    std::filesystem::remove_all(dir);
+    if (fresh) std::filesystem::remove_all(dir);
 }
 
 void BM_StartupHeadless(benchmark::State& state) { Startup(state, {"--headless", "--frames", "1"}, {}); }
@@ -157,6 +189,26 @@ void BM_StartupWindowXvfb(benchmark::State& state) {
     Startup(state, {"--frames", "1"}, {"DISPLAY=" + display.name});
 }
 BENCHMARK(BM_StartupWindowXvfb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void start_kept_window(benchmark::State& state) {
+    static Display display;
+    if (display.name.empty()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    const auto dir = KeptDrawing(state.range(0));
+    Startup(state, {"--frames", "1"}, {"DISPLAY=" + display.name}, dir);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(start_kept_window)->Arg(0)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// Start-up with the slate's drawing kept (N points), to the first frame that shows it.
+void start_kept(benchmark::State& state) {
+    const auto dir = KeptDrawing(state.range(0));
+    Startup(state, {"--headless", "--frames", "1"}, {}, dir);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(start_kept)->Arg(0)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // Idle memory: the window on Xvfb, its resident set (VmRSS) one second after the first frame,
 // while it runs on with nothing to do.
@@ -236,4 +288,16 @@ BENCHMARK(BM_PeakMemory100kPointsWithScreenshot)->Unit(benchmark::kSecond)->Iter
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// `--kept-drawing DIR POINTS` only makes such a folder (bench/window-cpu.sh draws on it).
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--kept-drawing") == 0) {
+        std::filesystem::create_directories(argv[2]);
+        KeptDrawing(std::atol(argv[3]), argv[2]);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window's CPU share while a child draws (docs/benchmarks.md, "Fourth round").
-#   bench/window-cpu.sh PROGRAM
+#   bench/window-cpu.sh PROGRAM [KEPT_POINTS]
 # PROGRAM opens its 1280x720 window on an Xvfb display of its own (no GPU: SDL's software
-# renderer), on a fresh data folder. After 2 s, xdotool draws 6 wavy strokes of 100 moves, a
+# renderer), on a fresh data folder; with KEPT_POINTS the slate keeps a drawing of that many
+# points from the start (scribbles of 1,000 points, made by bench_program_run beside PROGRAM). After 2 s, xdotool draws 6 wavy strokes of 100 moves, a
 # move every 16 ms (about 10 s in all). The share is the program's utime + stime from
 # /proc/PID/stat over the wall time of the drawing; 5 idle seconds after it are measured the
 # same way. With FBDIR=folder the screen is kept as XWD files after the drawing and the idle.
@@ -14,6 +15,9 @@ XPID=$!
 PID=
 DATA=$(mktemp -d)
 trap 'kill $PID $XPID 2>/dev/null || true; rm -rf "$DATA"' EXIT
+if [ -n "${2:-}" ]; then
+  "$(dirname "$PROG")/bench_program_run" --kept-drawing "$DATA" "$2"
+fi
 sleep 1
 DISPLAY=$D SDL_AUDIODRIVER=dummy "$PROG" --data-dir "$DATA" >/dev/null 2>&1 &
 PID=$!

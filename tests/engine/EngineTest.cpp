@@ -7,6 +7,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
+#include "platform/engine/LineRenderer.h"
 #include "platform/engine/SceneRegistry.h"
 #include "platform/engine/Templates.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -112,6 +113,55 @@ TEST(EngineObjects, DestroyAfterDelay) {
     EXPECT_TRUE(h);
     w.Frames(1);
     EXPECT_FALSE(h);
+}
+
+// A renderer takes an unchanged change count for an unchanged subtree: whatever can alter what
+// it shows, at any depth below, must move the count of every object above it, and nothing else's.
+TEST(EngineObjects, EveryChangeBelowAnObjectMovesItsChangeCount) {
+    World w;
+    auto* top = w.engine->Create("Top");
+    auto* holder = w.engine->Create("Holder", top);
+    auto* leaf = w.engine->Create("Leaf", holder);
+    auto* line = leaf->AddComponent<LineRenderer>();
+    auto* aside = w.engine->Create("Aside", top);
+    auto* other = w.engine->Create("Other");
+    w.Frames(1);
+    const struct {
+        const char* what;
+        void (*change)(GameObject* leaf, LineRenderer* line, GameObject* aside);
+    } cases[] = {
+        {"a point", [](GameObject*, LineRenderer* l, GameObject*) { l->positionCount(2); }},
+        {"a moved point", [](GameObject*, LineRenderer* l, GameObject*) { l->SetPosition(1, {1, 2, 0}); }},
+        {"a colour", [](GameObject*, LineRenderer* l, GameObject*) { l->startColor({1, 0, 0, 1}); }},
+        {"an order", [](GameObject*, LineRenderer* l, GameObject*) { l->sortingOrder(3); }},
+        {"disabled", [](GameObject*, LineRenderer* l, GameObject*) { l->enabled(false); }},
+        {"hidden", [](GameObject* o, LineRenderer*, GameObject*) { o->SetActive(false); }},
+        {"moved", [](GameObject* o, LineRenderer*, GameObject*) { o->localPosition({1, 0, 0}); }},
+        {"scaled", [](GameObject* o, LineRenderer*, GameObject*) { o->localScale({2, 2, 1}); }},
+        {"another layer", [](GameObject* o, LineRenderer*, GameObject*) { o->layer(3); }},
+        {"a component", [](GameObject* o, LineRenderer*, GameObject*) { o->AddComponent<LineRenderer>(); }},
+        {"a child", [](GameObject* o, LineRenderer*, GameObject*) { Engine::Get().Create("Kid", o); }},
+        {"a child moved in", [](GameObject* o, LineRenderer*, GameObject* a) { Engine::Get().Create("In", a)->SetParent(o); }},
+        {"a child moved out", [](GameObject* o, LineRenderer*, GameObject* a) { o->children().back()->SetParent(a); }},
+        {"a child destroyed", [](GameObject* o, LineRenderer*, GameObject*) {
+             Engine::Get().Destroy(o->children().front().get());
+             Engine::Get().RunFrame();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before[] = {top->changes(), holder->changes(), leaf->changes()};
+        const uint64_t otherBefore = other->changes();
+        c.change(leaf, line, aside);
+        EXPECT_GT(top->changes(), before[0]);
+        EXPECT_GT(holder->changes(), before[1]);
+        EXPECT_GT(leaf->changes(), before[2]);
+        EXPECT_EQ(other->changes(), otherBefore);
+    }
+    // The holder's own place is its parent's business, not a change below the leaf.
+    const uint64_t leafBefore = leaf->changes();
+    holder->localPosition({5, 5, 0});
+    EXPECT_EQ(leaf->changes(), leafBefore);
 }
 
 TEST(EngineObjects, WorldToLocalInvertsParentChain) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <unistd.h>
@@ -406,6 +407,115 @@ TEST(StrokeCache, StrokesPlacedAnewLeaveNothingWhereTheyWere) {
         EXPECT_TRUE(Near(moved, 1100, 360, kBackground)) << "the red stroke's old place";
         render::Offscreen fresh;
         EXPECT_EQ(DifferingPixels(moved, fresh.Capture(*s.engine)), 0);
+    }
+}
+
+engine::LineRenderer& LineAt(engine::GameObject* holder, size_t i) {
+    auto* line = holder->children().at(i)->GetComponent<engine::LineRenderer>();
+    if (!line) throw std::logic_error("no line on child " + std::to_string(i) + " of " + holder->name());
+    return *line;
+}
+
+// A holder of strokes that holds still is one item of the frame and its lines are not visited;
+// each change, below it, above it or to how it is placed, must still reach the picture, as a
+// renderer without any history draws it.
+TEST(StrokeCache, AnUnchangedHolderIsOneItemAndEveryChangeStillShows) {
+    render::SceneRenderer::SortingLayerDepth("test-over-buttons", 50);
+    const struct {
+        const char* what;
+        void (*change)(Slate&, engine::GameObject* board, engine::GameObject* lines);
+        // Once it held still: background, button, the red stroke, the board's own line and
+        // the holder, and of the lines only the two outside it looked up.
+        int items;
+        int tolerance = 0;
+        int lookedUp = 2;
+    } cases[] = {
+        {"nothing", [](Slate&, engine::GameObject*, engine::GameObject*) {}, 5},
+        {"a line grows",
+         [](Slate&, engine::GameObject*, engine::GameObject* lines) {
+             auto& l = LineAt(lines, 2);
+             l.positionCount(3);
+             l.SetPosition(2, {1.2f, 0.9f, 0});
+         },
+         5, 12},
+        // Drawn into frame after frame: the lines before the growing one stay one piece.
+        {"the last line grows frame after frame",
+         [](Slate& s, engine::GameObject*, engine::GameObject* lines) {
+             auto& l = LineAt(lines, lines->children().size() - 1);
+             for (int i = 0; i < 3; ++i) {
+                 l.positionCount(l.positionCount() + 1);
+                 l.SetPosition(l.positionCount() - 1, {1.2f - 0.2f * static_cast<float>(i), -0.9f, 0});
+                 s.Capture();
+             }
+             EXPECT_EQ(s.offscreen.renderer().stats().linesLookedUp, 3) << "the red stroke, the board's and the grown one";
+             EXPECT_EQ(s.offscreen.renderer().stats().linesGrown, 1);
+             l.positionCount(l.positionCount() + 1);
+             l.SetPosition(l.positionCount() - 1, {0.5f, -0.95f, 0});
+         },
+         5, 12},
+        {"a line's colour",
+         [](Slate&, engine::GameObject*, engine::GameObject* lines) {
+             LineAt(lines, 1).endColor({0, 1, 0, 1});
+         },
+         5},
+        {"the holder's parent moves", [](Slate&, engine::GameObject* board, engine::GameObject*) { board->localPosition({0.3f, 0.2f, 0}); }, 5},
+        {"the camera moves", [](Slate& s, engine::GameObject*, engine::GameObject*) { s.drawCamera->gameObject()->localPosition({0.2f, 0, 0}); }, 5},
+        {"the camera zooms", [](Slate& s, engine::GameObject*, engine::GameObject*) { s.drawCamera->orthographicSize(1.3f); }, 5},
+        {"a line is switched off",
+         [](Slate&, engine::GameObject*, engine::GameObject* lines) {
+             LineAt(lines, 0).enabled(false);
+         },
+         5},
+        {"a line is destroyed",
+         [](Slate& s, engine::GameObject*, engine::GameObject* lines) {
+             s.engine->Destroy(lines->children()[3].get());
+             s.engine->RunFrame();
+         },
+         5},
+        {"a line is added",
+         [](Slate& s, engine::GameObject*, engine::GameObject* lines) { s.AddStroke(lines, {{-1, 0.6f, 0}, {1, 0.7f, 0}}, {1, 1, 0, 1}); },
+         5},
+        {"the holder's parent hidden", [](Slate&, engine::GameObject* board, engine::GameObject*) { board->SetActive(false); }, 3, 0, 1},
+        {"the holder's parent shown", [](Slate&, engine::GameObject* board, engine::GameObject*) { board->SetActive(true); }, 5},
+        // Hidden for one frame only: the holder's lines left that frame, the holder did not change.
+        {"the holder's parent hidden for a frame",
+         [](Slate& s, engine::GameObject* board, engine::GameObject*) {
+             board->SetActive(false);
+             s.Capture();
+             board->SetActive(true);
+         },
+         5},
+        // One line over the buttons: no longer one kind, so no longer one item.
+        {"a line goes over the buttons",
+         [](Slate&, engine::GameObject*, engine::GameObject* lines) {
+             LineAt(lines, 1).sortingLayerName("test-over-buttons");
+         },
+         7, 0, 5},
+    };
+    Slate s;
+    auto* board = s.engine->Create("Board");
+    auto* lines = s.engine->Create("Held lines", board);
+    // Another order beside the holder: the board itself is not one kind of line.
+    s.AddStroke(board, {{-1.2f, -0.8f, 0}, {1.2f, -0.75f, 0}}, {0, 0.6f, 0, 1})->sortingOrder(11);
+    s.button->gameObject()->localPosition({0, 0, 0});  // over the strokes, so their order shows
+    for (int i = 0; i < 4; ++i) {
+        const float y = -0.6f + 0.3f * static_cast<float>(i);
+        s.AddStroke(lines, {{-1.2f, y, 0}, {0, y + 0.15f, 0}, {1.2f, y, 0}}, {0.2f * static_cast<float>(i), 0, 1, 1});
+    }
+    s.Capture();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(s, board, lines);
+        const auto changed = s.Capture();
+        render::Offscreen fresh;
+        EXPECT_LE(DifferingPixels(changed, fresh.Capture(*s.engine)), c.tolerance);
+        s.Capture();
+        const auto still = s.Capture();
+        const auto& stats = s.offscreen.renderer().stats();
+        EXPECT_EQ(stats.items, c.items);
+        EXPECT_EQ(stats.linesLookedUp, c.lookedUp);
+        EXPECT_EQ(stats.linesRebuilt + stats.linesGrown, 0);
+        EXPECT_EQ(DifferingPixels(still, changed), 0);
     }
 }
 

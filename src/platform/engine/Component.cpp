@@ -8,6 +8,7 @@ namespace engine {
 void Component::enabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    if (owner_) owner_->Changed();
     if (auto* e = Engine::Current()) e->Refresh(*this);
 }
 

@@ -77,6 +77,7 @@ GameObject* Engine::Create(const std::string& name, GameObject* parent) {
     o->parent_ = parent;
     o->layer_ = parent->isRoot_ ? 0 : parent->layer_;
     parent->children_.push_back(o);
+    parent->Changed();
     return o.get();
 }
 
@@ -179,6 +180,7 @@ void Engine::MarkDestroyed(GameObject& o) {
     auto kids = o.children_;
     for (auto& k : kids) MarkDestroyed(*k);
     o.destroyed_ = true;
+    o.Changed();
 }
 
 void Engine::DestroyNow(GameObject* object) {
@@ -186,6 +188,7 @@ void Engine::DestroyNow(GameObject* object) {
     auto keep = object->shared_from_this();
     MarkDestroyed(*object);
     if (object->parent_) {
+        object->parent_->Changed();
         auto& sib = object->parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), keep), sib.end());
     }

@@ -21,6 +21,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
+    Changed();
     if (auto* e = Engine::Current()) e->RefreshTree(*this);
 }
 
@@ -31,11 +32,13 @@ void GameObject::SetParent(GameObject* newParent) {
         if (p == this) throw InvalidOperationError("cannot parent '" + name_ + "' below itself");
     auto self = shared_from_this();
     if (parent_) {
+        parent_->Changed();
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), self), sib.end());
     }
     parent_ = newParent;
     newParent->children_.push_back(self);
+    Changed();
     if (auto* e = Engine::Current()) e->RefreshTree(*this);
 }
 
@@ -69,6 +72,7 @@ Affine GameObject::LocalToWorld() const {
 void GameObject::Attach(std::shared_ptr<Component> c) {
     c->owner_ = this;
     components_.push_back(c);
+    Changed();
     Engine::Get().OnAttached(c);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -27,7 +28,10 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool value);
     int layer() const { return layer_; }
-    void layer(int value) { layer_ = value; }
+    void layer(int value) {
+        layer_ = value;
+        Changed();
+    }
     bool IsDestroyed() const { return destroyed_; }
     bool IsDestroyRequested() const { return destroyRequested_; }
     std::shared_ptr<GameObject> SharedFromThis() { return shared_from_this(); }
@@ -41,9 +45,15 @@ public:
     std::string Path() const;  // "Root/Child/Leaf" below the scene root
 
     Vec3 localPosition() const { return localPosition_; }
-    void localPosition(Vec3 value) { localPosition_ = value; }
+    void localPosition(Vec3 value) {
+        localPosition_ = value;
+        Changed();
+    }
     Vec3 localScale() const { return localScale_; }
-    void localScale(Vec3 value) { localScale_ = value; }
+    void localScale(Vec3 value) {
+        localScale_ = value;
+        Changed();
+    }
     Affine LocalToWorld() const;
     Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 position() const { return LocalToWorld().offset; }
@@ -79,6 +89,14 @@ public:
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
+    // Grows whenever this object or anything below it changes: activity, place, layer,
+    // children, components, or what a component reports through `Changed` (a line's points,
+    // widths, colours, order). Equal counts mean an unchanged subtree.
+    uint64_t changes() const { return changes_; }
+    void Changed() {
+        for (GameObject* o = this; o; o = o->parent_) ++o->changes_;
+    }
+
 private:
     friend class Engine;
     template <class T>
@@ -100,6 +118,7 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
     Vec3 localPosition_{0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    uint64_t changes_ = 0;
 };
 
 using ObjectHandle = Handle<GameObject>;

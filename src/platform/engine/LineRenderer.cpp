@@ -4,8 +4,14 @@
 #include <cstring>
 
 #include "platform/engine/Errors.h"
+#include "platform/engine/GameObject.h"
 
 namespace engine {
+
+void LineRenderer::Touch() {
+    ++version_;
+    if (auto* o = gameObject()) o->Changed();
+}
 
 std::vector<Vec3>& LineRenderer::Own() {
     if (!shared_.empty()) {

@@ -48,7 +48,7 @@ public:
     size_t KeptSince(uint64_t version) const;
 
 private:
-    void Touch() { ++version_; }
+    void Touch();  // a new version, and the object's subtree changed
     void Edited(size_t from);
     std::vector<Vec3>& Own();
     // Position edits, oldest first: each the version it made and the lowest position it

@@ -15,9 +15,8 @@
 #include "platform/ui/Toggle.h"
 
 namespace render {
-namespace {
 // FNV-1a over the bytes of each value.
-class Hasher {
+class FrameSignature::Hasher {
 public:
     template <class T>
     void Add(const T& value) {
@@ -38,16 +37,28 @@ private:
     uint64_t h_ = 1469598103934665603ull;
 };
 
-void Visit(const engine::GameObject& o, Hasher& h) {
-    if (!o.activeSelf() || o.IsDestroyed()) return;
-    h.Add(&o);
+bool FrameSignature::Visit(const engine::GameObject& o, Hasher& out) {
+    if (!o.activeSelf() || o.IsDestroyed()) return true;
+    out.Add(&o);
     const auto m = o.LocalToWorld();
-    h.Add(m.offset);
-    h.Add(m.scale);
+    out.Add(m.offset);
+    out.Add(m.scale);
+    Subtree* kept = nullptr;
+    if (!o.children().empty()) {
+        kept = &subtrees_[&o];
+        kept->seen = call_;
+        if (kept->plain && kept->changes == o.changes() && kept->owner.lock().get() == &o) {
+            out.Add(o.changes());
+            return true;
+        }
+    }
+    Hasher h;  // what is below, unless its count stands for it
+    bool plain = true;
     for (const auto& c : o.components()) {
         if (c->IsDestroyed() || !c->enabled()) continue;
         h.Add(c.get());
         if (const auto* w = dynamic_cast<const ui::Widget*>(c.get())) {
+            plain = false;
             h.Add(w->width()), h.Add(w->height()), h.Add(w->color()), h.Add(w->alpha()), h.Add(w->depth());
             if (const auto* s = dynamic_cast<const ui::Sprite*>(w)) h.Add(s->spriteName());
             if (const auto* l = dynamic_cast<const ui::Label*>(w)) h.Add(l->text()), h.Add(l->fontSize());
@@ -60,18 +71,25 @@ void Visit(const engine::GameObject& o, Hasher& h) {
         } else if (const auto* l = dynamic_cast<const engine::LineRenderer*>(c.get())) {
             h.Add(l->version());
         } else if (const auto* p = dynamic_cast<const engine::ParticleSystem*>(c.get())) {
+            plain = false;
             for (const auto& particle : p->particles()) h.Add(particle.position), h.Add(particle.color);
             h.Add(p->particleCount());
         } else if (const auto* cam = dynamic_cast<const engine::Camera*>(c.get())) {
+            plain = false;
             h.Add(cam->orthographicSize()), h.Add(cam->cullingMask()), h.Add(cam->depth());
             h.Add(cam->backgroundColor()), h.Add(cam->clearsScreen());
         }
     }
-    for (const auto& child : o.children()) Visit(*child, h);
+    for (const auto& child : o.children()) plain = Visit(*child, h) && plain;
+    if (kept) *kept = {o.weak_from_this(), o.changes(), call_, plain};
+    out.Add(kept && plain ? o.changes() : h.value());
+    return plain;
 }
-}  // namespace
 
-uint64_t FrameSignature::Of(const engine::Engine& engine) {
+uint64_t FrameSignature::Of(const engine::Engine& engine) { return FrameSignature().Next(engine); }
+
+uint64_t FrameSignature::Next(const engine::Engine& engine) {
+    ++call_;
     Hasher h;
     h.Add(engine.screenWidth());
     h.Add(engine.screenHeight());
@@ -79,6 +97,7 @@ uint64_t FrameSignature::Of(const engine::Engine& engine) {
         h.Add(root);
         for (const auto& child : root->children()) Visit(*child, h);
     }
+    std::erase_if(subtrees_, [this](const auto& kv) { return kv.second.seen != call_; });
     return h.value();
 }
 

@@ -109,8 +109,46 @@ int SceneRenderer::SortingLayerDepth(const std::string& layer) {
     return it == LayerDepths().end() ? 0 : it->second;
 }
 
+void SceneRenderer::PushGroup(Group& g, std::vector<Item>& items) {
+    if (!((view_.layers >> (g.layer & 31)) & 1u)) return;
+    if (!layerMemo_ || layerMemo_->first != g.sortingLayer) layerMemo_ = {g.sortingLayer, SortingLayerDepth(g.sortingLayer)};
+    items.push_back({g.lines.front(), nullptr, nullptr, layerMemo_->second, g.order, items.size(), &g});
+}
+
 void SceneRenderer::Collect(engine::GameObject* object, std::vector<Item>& items) {
     if (!object->activeSelf() || object->IsDestroyed()) return;
+    // A holder of lines that has not changed is one item: its lines are not walked.
+    const bool grouping = !source_ && !object->children().empty();
+    bool list = false;
+    Group* holder = nullptr;
+    size_t kept = 0;  // leading children taken as one piece
+    if (grouping) {
+        auto [it, added] = groups_.try_emplace(object);
+        Group& g = it->second;
+        const bool valid = !added && g.owner.lock().get() == object;
+        if (valid && g.use && g.listedChanges == object->changes()) {
+            PushGroup(g, items);
+            return;
+        }
+        // Listed only once it held still for a frame: a holder drawn into changes every frame.
+        list = valid && g.changes == object->changes();
+        if (!valid) {
+            g = Group{};
+            g.owner = object->weak_from_this();
+        }
+        g.changes = object->changes();
+        g.walkedAt = drawSerial_;
+        holder = &g;
+        // Meanwhile the children that have not changed since it was listed stay one piece.
+        if (valid && g.use && !list && g.ownLines == 0) {
+            const auto& kids = object->children();
+            while (kept < g.kids.size() && kept < kids.size() && kids[kept].get() == g.kids[kept] &&
+                   kids[kept]->changes() == g.kidChanges[kept])
+                ++kept;
+            if (kept > 0 && g.kidEnds[kept - 1] < 2) kept = 0;
+        }
+    }
+    const size_t first = items.size(), cameras = cameras_.size() + targetCameras_.size();
     for (const auto& c : object->components()) {
         if (c->IsDestroyed() || !c->enabled()) continue;
         if (auto* cam = dynamic_cast<const engine::Camera*>(c.get())) {
@@ -126,8 +164,125 @@ void SceneRenderer::Collect(engine::GameObject* object, std::vector<Item>& items
             items.push_back({c.get(), nullptr, l, layerMemo_->second, l->sortingOrder(), items.size()});
         }
     }
+    const size_t own = items.size();
+    if (kept > 0) {
+        Group& g = *holder;
+        if (!g.front || g.frontKids != kept) {
+            auto f = std::make_unique<Group>();
+            f->owner = g.owner;
+            f->serial = nextSerial_++;
+            f->lines.assign(g.lines.begin(), g.lines.begin() + static_cast<std::ptrdiff_t>(g.kidEnds[kept - 1]));
+            f->sortingLayer = g.sortingLayer;
+            f->layer = g.layer;
+            f->order = g.order;
+            f->use = std::make_shared<GroupUse>();
+            g.front = std::move(f);
+            g.frontKids = kept;
+        }
+        PushGroup(*g.front, items);
+    }
     // Drawing changes no tree: the children are walked in place, not copied.
-    for (const auto& k : object->children()) Collect(k.get(), items);
+    std::vector<size_t> ends;
+    const auto& kids = object->children();
+    for (size_t i = kept; i < kids.size(); ++i) {
+        Collect(kids[i].get(), items);
+        if (list) ends.push_back(items.size());
+    }
+    if (list) ListGroup(object, items, first, cameras, own, ends);
+}
+
+void SceneRenderer::ListGroup(engine::GameObject* object, std::vector<Item>& items, size_t first, size_t cameras,
+                              size_t own, const std::vector<size_t>& ends) {
+    Group& g = groups_.at(object);
+    g.use.reset();
+    g.front.reset();
+    if (cameras != cameras_.size() + targetCameras_.size() || items.size() - first < 2) return;
+    // Lines alone, of one kind: they sort next to each other, so one item stands for them all.
+    const Item& lead = items[first];
+    if (lead.widget) return;
+    const int layer = lead.component->gameObject()->layer();
+    const std::string& sorting = lead.line ? lead.line->sortingLayerName() : lead.group->sortingLayer;
+    for (size_t i = first; i < items.size(); ++i) {
+        const Item& it = items[i];
+        if (it.widget || it.order != lead.order || it.component->gameObject()->layer() != layer) return;
+        if (it.line ? it.line->sortingLayerName() != sorting : it.group->sortingLayer != sorting) return;
+    }
+    g.serial = nextSerial_++;
+    g.listedChanges = object->changes();
+    g.lines.clear();
+    g.kids.clear();
+    g.kidChanges.clear();
+    g.kidEnds.clear();
+    size_t end = first;
+    auto take = [&](size_t upTo) {
+        for (; end < upTo; ++end) {
+            if (items[end].line)
+                g.lines.push_back(items[end].line);
+            else
+                g.lines.insert(g.lines.end(), items[end].group->lines.begin(), items[end].group->lines.end());
+        }
+    };
+    take(own);
+    g.ownLines = g.lines.size();
+    const auto& kids = object->children();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        take(ends[i]);
+        g.kids.push_back(kids[i].get());
+        g.kidChanges.push_back(kids[i]->changes());
+        g.kidEnds.push_back(g.lines.size());
+    }
+    g.sortingLayer = sorting;
+    g.layer = layer;
+    g.order = lead.order;
+    g.use = std::make_shared<GroupUse>();
+    g.placed = false;
+    const int depth = lead.depth;
+    items.resize(first);
+    items.push_back({g.lines.front(), nullptr, nullptr, depth, g.order, first, &g});
+}
+
+void SceneRenderer::PlaceGroup(Group& g, const engine::Camera& camera) {
+    GroupPlace place;
+    place.camera = &camera;
+    const auto camPos = camera.gameObject()->position();
+    place.camX = camPos.x;
+    place.camY = camPos.y;
+    place.ppu = camera.PixelsPerUnit();
+    auto& e = engine::Engine::Get();
+    place.screenW = e.screenWidth();
+    place.screenH = e.screenHeight();
+    place.outW = damage_.width();
+    place.outH = damage_.height();
+    if (auto o = g.owner.lock()) place.holder = o->LocalToWorld();
+    place.view = view_;
+    if (const auto& c = camera.clip()) {
+        place.clips = true;
+        place.clip[0] = c->left;
+        place.clip[1] = c->bottom;
+        place.clip[2] = c->right;
+        place.clip[3] = c->top;
+    }
+    // Still only when it was shown in the Draw before: else its lines' caches may be gone.
+    g.still = g.placed && g.use->drawn + 1 == drawSerial_ && g.place == place;
+    g.use->drawn = drawSerial_;
+    if (g.still) {
+        linesWalked_ += g.lines.size();
+        return;
+    }
+    g.place = place;
+    g.placed = true;
+    g.serial = nextSerial_++;
+    g.prepared.clear();
+    for (const auto* line : g.lines) {
+        LineCache& cache = CacheOf(*line);
+        cache.group = g.use;
+        const Placement p = PlacementOf(*line, camera);
+        if (OnPicture(*line, cache, p)) g.prepared.push_back(&UpdateLine(*line, cache, p));
+    }
+}
+
+bool SceneRenderer::Shown(const LineCache& cache) const {
+    return cache.seenAt == drawSerial_ || (cache.group && cache.group->drawn == drawSerial_);
 }
 
 const engine::Camera* SceneRenderer::CameraFor(int layer) {
@@ -147,6 +302,8 @@ void SceneRenderer::Draw(engine::Engine& engine) {
 
 void SceneRenderer::DrawView(engine::Engine& engine) {
     stats_ = {};
+    ++drawSerial_;
+    linesWalked_ = 0;
     frame_.Reset();
     {
         int w = 0, h = 0;
@@ -173,26 +330,66 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
         return a.seq < b.seq;
     });
 
-    for (auto& [key, l] : lines_) l.seen = false;
     for (auto& [key, t] : textures_) t.seen = false;
     // Stroke layers first, so painted cameras can show this frame's strokes. A run of lines
     // ends at a widget, as in the drawing pass below.
-    std::vector<LineCache*> prepared(items.size(), nullptr);
+    std::vector<bool> prepared(items.size(), false);
     size_t runCount = 0;
     if (!source_) {
+        std::vector<Piece> pieces;
+        std::vector<uint64_t> serials;
         std::vector<LineCache*> run;
         auto flush = [&] {
-            if (run.empty()) return;
+            if (pieces.empty()) return;
+            serials.clear();
+            bool still = true;
+            for (const auto& piece : pieces) {
+                serials.push_back(piece.group ? piece.group->serial : piece.line->serial);
+                still = still && (piece.group ? piece.group->still : piece.line->change == LineCache::Change::None);
+            }
+            if (still && runCount < runs_.size() && runs_[runCount].pieces == serials) {
+                // Every line as it was filled: the layer and its texture hold them.
+                const RunCache& r = runs_[runCount];
+                int w = 0, h = 0;
+                SDL_GetRendererOutputSize(renderer_, &w, &h);
+                if (r.texture && r.layer.width() == w && r.layer.height() == h) {
+                    ++stats_.runsReused;
+                    stats_.checkpointBytes += CheckpointBytes(r);
+                    ++runCount;
+                    pieces.clear();
+                    return;
+                }
+            }
+            run.clear();
+            for (const auto& piece : pieces) {
+                if (!piece.group) {
+                    run.push_back(piece.line);
+                    continue;
+                }
+                for (auto* l : piece.group->prepared) {
+                    if (piece.group->still) l->change = LineCache::Change::None;
+                    run.push_back(l);
+                }
+            }
             for (auto* l : run) l->run = runCount;
             const RunBefore before = BeforeRun(runCount);
             UpdateRun(runCount, run);
+            runs_[runCount].pieces = serials;
             SettleRun(runCount++, run, before);
-            run.clear();
+            pieces.clear();
         };
         for (size_t i = 0; i < items.size(); ++i) {
             const auto& item = items[i];
             const auto* cam = CameraFor(item.component->gameObject()->layer());
             if (!cam) continue;
+            if (item.group) {
+                PlaceGroup(*item.group, *cam);
+                if (!item.group->prepared.empty()) {
+                    prepared[i] = true;
+                    pieces.push_back({nullptr, item.group});
+                }
+                continue;
+            }
             if (!item.line) {
                 flush();
                 continue;
@@ -200,8 +397,8 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
             LineCache& cache = CacheOf(*item.line);
             const Placement p = PlacementOf(*item.line, *cam);
             if (OnPicture(*item.line, cache, p)) {
-                prepared[i] = &UpdateLine(*item.line, cache, p);
-                run.push_back(prepared[i]);
+                prepared[i] = true;
+                pieces.push_back({&UpdateLine(*item.line, cache, p), nullptr});
             }
         }
         flush();
@@ -224,7 +421,7 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
         ++stats_.items;
         if (item.line && source_) {
             DrawBorrowed(*item.line);
-        } else if (item.line) {
+        } else if (item.line || item.group) {
             if (prepared[i]) inRun = true;
         } else {
             flush();
@@ -236,7 +433,11 @@ void SceneRenderer::DrawView(engine::Engine& engine) {
     if (view_ == View{}) art_.EndFrame();
 
     // Forget what is no longer in the scene.
-    std::erase_if(lines_, [](const auto& kv) { return !kv.second.seen; });
+    // Every line shown is in the map: when it holds more, some went away.
+    if (lines_.size() != linesWalked_) std::erase_if(lines_, [this](const auto& kv) { return !Shown(kv.second); });
+    std::erase_if(groups_, [this](const auto& kv) {
+        return std::max(kv.second.walkedAt, kv.second.use ? kv.second.use->drawn : 0) + 1 < drawSerial_;
+    });
     if (!source_ && lineTiles_.size() > lines_.size()) {
         std::vector<uint64_t> kept;
         for (const auto& [key, l] : lines_)
@@ -331,7 +532,10 @@ SceneRenderer::LineCache& SceneRenderer::CacheOf(const engine::LineRenderer& lin
         c.serial = nextSerial_++;
         c.version = 0;
     }
-    c.seen = true;
+    if (c.seenAt != drawSerial_) ++linesWalked_;
+    ++stats_.linesLookedUp;
+    c.seenAt = drawSerial_;
+    c.group.reset();
     c.line = &line;
     c.run = SIZE_MAX;
     c.change = LineCache::Change::None;
@@ -593,6 +797,8 @@ void SceneRenderer::SettleRun(size_t runIndex, const std::vector<LineCache*>& li
     // now). A line placed anew (a resize moves and scales the strokes) leaves its old tiles.
     Damage grown(w, h), left(w, h);
     for (const auto* l : lines) {
+        // Unchanged on a layer of the same size: its tiles are as they were.
+        if (l->change == LineCache::Change::None && !before.fresh) continue;
         auto& tiles = lineTiles_[l->serial];
         const bool sized = tiles.width() == w && tiles.height() == h;
         if (sized && l->change == LineCache::Change::None) continue;
@@ -1035,7 +1241,7 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
 
 void SceneRenderer::DrawBorrowed(const engine::LineRenderer& line) {
     const auto it = source_->lines_.find(&line);
-    if (it == source_->lines_.end() || !it->second.seen) return;
+    if (it == source_->lines_.end() || !source_->Shown(it->second)) return;
     const size_t run = it->second.run;
     if (run == borrowedRun_ || run >= source_->runs_.size()) return;
     borrowedRun_ = run;  // a run's layer is shown once, where its first line falls

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -66,6 +67,11 @@ namespace render {
 // widget wholly outside the picture is not drawn (nor its art painted); a sprite whose picture
 // is one colour is a filled rectangle.
 //
+// An object whose subtree holds only polylines of one layer, sorting layer and order (a holder
+// of strokes) is one item of the walk while its change count (`GameObject::changes`) holds, and
+// its lines are neither looked up nor placed while its placement holds too; while some of its
+// children change (a stroke being drawn), the leading ones that did not stay one such item.
+//
 // A camera with a target texture places nothing on the screen. When a visible texture widget
 // shows that texture, the frame first paints the camera's view into the texture's pixels (and
 // bumps its version): the layers in its culling mask, each placed as on the screen, magnified
@@ -111,7 +117,8 @@ public:
 
     // What the last Draw did with polylines.
     struct Stats {
-        int items = 0;           // widgets and polylines drawn
+        int items = 0;           // widgets, polylines and holders of polylines drawn
+        int linesLookedUp = 0;   // polylines whose cache and placement were looked at
         int linesRebuilt = 0;    // points made anew (a changed line)
         int linesGrown = 0;      // points added to a grown line and its tail filled
         int linesFilled = 0;     // whole lines filled into a layer
@@ -143,12 +150,14 @@ private:
         }
     };
     struct Target;
+    struct Group;
     struct Item {
-        const engine::Component* component;
+        const engine::Component* component;  // of a group, its first line
         const ui::Widget* widget;
         const engine::LineRenderer* line;
         int depth, order;
         size_t seq;
+        Group* group = nullptr;
     };
     struct Placement {
         const engine::Camera* camera = nullptr;
@@ -169,8 +178,13 @@ private:
                                 a.clip->y1 == b.clip->y1));
         }
     };
+    struct GroupUse {
+        uint64_t drawn = 0;  // the last Draw that showed the group
+    };
     struct LineCache {
         std::weak_ptr<const engine::Component> owner;
+        uint64_t seenAt = 0;  // the last Draw that walked it
+        std::shared_ptr<const GroupUse> group;  // the group it was last placed in
         uint64_t serial = 0;
         uint64_t version = 0;
         Placement placement;
@@ -183,7 +197,52 @@ private:
         uint64_t boundsVersion = 0;  // the version `low`/`high` were taken at
         engine::Vec3 low, high;      // of the positions, before any placement
         enum class Change { None, Grown, Rebuilt } change = Change::None;
-        bool seen = false;
+    };
+    // What places a group's lines besides their own state: if none of it moved, neither did they.
+    struct GroupPlace {
+        const engine::Camera* camera = nullptr;
+        float camX = 0, camY = 0, ppu = 0;
+        int screenW = 0, screenH = 0, outW = 0, outH = 0;
+        engine::Affine holder;
+        View view;
+        bool clips = false;
+        float clip[4] = {};  // the camera's clip, world units
+        bool operator==(const GroupPlace& o) const {
+            return camera == o.camera && camX == o.camX && camY == o.camY && ppu == o.ppu && screenW == o.screenW &&
+                   screenH == o.screenH && outW == o.outW && outH == o.outH && holder.scale == o.holder.scale &&
+                   holder.offset == o.holder.offset && view == o.view && clips == o.clips &&
+                   std::equal(clip, clip + 4, o.clip);
+        }
+    };
+    // An object whose subtree holds only lines on one layer, sorting layer and order: while its
+    // change count holds, the frame takes it as one item, and while its placement holds too, its
+    // lines are not visited at all.
+    struct Group {
+        std::weak_ptr<engine::GameObject> owner;
+        uint64_t changes = 0;  // the subtree's count when it was last walked
+        uint64_t walkedAt = 0;  // the last Draw that walked it
+        uint64_t serial = 0;   // a new one at every listing and every placing
+        std::vector<const engine::LineRenderer*> lines;
+        std::string sortingLayer;
+        int layer = 0, order = 0;
+        bool placed = false;
+        GroupPlace place;
+        std::vector<LineCache*> prepared;  // its lines on the picture, as last placed
+        std::shared_ptr<GroupUse> use;  // none until it is listed
+        bool still = false;  // this frame: placed as before, its lines untouched
+        // As listed: the subtree's count, and each child's count and where its lines end.
+        uint64_t listedChanges = 0;
+        size_t ownLines = 0;
+        std::vector<const engine::GameObject*> kids;
+        std::vector<uint64_t> kidChanges;
+        std::vector<size_t> kidEnds;
+        // While later children change (a stroke drawn), its first `frontKids` ones as one piece.
+        std::unique_ptr<Group> front;
+        size_t frontKids = 0;
+    };
+    struct Piece {  // of a run: a line, or a group's lines
+        LineCache* line = nullptr;
+        Group* group = nullptr;
     };
     struct Checkpoint {
         size_t lines = 0;   // the layer after the run's first `lines` lines
@@ -197,6 +256,7 @@ private:
         StrokeLayer layer;
         SDL_Texture* texture = nullptr;
         std::vector<uint64_t> serials;
+        std::vector<uint64_t> pieces;  // line and group serials, as it was last filled
         std::vector<Checkpoint> checkpoints;  // by `lines`, ascending
     };
     struct TextureCache {
@@ -214,6 +274,14 @@ private:
 
     const engine::Camera* CameraFor(int layer);
     void Collect(engine::GameObject* object, std::vector<Item>& items);
+    // Lists the group of the object whose subtree gave items [first, end) when they qualify.
+    // `own`: where the object's own items end; `ends`: where each child's do.
+    void ListGroup(engine::GameObject* object, std::vector<Item>& items, size_t first, size_t cameras, size_t own,
+                   const std::vector<size_t>& ends);
+    void PushGroup(Group& g, std::vector<Item>& items);
+    void PlaceGroup(Group& g, const engine::Camera& camera);
+    // Whether the last Draw walked the line or showed it through its group.
+    bool Shown(const LineCache& cache) const;
     void DrawView(engine::Engine& engine);
     void DrawBorrowed(const engine::LineRenderer& line);
     void PaintTargets(engine::Engine& engine, const std::vector<Item>& items, SDL_Color screenClear);
@@ -257,6 +325,9 @@ private:
     TextCache text_;
     uint64_t nextSerial_ = 1;
     std::unordered_map<const engine::Component*, LineCache> lines_;
+    std::unordered_map<const engine::GameObject*, Group> groups_;
+    uint64_t drawSerial_ = 0;  // of the current Draw
+    size_t linesWalked_ = 0;   // this Draw: lines looked up, and lines of still groups
     std::optional<std::pair<std::string, int>> layerMemo_;  // the last sorting layer asked, this frame
     std::vector<RunCache> runs_;
     std::vector<StrokeMesh::Point> points_;

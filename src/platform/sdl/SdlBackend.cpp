@@ -289,7 +289,7 @@ std::vector<engine::InputEvent> SdlBackend::PollEvents() {
 }
 
 void SdlBackend::Render(engine::Engine& engine) {
-    const uint64_t signature = render::FrameSignature::Of(engine);
+    const uint64_t signature = signature_.Next(engine);
     const bool same = signature == shown_ && !redraw_;
     if (!same) {
         if (redraw_) scene_->RedrawAll();  // exposed, resized, or a lost device

@@ -13,6 +13,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/engine/Backend.h"
+#include "platform/render/FrameSignature.h"
 
 namespace render {
 class SceneRenderer;
@@ -96,6 +97,7 @@ private:
     uint64_t lastCounter_ = 0;
     uint64_t frameStart_ = 0;
     // The signature of the picture on screen; a frame that would look the same is not drawn.
+    render::FrameSignature signature_;
     uint64_t shown_ = 0;
     bool redraw_ = true;
     uint64_t presented_ = 0;  // the window's pixels may be gone (exposed, resized, device reset)
