@@ -4,8 +4,9 @@
 #include <chrono>
 #include <cmath>
 
-#include "board/DrawingStore.h"
+#include "board/DrawingPainter.h"
 #include "board/LineRendererSortLayerScript.h"
+#include "db/DrawingStore.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Engine.h"
@@ -136,7 +137,7 @@ void ChalkSlateDrawLine::LoadKeptDrawing() {
     auto& store = DrawingStore::Shared();
     for (auto& stroke : store.SlateStrokes()) recordings.push_back(std::move(stroke));
     if (!recordings.empty()) {
-        area_ = store.SlateArea();
+        area_ = DrawingArea::Of(store.SlateArea());
         areaFixed_ = true;
     }
 }
@@ -227,7 +228,7 @@ void ChalkSlateDrawLine::EndStroke() {
     StoredStroke stroke{std::move(points), ColorSelected, SizeSelected, now};
     pointsList = {};
     pointSet_.Clear();
-    if (bKeepDrawings) DrawingStore::Shared().AddStroke(stroke, drawingArea());
+    if (bKeepDrawings) DrawingStore::Shared().AddStroke(stroke, drawingArea().stored());
     recordings.push_back(std::move(stroke));
     isMousePressed = false;
 }
@@ -316,7 +317,7 @@ void ChalkSlateDrawLine::ReplayButtonOnTap(GameObject* /*go*/) {
     ShowSideButtons(false);
     // A stroke under another finger is wiped with the rest, not recorded after its object is gone.
     if (isMousePressed) EndStroke();
-    if (bKeepDrawings) DrawingStore::Shared().Keep();
+    if (bKeepDrawings) DrawingStore::Shared().Keep(DrawingPainter::ThumbnailPng);
     recordings.clear();
     StartCoroutine(PlayDusterAnim());
 }

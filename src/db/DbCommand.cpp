@@ -25,7 +25,8 @@ DbCommand::DbCommand(DbCommand&& other) noexcept
       stmt_(other.stmt_),
       columnNames_(std::move(other.columnNames_)),
       rowValues_(std::move(other.rowValues_)),
-      scriptError_(std::move(other.scriptError_)) {
+      scriptError_(std::move(other.scriptError_)),
+      scriptCode_(other.scriptCode_) {
     other.stmt_ = nullptr;
 }
 
@@ -40,6 +41,7 @@ DbCommand& DbCommand::operator=(DbCommand&& other) noexcept {
         columnNames_ = std::move(other.columnNames_);
         rowValues_ = std::move(other.rowValues_);
         scriptError_ = std::move(other.scriptError_);
+        scriptCode_ = other.scriptCode_;
     }
     return *this;
 }
@@ -70,8 +72,9 @@ void DbCommand::Fail(const char* what, int rc) const {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (FileIsBad(rc))
         throw engine::DatabaseError(msg + ": the database file '" + connection_->DisplayName() +
-                                    "' is not a usable SQLite database");
-    throw engine::DatabaseError(msg + " (" + what + " on '" + connection_->DisplayName() + "': " + sql_ + ")");
+                                        "' is not a usable SQLite database",
+                                    rc);
+    throw engine::DatabaseError(msg + " (" + what + " on '" + connection_->DisplayName() + "': " + sql_ + ")", rc);
 }
 
 void DbCommand::Prepare() {
@@ -183,6 +186,7 @@ int DbCommand::ExecuteScript() {
     // for a script that ran.
     if (FileIsBad(rc)) Fail("script", rc);
     scriptError_.reset();
+    scriptCode_ = rc;
     if (rc != SQLITE_OK) scriptError_ = sqlite3_errmsg(db);
     sql_.clear();
     return sqlite3_changes(db);

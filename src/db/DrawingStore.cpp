@@ -1,4 +1,4 @@
-#include "board/DrawingStore.h"
+#include "db/DrawingStore.h"
 
 #include <sqlite3.h>
 
@@ -6,13 +6,12 @@
 #include <cstring>
 #include <future>
 
-#include "board/DrawingPainter.h"
 #include "db/DbCommand.h"
+#include "db/DbTransaction.h"
 #include "platform/engine/DamagedFile.h"
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/PlatformLog.h"
-#include "platform/services/ImageEncoder.h"
 
 namespace fs = std::filesystem;
 
@@ -70,7 +69,11 @@ std::vector<engine::Vec3> UnpackPoints(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-int LastError(DbConnection& db) { return db.Handle() ? sqlite3_extended_errcode(db.Handle()) & 0xff : SQLITE_ERROR; }
+// SQLite's primary result code for a failure, SQLITE_ERROR for one that is not SQLite's.
+int CodeOf(const engine::Error& e) {
+    const auto* db = dynamic_cast<const engine::DatabaseError*>(&e);
+    return db && db->code() ? db->code() & 0xff : SQLITE_ERROR;
+}
 
 // Failures that pass when the disk or the other reader lets go; anything else is a fault of
 // the change itself.
@@ -119,19 +122,13 @@ std::vector<StoredStroke> ReadStrokes(DbConnection& db, int64_t drawing) {
     return out;
 }
 
-DrawingArea ReadArea(DbConnection& db, int64_t drawing) {
+StoredArea ReadArea(DbConnection& db, int64_t drawing) {
     auto rows = Query(db, "SELECT area_width, area_height FROM drawings WHERE id = ?1", {DbValue(drawing)});
     if (rows.empty()) return {};
     return {static_cast<float>(rows[0][0].AsDouble()), static_cast<float>(rows[0][1].AsDouble())};
 }
 
-std::vector<uint8_t> MakeThumbnail(const std::vector<StoredStroke>& strokes, const DrawingArea& area) {
-    const auto image =
-        DrawingPainter::Thumbnail(strokes, area, DrawingStore::THUMB_WIDTH, DrawingStore::THUMB_HEIGHT);
-    return services::ImageEncoder::Png(image.width, image.height, image.rgba);
-}
-
-void KeepSlate(DbConnection& db) {
+void KeepSlate(DbConnection& db, const DrawingStore::ThumbnailPainter& thumbnail) {
     const auto slate = SlateDrawing(db);
     if (!slate) return;
     const auto strokes = ReadStrokes(db, *slate);
@@ -140,7 +137,7 @@ void KeepSlate(DbConnection& db) {
         return;
     }
     Exec(db, "UPDATE drawings SET kept_ms = ?2, thumbnail = ?3 WHERE id = ?1",
-         {DbValue(*slate), DbValue(NowMs()), DbValue(MakeThumbnail(strokes, ReadArea(db, *slate)))});
+         {DbValue(*slate), DbValue(NowMs()), DbValue(thumbnail(strokes, ReadArea(db, *slate)))});
 }
 
 // Brings the file to kLatestVersion, each step in a transaction of its own.
@@ -153,19 +150,15 @@ void Migrate(DbConnection& db, const std::string& file) {
         return;
     }
     for (int64_t v = version; v < kLatestVersion; ++v) {
-        Exec(db, "BEGIN IMMEDIATE");
-        try {
-            DbCommand step(Borrowed(db), kMigrations[v]);
-            step.ExecuteScript();
-            if (step.ScriptError())
-                throw engine::DatabaseError(*step.ScriptError() + " (bringing " + file + " from version " +
-                                            std::to_string(v) + " to " + std::to_string(v + 1) + ")");
-            Exec(db, "PRAGMA user_version = " + std::to_string(v + 1));
-            Exec(db, "COMMIT");
-        } catch (...) {
-            if (!sqlite3_get_autocommit(db.Handle())) sqlite3_exec(db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
+        DbTransaction transaction(Borrowed(db));
+        DbCommand step(Borrowed(db), kMigrations[v]);
+        step.ExecuteScript();
+        if (step.ScriptError())
+            throw engine::DatabaseError(*step.ScriptError() + " (bringing " + file + " from version " +
+                                            std::to_string(v) + " to " + std::to_string(v + 1) + ")",
+                                        step.ScriptErrorCode());
+        Exec(db, "PRAGMA user_version = " + std::to_string(v + 1));
+        transaction.Commit();
     }
 }
 
@@ -224,7 +217,7 @@ void DrawingStore::Open() {
     try {
         OpenFile();
     } catch (const engine::Error& e) {
-        const int code = connection_ ? LastError(*connection_) : SQLITE_ERROR;
+        const int code = CodeOf(e);
         connection_.reset();
         if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT && code != SQLITE_ERROR && code != SQLITE_FORMAT) {
             engine::PlatformLog::Write(std::string(kLog) + "Cannot open " + file_.string() + " (" + e.what() +
@@ -246,7 +239,6 @@ void DrawingStore::OpenFile() {
     connection_ = std::make_shared<DbConnection>(file_.string());
     connection_->Open();
     auto& db = *connection_;
-    sqlite3_busy_timeout(db.Handle(), 2000);
     // The first read of a file that is not a database fails here.
 #ifdef __EMSCRIPTEN__
     // The page keeps the folder between frames, never inside a change, in one transaction of
@@ -259,7 +251,9 @@ void DrawingStore::OpenFile() {
     Exec(db, "PRAGMA synchronous = FULL");
     DbCommand schema(connection_, kSchema);
     schema.ExecuteScript();
-    if (schema.ScriptError()) throw engine::DatabaseError(*schema.ScriptError() + " (schema of " + file_.string() + ")");
+    if (schema.ScriptError())
+        throw engine::DatabaseError(*schema.ScriptError() + " (schema of " + file_.string() + ")",
+                                    schema.ScriptErrorCode());
     Migrate(db, file_.string());
     // A file of another shape fails on its columns.
     Query(db, "SELECT id, created_ms, kept_ms, thumbnail, area_width, area_height FROM drawings LIMIT 1");
@@ -319,16 +313,13 @@ void DrawingStore::RunRead(Job read) {
 }
 
 bool DrawingStore::TryWrite(Job& change) {
-    auto& db = *connection_;
     try {
-        Exec(db, "BEGIN IMMEDIATE");
-        change(db);
-        Exec(db, "COMMIT");
+        DbTransaction transaction(connection_);
+        change(*connection_);
+        transaction.Commit();
         return true;
     } catch (const engine::Error& e) {
-        const int code = LastError(db);
-        if (!sqlite3_get_autocommit(db.Handle())) sqlite3_exec(db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        if (!IsTransient(code)) {
+        if (!IsTransient(CodeOf(e))) {
             engine::PlatformLog::Write(std::string(kLog) + "A change to " + file_.string() +
                                        " was refused and dropped: " + e.what());
             return true;
@@ -413,7 +404,7 @@ size_t DrawingStore::pending() const {
     return changes_.size();
 }
 
-void DrawingStore::AddStroke(StoredStroke stroke, DrawingArea area) {
+void DrawingStore::AddStroke(StoredStroke stroke, StoredArea area) {
     auto shared = std::make_shared<StoredStroke>(std::move(stroke));
     Queue([shared, area](DbConnection& db) {
         auto slate = SlateDrawing(db);
@@ -448,11 +439,13 @@ void DrawingStore::Undo() {
     });
 }
 
-void DrawingStore::Keep() { Queue(KeepSlate); }
+void DrawingStore::Keep(ThumbnailPainter thumbnail) {
+    Queue([thumbnail = std::move(thumbnail)](DbConnection& db) { KeepSlate(db, thumbnail); });
+}
 
-void DrawingStore::Reopen(int64_t id) {
-    Queue([id](DbConnection& db) {
-        KeepSlate(db);
+void DrawingStore::Reopen(int64_t id, ThumbnailPainter thumbnail) {
+    Queue([id, thumbnail = std::move(thumbnail)](DbConnection& db) {
+        KeepSlate(db, thumbnail);
         Exec(db, "UPDATE drawings SET kept_ms = NULL WHERE id = ?1", {DbValue(id)});
     });
 }
@@ -472,16 +465,16 @@ std::vector<StoredStroke> DrawingStore::SlateStrokes() {
     return out;
 }
 
-DrawingArea DrawingStore::SlateArea() {
-    DrawingArea out;
+StoredArea DrawingStore::SlateArea() {
+    StoredArea out;
     RunRead([&out](DbConnection& db) {
         if (auto slate = SlateDrawing(db)) out = ReadArea(db, *slate);
     });
     return out;
 }
 
-DrawingArea DrawingStore::Area(int64_t id) {
-    DrawingArea out;
+StoredArea DrawingStore::Area(int64_t id) {
+    StoredArea out;
     RunRead([&out, id](DbConnection& db) { out = ReadArea(db, id); });
     return out;
 }

@@ -10,9 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "board/DrawingArea.h"
-#include "board/StoredStroke.h"
 #include "db/DbConnection.h"
+#include "db/StoredStroke.h"
 #include "platform/engine/FileLock.h"
 
 // The drawings of one data folder in their own SQLite file, "Drawings.db" (WAL): the slate's
@@ -26,8 +25,8 @@
 class DrawingStore {
 public:
     static constexpr const char* FILE_NAME = "Drawings.db";
-    static constexpr int THUMB_WIDTH = 300;
-    static constexpr int THUMB_HEIGHT = 198;
+    // A kept drawing's picture for the gallery, PNG bytes, painted by whoever draws strokes.
+    using ThumbnailPainter = std::function<std::vector<uint8_t>(const std::vector<StoredStroke>&, const StoredArea&)>;
 
     // The store of the current writable folder; a change of folder closes the old one.
     static DrawingStore& Shared();
@@ -45,10 +44,12 @@ public:
     bool heldElsewhere() const { return heldElsewhere_; }
 
     // Queued changes. The slate's drawing is made by its first stroke, on `area`.
-    void AddStroke(StoredStroke stroke, DrawingArea area);
+    void AddStroke(StoredStroke stroke, StoredArea area);
     void Undo();  // drops the slate's newest stroke
-    void Keep();  // the slate's drawing, when it has strokes, goes into the gallery
-    void Reopen(int64_t id);  // Keep(), then the gallery drawing `id` becomes the slate's
+    // The slate's drawing, when it has strokes, goes into the gallery with its thumbnail.
+    void Keep(ThumbnailPainter thumbnail);
+    // Keep(), then the gallery drawing `id` becomes the slate's.
+    void Reopen(int64_t id, ThumbnailPainter thumbnail);
     void Delete(int64_t id);
 
     // Reads, after the changes queued so far (none while the folder is unavailable).
@@ -56,8 +57,8 @@ public:
     std::vector<StoredStroke> Strokes(int64_t id);
     // The area a drawing was made on (the legacy area for one kept before areas were, or for
     // none).
-    DrawingArea SlateArea();
-    DrawingArea Area(int64_t id);
+    StoredArea SlateArea();
+    StoredArea Area(int64_t id);
     int Version();  // the file's schema version
     int GalleryCount();
     std::vector<StoredDrawing> Gallery(int offset, int limit);  // newest first
