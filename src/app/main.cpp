@@ -8,6 +8,7 @@
 #include "app/DesktopApp.h"
 #include "app/HeadlessApp.h"
 #include "app/Options.h"
+#include "db/DrawingStore.h"
 #include "platform/engine/DataFolderLock.h"
 #include "platform/engine/Errors.h"
 #include "platform/render/ArtBook.h"
@@ -35,6 +36,11 @@ int main(int argc, char** argv) {
         struct PaintingAhead {
             ~PaintingAhead() { render::ArtBook::FinishAhead(); }
         } paintingAhead;
+        // And the drawings store is closed while the log it reports to still exists, before
+        // an error is printed.
+        struct ClosingDrawings {
+            ~ClosingDrawings() { DrawingStore::CloseShared(); }
+        } closingDrawings;
         app::AppSetup::Prepare(options);
         if (!options.headless) {
             render::ArtBook::PaintAhead(scenes::SlateScene::StartArt());

@@ -2,9 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <future>
+#include <utility>
 
 #include "db/DbCommand.h"
 #include "db/DbTransaction.h"
@@ -45,6 +46,14 @@ constexpr const char* kMigrations[kLatestVersion] = {
     "ALTER TABLE drawings ADD COLUMN area_height REAL NOT NULL DEFAULT 720;",
 };
 
+// Bounds of what the slate itself ever writes, with room to spare: points are in drawing
+// units (a screen is a few units across), widths in UI units, areas in UI units.
+constexpr double kMaxCoordinate = 1e4;
+constexpr double kMaxWidth = 1e3;
+constexpr double kMinArea = 1, kMaxArea = 1e5;
+// Times before 1970 or after the year 9999 are not a clock's.
+constexpr int64_t kMaxTimeMs = 253402300799999;
+
 int64_t NowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -60,15 +69,6 @@ std::vector<uint8_t> PackPoints(const std::vector<engine::Vec3>& points) {
     return out;
 }
 
-std::vector<engine::Vec3> UnpackPoints(const std::vector<uint8_t>& bytes) {
-    std::vector<engine::Vec3> out(bytes.size() / 8);
-    for (size_t i = 0; i < out.size(); ++i) {
-        std::memcpy(&out[i].x, &bytes[i * 8], 4);
-        std::memcpy(&out[i].y, &bytes[i * 8 + 4], 4);
-    }
-    return out;
-}
-
 // SQLite's primary result code for a failure, SQLITE_ERROR for one that is not SQLite's.
 int CodeOf(const engine::Error& e) {
     const auto* db = dynamic_cast<const engine::DatabaseError*>(&e);
@@ -79,7 +79,13 @@ int CodeOf(const engine::Error& e) {
 // the change itself.
 bool IsTransient(int code) {
     return code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_BUSY || code == SQLITE_LOCKED ||
-           code == SQLITE_CANTOPEN || code == SQLITE_READONLY || code == SQLITE_NOMEM;
+           code == SQLITE_CANTOPEN || code == SQLITE_READONLY || code == SQLITE_NOMEM || code == SQLITE_PERM;
+}
+
+// Why a write failed, as a parent would be told.
+DrawingStore::Trouble TroubleOf(int code) {
+    return code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM ? DrawingStore::Trouble::ReadOnly
+                                                                                   : DrawingStore::Trouble::DiskFull;
 }
 
 // A command shares its connection; the store owns this one and outlives every command on it.
@@ -100,6 +106,72 @@ std::vector<std::vector<DbValue>> Query(DbConnection& db, const std::string& sql
     return rows;
 }
 
+// A value that is not what the store wrote: the row it is in is skipped.
+struct BadValue {
+    std::string what;
+};
+
+int64_t Integer(const DbValue& v, const char* column, int64_t min, int64_t max) {
+    if (v.GetKind() != DbValue::Kind::Integer) throw BadValue{std::string(column) + " is not a whole number"};
+    const int64_t n = v.AsInt64();
+    if (n < min || n > max) throw BadValue{std::string(column) + " is out of range (" + std::to_string(n) + ")"};
+    return n;
+}
+
+// SQLite hands a REAL column's whole numbers back as integers only when they were stored as
+// such by another program; both are numbers.
+float Real(const DbValue& v, const char* column, double min, double max) {
+    double d = 0;
+    if (v.GetKind() == DbValue::Kind::Real) {
+        d = v.AsDouble();
+    } else if (v.GetKind() == DbValue::Kind::Integer) {
+        d = static_cast<double>(v.AsInt64());
+    } else {
+        throw BadValue{std::string(column) + " is not a number"};
+    }
+    if (!std::isfinite(d) || d < min || d > max)
+        throw BadValue{std::string(column) + " is out of range (" + std::to_string(d) + ")"};
+    return static_cast<float>(d);
+}
+
+std::vector<engine::Vec3> Points(const DbValue& v) {
+    if (v.GetKind() != DbValue::Kind::Blob) throw BadValue{"points is not a blob"};
+    const auto& bytes = v.AsBlob();
+    if (bytes.size() % 8 != 0) throw BadValue{"points has " + std::to_string(bytes.size()) + " bytes, not 8 a point"};
+    if (bytes.size() / 8 > static_cast<size_t>(DrawingStore::MAX_STROKE_POINTS))
+        throw BadValue{"points holds " + std::to_string(bytes.size() / 8) + " points, more than a stroke has"};
+    std::vector<engine::Vec3> out(bytes.size() / 8);
+    for (size_t i = 0; i < out.size(); ++i) {
+        std::memcpy(&out[i].x, &bytes[i * 8], 4);
+        std::memcpy(&out[i].y, &bytes[i * 8 + 4], 4);
+        if (!std::isfinite(out[i].x) || !std::isfinite(out[i].y) || std::fabs(out[i].x) > kMaxCoordinate ||
+            std::fabs(out[i].y) > kMaxCoordinate)
+            throw BadValue{"point " + std::to_string(i) + " is out of range"};
+    }
+    return out;
+}
+
+// Rows a read skipped, told in one log line a read.
+class Skipped {
+public:
+    explicit Skipped(const char* table) : table_(table) {}
+    void Add(const std::string& key, const BadValue& bad) {
+        if (count_++ == 0) first_ = key + " (" + bad.what + ")";
+    }
+    ~Skipped() {
+        if (count_)
+            engine::PlatformLog::Write(std::string(kLog) + "Skipped " + std::to_string(count_) + " unreadable row(s) of " +
+                                       table_ + " in " + DrawingStore::FILE_NAME + ", the first " + first_ + ".");
+    }
+    Skipped(const Skipped&) = delete;
+    Skipped& operator=(const Skipped&) = delete;
+
+private:
+    const char* table_;
+    int count_ = 0;
+    std::string first_;
+};
+
 std::optional<int64_t> SlateDrawing(DbConnection& db) {
     auto rows = Query(db, "SELECT id FROM drawings WHERE kept_ms IS NULL ORDER BY id DESC LIMIT 1");
     if (rows.empty()) return std::nullopt;
@@ -108,16 +180,20 @@ std::optional<int64_t> SlateDrawing(DbConnection& db) {
 
 std::vector<StoredStroke> ReadStrokes(DbConnection& db, int64_t drawing) {
     std::vector<StoredStroke> out;
+    Skipped skipped("strokes");
     for (auto& row : Query(db,
-                           "SELECT drawn_ms, r, g, b, a, width, points FROM strokes WHERE drawing = ?1 ORDER BY seq",
+                           "SELECT seq, drawn_ms, r, g, b, a, width, points FROM strokes WHERE drawing = ?1 ORDER BY seq",
                            {DbValue(drawing)})) {
-        StoredStroke s;
-        s.drawnAtMs = row[0].AsInt64();
-        s.color = {static_cast<float>(row[1].AsDouble()), static_cast<float>(row[2].AsDouble()),
-                   static_cast<float>(row[3].AsDouble()), static_cast<float>(row[4].AsDouble())};
-        s.width = static_cast<float>(row[5].AsDouble());
-        s.points = UnpackPoints(row[6].AsBlob());
-        out.push_back(std::move(s));
+        try {
+            StoredStroke s;
+            s.drawnAtMs = Integer(row[1], "drawn_ms", 0, kMaxTimeMs);
+            s.color = {Real(row[2], "r", 0, 1), Real(row[3], "g", 0, 1), Real(row[4], "b", 0, 1), Real(row[5], "a", 0, 1)};
+            s.width = Real(row[6], "width", 0, kMaxWidth);
+            s.points = Points(row[7]);
+            out.push_back(std::move(s));
+        } catch (const BadValue& bad) {
+            skipped.Add("drawing " + std::to_string(drawing) + " stroke " + row[0].ToString(), bad);
+        }
     }
     return out;
 }
@@ -125,10 +201,15 @@ std::vector<StoredStroke> ReadStrokes(DbConnection& db, int64_t drawing) {
 StoredArea ReadArea(DbConnection& db, int64_t drawing) {
     auto rows = Query(db, "SELECT area_width, area_height FROM drawings WHERE id = ?1", {DbValue(drawing)});
     if (rows.empty()) return {};
-    return {static_cast<float>(rows[0][0].AsDouble()), static_cast<float>(rows[0][1].AsDouble())};
+    try {
+        return {Real(rows[0][0], "area_width", kMinArea, kMaxArea), Real(rows[0][1], "area_height", kMinArea, kMaxArea)};
+    } catch (const BadValue& bad) {
+        Skipped("drawings").Add("drawing " + std::to_string(drawing), bad);
+        return {};
+    }
 }
 
-void KeepSlate(DbConnection& db, const DrawingStore::ThumbnailPainter& thumbnail) {
+void KeepSlate(DbConnection& db, int64_t keptMs, const DrawingStore::ThumbnailPainter& thumbnail) {
     const auto slate = SlateDrawing(db);
     if (!slate) return;
     const auto strokes = ReadStrokes(db, *slate);
@@ -137,7 +218,24 @@ void KeepSlate(DbConnection& db, const DrawingStore::ThumbnailPainter& thumbnail
         return;
     }
     Exec(db, "UPDATE drawings SET kept_ms = ?2, thumbnail = ?3 WHERE id = ?1",
-         {DbValue(*slate), DbValue(NowMs()), DbValue(thumbnail(strokes, ReadArea(db, *slate)))});
+         {DbValue(*slate), DbValue(keptMs), DbValue(thumbnail(strokes, ReadArea(db, *slate)))});
+}
+
+// The thumbnail is painted once, though a change may run on the copy in memory and then on
+// the file.
+DrawingStore::ThumbnailPainter PaintedOnce(DrawingStore::ThumbnailPainter paint) {
+    auto done = std::make_shared<std::optional<std::vector<uint8_t>>>();
+    return [paint = std::move(paint), done](const std::vector<StoredStroke>& strokes, const StoredArea& area) {
+        if (!*done) *done = paint(strokes, area);
+        return **done;
+    };
+}
+
+void Script(DbConnection& db, const std::string& sql, const std::string& what) {
+    DbCommand script(Borrowed(db), sql);
+    script.ExecuteScript();
+    if (script.ScriptError())
+        throw engine::DatabaseError(*script.ScriptError() + " (" + what + ")", script.ScriptErrorCode());
 }
 
 // Brings the file to kLatestVersion, each step in a transaction of its own.
@@ -151,15 +249,20 @@ void Migrate(DbConnection& db, const std::string& file) {
     }
     for (int64_t v = version; v < kLatestVersion; ++v) {
         DbTransaction transaction(Borrowed(db));
-        DbCommand step(Borrowed(db), kMigrations[v]);
-        step.ExecuteScript();
-        if (step.ScriptError())
-            throw engine::DatabaseError(*step.ScriptError() + " (bringing " + file + " from version " +
-                                            std::to_string(v) + " to " + std::to_string(v + 1) + ")",
-                                        step.ScriptErrorCode());
+        Script(db, kMigrations[v],
+               "bringing " + file + " from version " + std::to_string(v) + " to " + std::to_string(v + 1));
         Exec(db, "PRAGMA user_version = " + std::to_string(v + 1));
         transaction.Commit();
     }
+}
+
+// The tables made and brought to this version, and checked for the columns the store reads.
+void Prepare(DbConnection& db, const std::string& file) {
+    Script(db, kSchema, "schema of " + file);
+    Migrate(db, file);
+    // A file of another shape fails on its columns.
+    Query(db, "SELECT id, created_ms, kept_ms, thumbnail, area_width, area_height FROM drawings LIMIT 1");
+    Query(db, "SELECT drawing, seq, drawn_ms, r, g, b, a, width, points FROM strokes LIMIT 1");
 }
 
 std::mutex g_sharedMutex;
@@ -176,35 +279,45 @@ DrawingStore& DrawingStore::Shared() {
     return *g_shared;
 }
 
+DrawingStore* DrawingStore::SharedIfOpen() {
+    std::lock_guard lock(g_sharedMutex);
+    return g_shared.get();
+}
+
 void DrawingStore::CloseShared() {
     std::lock_guard lock(g_sharedMutex);
     g_shared.reset();
 }
 
 DrawingStore::DrawingStore(fs::path folder) : folder_(std::move(folder)), file_(folder_ / FILE_NAME) {
-    Open();
+    OpenOrRepair();
 #ifndef __EMSCRIPTEN__
     if (available()) worker_ = std::thread([this] { Work(); });
 #endif
 }
 
 DrawingStore::~DrawingStore() {
+    // One last try, so that a disk that has room again by now still gets what waits.
+    if (available() && pending()) Flush();
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
-    if (!changes_.empty())
-        engine::PlatformLog::Write(std::string(kLog) + std::to_string(changes_.size()) +
-                                   " change(s) to " + file_.string() + " could not be written before closing");
+    if (!unsaved_.empty())
+        engine::PlatformLog::Write(std::string(kLog) + std::to_string(unsaved_.size()) + " change(s) to " +
+                                   file_.string() + " could not be written before closing");
 }
 
-void DrawingStore::Open() {
+void DrawingStore::OpenOrRepair() {
     try {
         lock_ = std::make_unique<engine::FileLock>(folder_ / "Drawings.lock");
     } catch (const engine::IOError& e) {
-        engine::PlatformLog::Write(std::string(kLog) + e.what() + "; drawings are not kept in this run.");
+        // A folder that cannot be written cannot hold the lock either; nothing is written to
+        // it unlocked.
+        lock_.reset();
+        StartInMemory(Trouble::ReadOnly, e.what());
         return;
     }
     if (!lock_->held()) {
@@ -216,29 +329,30 @@ void DrawingStore::Open() {
     }
     try {
         OpenFile();
+        available_ = true;
+        return;
     } catch (const engine::Error& e) {
         const int code = CodeOf(e);
-        connection_.reset();
-        if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT && code != SQLITE_ERROR && code != SQLITE_FORMAT) {
-            engine::PlatformLog::Write(std::string(kLog) + "Cannot open " + file_.string() + " (" + e.what() +
-                                       "); drawings are not kept in this run.");
+        disk_.reset();
+        if (IsTransient(code) || dynamic_cast<const engine::IOError*>(&e)) {
+            StartInMemory(TroubleOf(code), e.what());
             return;
         }
         try {
             MoveDamagedAside(e.what());
             OpenFile();
+            available_ = true;
         } catch (const engine::Error& again) {
-            connection_.reset();
-            engine::PlatformLog::Write(std::string(kLog) + "Cannot start a new " + file_.string() + " (" +
-                                       again.what() + "); drawings are not kept in this run.");
+            disk_.reset();
+            StartInMemory(TroubleOf(CodeOf(again)), again.what());
         }
     }
 }
 
 void DrawingStore::OpenFile() {
-    connection_ = std::make_shared<DbConnection>(file_.string());
-    connection_->Open();
-    auto& db = *connection_;
+    disk_ = std::make_shared<DbConnection>(file_.string());
+    disk_->Open();
+    auto& db = *disk_;
     // The first read of a file that is not a database fails here.
 #ifdef __EMSCRIPTEN__
     // The page keeps the folder between frames, never inside a change, in one transaction of
@@ -249,15 +363,36 @@ void DrawingStore::OpenFile() {
 #endif
     // Every commit reaches the disk before the next change: a power cut keeps what was drawn.
     Exec(db, "PRAGMA synchronous = FULL");
-    DbCommand schema(connection_, kSchema);
-    schema.ExecuteScript();
-    if (schema.ScriptError())
-        throw engine::DatabaseError(*schema.ScriptError() + " (schema of " + file_.string() + ")",
-                                    schema.ScriptErrorCode());
-    Migrate(db, file_.string());
-    // A file of another shape fails on its columns.
-    Query(db, "SELECT id, created_ms, kept_ms, thumbnail, area_width, area_height FROM drawings LIMIT 1");
-    Query(db, "SELECT drawing, seq, drawn_ms, r, g, b, a, width, points FROM strokes LIMIT 1");
+    Prepare(db, file_.string());
+}
+
+void DrawingStore::StartInMemory(Trouble why, const std::string& reason) {
+    std::error_code ec;
+    const bool empty = !fs::exists(file_, ec) || fs::file_size(file_, ec) == 0;
+    try {
+        if (empty) {
+            memory_ = DbConnection::FreshInMemory(file_.string() + " (in memory)");
+        } else {
+            DbConnection file(file_.string());
+            file.OpenReadOnly();
+            memory_ = file.CopyInMemory(file_.string() + " (in memory)");
+        }
+        Prepare(*memory_, memory_->DisplayName());
+    } catch (const engine::Error& e) {
+        // What the file holds cannot be known: what is drawn now stays in memory alone.
+        memory_ = DbConnection::FreshInMemory(file_.string() + " (in memory)");
+        Prepare(*memory_, memory_->DisplayName());
+        memoryOnly_ = true;
+        engine::PlatformLog::Write(std::string(kLog) + "Cannot read " + file_.string() + " (" + e.what() +
+                                   "); the slate starts empty and what is drawn is kept only until the app closes.");
+    }
+    available_ = true;
+    trouble_ = why;
+    failing_ = true;
+    nextTry_ = std::chrono::steady_clock::now() + RETRY;
+    if (!memoryOnly_)
+        engine::PlatformLog::Write(std::string(kLog) + "Cannot save to " + file_.string() + " (" + reason +
+                                   "); drawings are kept in memory and saving is retried until it lands.");
 }
 
 void DrawingStore::MoveDamagedAside(const std::string& reason) {
@@ -278,44 +413,138 @@ void DrawingStore::MoveDamagedAside(const std::string& reason) {
     }
 }
 
-void DrawingStore::Queue(Job change) {
-    if (!available()) return;
+void DrawingStore::Enqueue(Item item) {
     {
         std::lock_guard lock(mutex_);
-        changes_.push_back(std::move(change));
+        jobs_.push_back(std::move(item));
     }
     wake_.notify_all();
 #ifdef __EMSCRIPTEN__
-    Work();  // no thread in the page: the change is written now, on the main loop
+    Work();  // no thread in the page: the job is done now, on the main loop
 #endif
 }
 
-void DrawingStore::RunRead(Job read) {
+void DrawingStore::Run(Job read, Item::Kind kind) {
     if (!available()) return;
     std::promise<void> done;
     auto result = done.get_future();
-    {
-        std::lock_guard lock(mutex_);
-        reads_.push_back([&read, &done](DbConnection& db) {
-            try {
-                read(db);
-                done.set_value();
-            } catch (...) {
-                done.set_exception(std::current_exception());
-            }
-        });
-    }
-    wake_.notify_all();
-#ifdef __EMSCRIPTEN__
-    Work();
-#endif
+    Enqueue({[&read, &done](DbConnection& db) {
+                 try {
+                     read(db);
+                     done.set_value();
+                 } catch (...) {
+                     done.set_exception(std::current_exception());
+                 }
+             },
+             kind});
     result.get();
 }
 
-bool DrawingStore::TryWrite(Job& change) {
+void DrawingStore::SetTrouble(Trouble t) {
+    std::lock_guard lock(mutex_);
+    trouble_ = t;
+}
+
+// A change goes at once into the copy that reads see (when there is one), then waits its turn
+// for the disk.
+void DrawingStore::Accept(const Job& change) {
+    if (memory_) {
+        try {
+            DbTransaction transaction(memory_);
+            change(*memory_);
+            transaction.Commit();
+        } catch (const engine::Error& e) {
+            engine::PlatformLog::Write(std::string(kLog) + "A change was refused and dropped: " + e.what());
+            return;
+        }
+    }
+    std::lock_guard lock(mutex_);
+    unsaved_.push_back(change);
+}
+
+bool DrawingStore::Reconnect() {
+    if (disk_ || memoryOnly_) return disk_ != nullptr;
     try {
-        DbTransaction transaction(connection_);
-        change(*connection_);
+        if (!lock_) {
+            lock_ = std::make_unique<engine::FileLock>(folder_ / "Drawings.lock");
+            if (!lock_->held()) {
+                lock_.reset();
+                return false;
+            }
+        }
+        OpenFile();
+        return true;
+    } catch (const engine::Error&) {
+        disk_.reset();
+        return false;
+    }
+}
+
+// Writes what waits, head first, until it is all on the disk or the disk refuses; `force`
+// tries at once rather than at the next retry.
+void DrawingStore::Save(bool force) {
+    const auto now = std::chrono::steady_clock::now();
+    bool failed = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (unsaved_.empty() || (failing_ && !force && now < nextTry_)) return;
+    }
+    if (!Reconnect()) {
+        failed = true;
+    } else {
+        for (;;) {
+            Job change;
+            {
+                std::lock_guard lock(mutex_);
+                if (unsaved_.empty()) break;
+                change = unsaved_.front();
+            }
+            const bool landed = TryWrite(change);
+            std::lock_guard lock(mutex_);
+            if (!landed) {
+                failed = true;
+                break;
+            }
+            unsaved_.pop_front();
+            ++written_;
+        }
+    }
+    std::unique_lock lock(mutex_);
+    if (failed) {
+        ++failures_;
+        nextTry_ = now + RETRY;
+        if (!failing_ && trouble_ == Trouble::None) trouble_ = Trouble::DiskFull;
+        failing_ = true;
+        if (!memory_ && disk_) {
+            // From now on reads are answered from memory, with every change that waits in it.
+            lock.unlock();
+            try {
+                memory_ = disk_->CopyInMemory(file_.string() + " (in memory)");
+                for (const auto& change : std::deque<Job>(unsaved_)) {
+                    DbTransaction transaction(memory_);
+                    change(*memory_);
+                    transaction.Commit();
+                }
+            } catch (const engine::Error& e) {
+                memory_.reset();
+                engine::PlatformLog::Write(std::string(kLog) + "Cannot keep a copy of " + file_.string() +
+                                           " in memory (" + e.what() + "); the slate shows what was saved.");
+            }
+        }
+        return;
+    }
+    if (failing_ || trouble_ != Trouble::None)
+        engine::PlatformLog::Write(std::string(kLog) + "Saving to " + file_.string() + " works again.");
+    failing_ = false;
+    trouble_ = Trouble::None;
+    lock.unlock();
+    memory_.reset();  // the file holds it all again
+}
+
+bool DrawingStore::TryWrite(const Job& change) {
+    try {
+        DbTransaction transaction(disk_);
+        change(*disk_);
         transaction.Commit();
         return true;
     } catch (const engine::Error& e) {
@@ -324,7 +553,12 @@ bool DrawingStore::TryWrite(Job& change) {
                                        " was refused and dropped: " + e.what());
             return true;
         }
-        if (!failing_)
+        bool first = false;
+        {
+            std::lock_guard lock(mutex_);
+            first = !failing_ && trouble_ == Trouble::None;
+        }
+        if (first)
             engine::PlatformLog::Write(std::string(kLog) + "Cannot save to " + file_.string() + " (" + e.what() +
                                        "); the slate keeps its strokes and saving resumes when it can.");
         return false;
@@ -333,34 +567,36 @@ bool DrawingStore::TryWrite(Job& change) {
 
 void DrawingStore::Work() {
     std::unique_lock lock(mutex_);
-    bool backOff = false;  // the head change just failed: serve reads, then wait a while
     for (;;) {
-        if (!changes_.empty() && !backOff) {
-            Job change = changes_.front();
+        if (!jobs_.empty()) {
+            Item item = std::move(jobs_.front());
+            jobs_.pop_front();
+            const bool kick = std::exchange(kick_, false);
             busy_ = true;
             lock.unlock();
-            const bool done = TryWrite(change);
+            if (item.kind == Item::Change) {
+                Accept(item.job);
+                Save(kick);
+            } else {
+                // Reads come after the changes queued before them: on the disk, or in memory.
+                Save(kick);
+                if (item.kind == Item::DiskOnly) {
+                    if (disk_) item.job(*disk_);
+                } else if (memory_) {
+                    item.job(*memory_);
+                } else if (disk_) {
+                    item.job(*disk_);
+                }
+            }
             lock.lock();
             busy_ = false;
-            if (done) {
-                changes_.pop_front();
-                ++written_;
-                if (failing_)
-                    engine::PlatformLog::Write(std::string(kLog) + "Saving to " + file_.string() + " works again.");
-                failing_ = false;
-            } else {
-                failing_ = backOff = true;
-                ++failures_;
-            }
             continue;
         }
-        // Reads come after the changes queued before them, unless those cannot be written.
-        if (!reads_.empty()) {
-            Job read = std::move(reads_.front());
-            reads_.pop_front();
+        if (kick_) {
+            kick_ = false;
             busy_ = true;
             lock.unlock();
-            read(*connection_);
+            Save(true);
             lock.lock();
             busy_ = false;
             continue;
@@ -370,28 +606,33 @@ void DrawingStore::Work() {
 #ifdef __EMSCRIPTEN__
         return;  // called, not a thread: done when nothing more can be done now
 #endif
-        if (backOff) {
-            // Retried after a while, or at once when something new arrives.
-            const size_t queued = changes_.size();
-            wake_.wait_for(lock, std::chrono::milliseconds(500),
-                           [&] { return stop_ || !reads_.empty() || changes_.size() != queued; });
-            backOff = !reads_.empty() && changes_.size() == queued && !stop_;
-            if (stop_) return;
+        if (failing_ && !unsaved_.empty()) {
+            if (wake_.wait_until(lock, nextTry_, [this] { return stop_ || kick_ || !jobs_.empty(); })) continue;
+            busy_ = true;
+            lock.unlock();
+            Save(false);
+            lock.lock();
+            busy_ = false;
             continue;
         }
-        wake_.wait(lock, [this] { return stop_ || !reads_.empty() || !changes_.empty(); });
+        wake_.wait(lock, [this] { return stop_ || kick_ || !jobs_.empty(); });
     }
 }
 
 void DrawingStore::Flush() {
     if (!available()) return;
+    std::unique_lock lock(mutex_);
+    const int64_t failuresBefore = failures_;
+    kick_ = true;
 #ifdef __EMSCRIPTEN__
+    lock.unlock();
     Work();  // whatever it could not write stays queued: nothing else would write it meanwhile
     return;
 #endif
-    std::unique_lock lock(mutex_);
-    const int64_t failuresBefore = failures_;
-    idle_.wait(lock, [&] { return !busy_ && reads_.empty() && (changes_.empty() || failures_ != failuresBefore); });
+    wake_.notify_all();
+    idle_.wait(lock, [&] {
+        return !busy_ && !kick_ && jobs_.empty() && (unsaved_.empty() || failures_ != failuresBefore || memoryOnly_);
+    });
 }
 
 int64_t DrawingStore::written() const {
@@ -401,138 +642,187 @@ int64_t DrawingStore::written() const {
 
 size_t DrawingStore::pending() const {
     std::lock_guard lock(mutex_);
-    return changes_.size();
+    size_t queued = 0;
+    for (const auto& item : jobs_) queued += item.kind == Item::Change ? 1 : 0;
+    return unsaved_.size() + queued;
+}
+
+DrawingStore::Trouble DrawingStore::trouble() const {
+    std::lock_guard lock(mutex_);
+    return trouble_;
+}
+
+std::optional<DrawingStore::Trouble> DrawingStore::TakeNews() {
+    std::lock_guard lock(mutex_);
+    if (told_ || trouble_ == Trouble::None) return std::nullopt;
+    told_ = true;
+    return trouble_;
 }
 
 void DrawingStore::AddStroke(StoredStroke stroke, StoredArea area) {
+    if (!available()) return;
     auto shared = std::make_shared<StoredStroke>(std::move(stroke));
-    Queue([shared, area](DbConnection& db) {
-        auto slate = SlateDrawing(db);
-        if (!slate) {
-            Exec(db, "INSERT INTO drawings(created_ms, area_width, area_height) VALUES (?1, ?2, ?3)",
-                 {DbValue(shared->drawnAtMs), DbValue(double{area.width}), DbValue(double{area.height})});
-            slate = db.LastInsertRowId();
-        } else {
-            // A slate undone to nothing starts again: on the area of its new first stroke.
-            Exec(db,
-                 "UPDATE drawings SET created_ms = ?2, area_width = ?3, area_height = ?4 "
-                 "WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM strokes WHERE drawing = ?1)",
-                 {DbValue(*slate), DbValue(shared->drawnAtMs), DbValue(double{area.width}),
-                  DbValue(double{area.height})});
-        }
-        const auto& s = *shared;
-        Exec(db,
-             "INSERT INTO strokes(drawing, seq, drawn_ms, r, g, b, a, width, points) "
-             "VALUES (?1, (SELECT coalesce(max(seq) + 1, 0) FROM strokes WHERE drawing = ?1), ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-             {DbValue(*slate), DbValue(s.drawnAtMs), DbValue(double{s.color.r}), DbValue(double{s.color.g}),
-              DbValue(double{s.color.b}), DbValue(double{s.color.a}), DbValue(double{s.width}),
-              DbValue(PackPoints(s.points.vector()))});
-    });
+    Enqueue({[shared, area](DbConnection& db) {
+                 auto slate = SlateDrawing(db);
+                 if (!slate) {
+                     Exec(db, "INSERT INTO drawings(created_ms, area_width, area_height) VALUES (?1, ?2, ?3)",
+                          {DbValue(shared->drawnAtMs), DbValue(double{area.width}), DbValue(double{area.height})});
+                     slate = db.LastInsertRowId();
+                 } else {
+                     // A slate undone to nothing starts again: on the area of its new first stroke.
+                     Exec(db,
+                          "UPDATE drawings SET created_ms = ?2, area_width = ?3, area_height = ?4 "
+                          "WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM strokes WHERE drawing = ?1)",
+                          {DbValue(*slate), DbValue(shared->drawnAtMs), DbValue(double{area.width}),
+                           DbValue(double{area.height})});
+                 }
+                 const auto& s = *shared;
+                 Exec(db,
+                      "INSERT INTO strokes(drawing, seq, drawn_ms, r, g, b, a, width, points) "
+                      "VALUES (?1, (SELECT coalesce(max(seq) + 1, 0) FROM strokes WHERE drawing = ?1), ?2, ?3, ?4, ?5, "
+                      "?6, ?7, ?8)",
+                      {DbValue(*slate), DbValue(s.drawnAtMs), DbValue(double{s.color.r}), DbValue(double{s.color.g}),
+                       DbValue(double{s.color.b}), DbValue(double{s.color.a}), DbValue(double{s.width}),
+                       DbValue(PackPoints(s.points.vector()))});
+             },
+             Item::Change});
 }
 
 void DrawingStore::Undo() {
-    Queue([](DbConnection& db) {
-        if (auto slate = SlateDrawing(db))
-            Exec(db,
-                 "DELETE FROM strokes WHERE drawing = ?1 AND seq = (SELECT max(seq) FROM strokes WHERE drawing = ?1)",
-                 {DbValue(*slate)});
-    });
+    if (!available()) return;
+    Enqueue({[](DbConnection& db) {
+                 if (auto slate = SlateDrawing(db))
+                     Exec(db,
+                          "DELETE FROM strokes WHERE drawing = ?1 AND seq = (SELECT max(seq) FROM strokes WHERE drawing "
+                          "= ?1)",
+                          {DbValue(*slate)});
+             },
+             Item::Change});
 }
 
 void DrawingStore::Keep(ThumbnailPainter thumbnail) {
-    Queue([thumbnail = std::move(thumbnail)](DbConnection& db) { KeepSlate(db, thumbnail); });
+    if (!available()) return;
+    Enqueue({[thumbnail = PaintedOnce(std::move(thumbnail)), keptMs = NowMs()](DbConnection& db) {
+                 KeepSlate(db, keptMs, thumbnail);
+             },
+             Item::Change});
 }
 
 void DrawingStore::Reopen(int64_t id, ThumbnailPainter thumbnail) {
-    Queue([id, thumbnail = std::move(thumbnail)](DbConnection& db) {
-        KeepSlate(db, thumbnail);
-        Exec(db, "UPDATE drawings SET kept_ms = NULL WHERE id = ?1", {DbValue(id)});
-    });
+    if (!available()) return;
+    Enqueue({[id, thumbnail = PaintedOnce(std::move(thumbnail)), keptMs = NowMs()](DbConnection& db) {
+                 KeepSlate(db, keptMs, thumbnail);
+                 Exec(db, "UPDATE drawings SET kept_ms = NULL WHERE id = ?1", {DbValue(id)});
+             },
+             Item::Change});
 }
 
 void DrawingStore::Delete(int64_t id) {
-    Queue([id](DbConnection& db) {
-        Exec(db, "DELETE FROM strokes WHERE drawing = ?1", {DbValue(id)});
-        Exec(db, "DELETE FROM drawings WHERE id = ?1", {DbValue(id)});
-    });
+    if (!available()) return;
+    Enqueue({[id](DbConnection& db) {
+                 Exec(db, "DELETE FROM strokes WHERE drawing = ?1", {DbValue(id)});
+                 Exec(db, "DELETE FROM drawings WHERE id = ?1", {DbValue(id)});
+             },
+             Item::Change});
 }
 
 std::vector<StoredStroke> DrawingStore::SlateStrokes() {
     std::vector<StoredStroke> out;
-    RunRead([&out](DbConnection& db) {
-        if (auto slate = SlateDrawing(db)) out = ReadStrokes(db, *slate);
-    });
+    Run(
+        [&out](DbConnection& db) {
+            if (auto slate = SlateDrawing(db)) out = ReadStrokes(db, *slate);
+        },
+        Item::Read);
     return out;
 }
 
 StoredArea DrawingStore::SlateArea() {
     StoredArea out;
-    RunRead([&out](DbConnection& db) {
-        if (auto slate = SlateDrawing(db)) out = ReadArea(db, *slate);
-    });
+    Run(
+        [&out](DbConnection& db) {
+            if (auto slate = SlateDrawing(db)) out = ReadArea(db, *slate);
+        },
+        Item::Read);
     return out;
 }
 
 StoredArea DrawingStore::Area(int64_t id) {
     StoredArea out;
-    RunRead([&out, id](DbConnection& db) { out = ReadArea(db, id); });
+    Run([&out, id](DbConnection& db) { out = ReadArea(db, id); }, Item::Read);
     return out;
 }
 
 int DrawingStore::Version() {
     int out = 0;
-    RunRead([&out](DbConnection& db) { out = static_cast<int>(Query(db, "PRAGMA user_version")[0][0].AsInt64()); });
+    Run([&out](DbConnection& db) { out = static_cast<int>(Query(db, "PRAGMA user_version")[0][0].AsInt64()); },
+        Item::Read);
     return out;
 }
 
 std::vector<StoredStroke> DrawingStore::Strokes(int64_t id) {
     std::vector<StoredStroke> out;
-    RunRead([&out, id](DbConnection& db) { out = ReadStrokes(db, id); });
+    Run([&out, id](DbConnection& db) { out = ReadStrokes(db, id); }, Item::Read);
     return out;
 }
 
 int DrawingStore::GalleryCount() {
     int out = 0;
-    RunRead([&out](DbConnection& db) {
-        out = static_cast<int>(Query(db, "SELECT count(*) FROM drawings WHERE kept_ms IS NOT NULL")[0][0].AsInt64());
-    });
+    Run(
+        [&out](DbConnection& db) {
+            out = static_cast<int>(Query(db, "SELECT count(*) FROM drawings WHERE kept_ms IS NOT NULL")[0][0].AsInt64());
+        },
+        Item::Read);
     return out;
 }
 
 std::vector<StoredDrawing> DrawingStore::Gallery(int offset, int limit) {
     std::vector<StoredDrawing> out;
-    RunRead([&](DbConnection& db) {
-        for (auto& row : Query(db,
-                               "SELECT d.id, d.created_ms, d.kept_ms, count(s.seq), coalesce(sum(length(s.points)), 0) / 8 "
-                               "FROM (SELECT id, created_ms, kept_ms FROM drawings WHERE kept_ms IS NOT NULL "
-                               "      ORDER BY kept_ms DESC, id DESC LIMIT ?2 OFFSET ?1) d "
-                               "LEFT JOIN strokes s ON s.drawing = d.id "
-                               "GROUP BY d.id ORDER BY d.kept_ms DESC, d.id DESC",
-                               {DbValue(offset), DbValue(limit)}))
-            out.push_back({row[0].AsInt64(), static_cast<int>(row[3].AsInt64()), row[4].AsInt64(), row[1].AsInt64(),
-                           row[2].AsInt64()});
-    });
+    Run(
+        [&](DbConnection& db) {
+            Skipped skipped("drawings");
+            for (auto& row : Query(db,
+                                   "SELECT d.id, d.created_ms, d.kept_ms, count(s.seq), "
+                                   "coalesce(sum(length(s.points)), 0) / 8 "
+                                   "FROM (SELECT id, created_ms, kept_ms FROM drawings WHERE kept_ms IS NOT NULL "
+                                   "      ORDER BY kept_ms DESC, id DESC LIMIT ?2 OFFSET ?1) d "
+                                   "LEFT JOIN strokes s ON s.drawing = d.id "
+                                   "GROUP BY d.id ORDER BY d.kept_ms DESC, d.id DESC",
+                                   {DbValue(offset), DbValue(limit)})) {
+                try {
+                    out.push_back({row[0].AsInt64(), static_cast<int>(row[3].AsInt64()), row[4].AsInt64(),
+                                   Integer(row[1], "created_ms", 0, kMaxTimeMs),
+                                   Integer(row[2], "kept_ms", 0, kMaxTimeMs)});
+                } catch (const BadValue& bad) {
+                    skipped.Add("drawing " + row[0].ToString(), bad);
+                }
+            }
+        },
+        Item::Read);
     return out;
 }
 
 std::vector<uint8_t> DrawingStore::Thumbnail(int64_t id) {
     std::vector<uint8_t> out;
-    RunRead([&out, id](DbConnection& db) {
-        auto rows = Query(db, "SELECT thumbnail FROM drawings WHERE id = ?1", {DbValue(id)});
-        if (!rows.empty() && rows[0][0].GetKind() == DbValue::Kind::Blob) out = rows[0][0].AsBlob();
-    });
+    Run(
+        [&out, id](DbConnection& db) {
+            auto rows = Query(db, "SELECT thumbnail FROM drawings WHERE id = ?1", {DbValue(id)});
+            if (!rows.empty() && rows[0][0].GetKind() == DbValue::Kind::Blob) out = rows[0][0].AsBlob();
+        },
+        Item::Read);
     return out;
 }
 
 void DrawingStore::LimitGrowthForTesting(bool limited) {
-    RunRead([limited](DbConnection& db) {
-        if (limited) {
-            // Checkpoint first so the limit counts the whole file, then forbid any new page.
-            Query(db, "PRAGMA wal_checkpoint(TRUNCATE)");
-            const auto pages = Query(db, "PRAGMA page_count")[0][0].AsInt64();
-            Query(db, "PRAGMA max_page_count = " + std::to_string(pages));
-        } else {
-            Query(db, "PRAGMA max_page_count = 4294967294");
-        }
-    });
+    Run(
+        [limited](DbConnection& db) {
+            if (limited) {
+                // Checkpoint first so the limit counts the whole file, then forbid any new page.
+                Query(db, "PRAGMA wal_checkpoint(TRUNCATE)");
+                const auto pages = Query(db, "PRAGMA page_count")[0][0].AsInt64();
+                Query(db, "PRAGMA max_page_count = " + std::to_string(pages));
+            } else {
+                Query(db, "PRAGMA max_page_count = 4294967294");
+            }
+        },
+        Item::DiskOnly);
 }

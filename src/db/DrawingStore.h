@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,18 +21,32 @@
 //
 // Changes are queued and written on a thread of the store's own, one transaction each, so the
 // frame never waits for the disk. A change that fails for want of space (or any I/O failure)
-// stays queued, is logged once, and is written when it can be. Reads wait for the changes
-// queued before them. A damaged file is moved aside under a fresh name and a new one started;
-// a folder whose drawings another program holds is left alone (`available()` is false).
+// stays queued, is logged once, and is retried every few seconds until it lands; meanwhile the
+// store answers from a copy in memory that holds every change, so nothing drawn or kept goes
+// missing from the screen. A folder that cannot be written is read as it is and its changes are
+// kept the same way. A damaged file is moved aside under a fresh name and a new one started; a
+// folder whose drawings another program holds is left alone (`available()` is false).
+//
+// Every value read is checked: a row of the wrong type or out of range is skipped, counted and
+// logged, and the rest loads.
 class DrawingStore {
 public:
     static constexpr const char* FILE_NAME = "Drawings.db";
+    // A stroke longer than this is not one a child drew: ten minutes of one finger at 60 Hz.
+    static constexpr int64_t MAX_STROKE_POINTS = 36000;
+    // How often writes the disk refused are tried again.
+    static constexpr std::chrono::milliseconds RETRY{3000};
     // A kept drawing's picture for the gallery, PNG bytes, painted by whoever draws strokes.
     using ThumbnailPainter = std::function<std::vector<uint8_t>(const std::vector<StoredStroke>&, const StoredArea&)>;
 
+    // Why changes wait in memory.
+    enum class Trouble { None, DiskFull, ReadOnly };
+
     // The store of the current writable folder; a change of folder closes the old one.
     static DrawingStore& Shared();
-    // Writes what is queued and closes the shared store (program end, tests).
+    // The shared store when one is open, without opening one.
+    static DrawingStore* SharedIfOpen();
+    // Tries once more to write what is queued and closes the shared store (program end, tests).
     static void CloseShared();
 
     explicit DrawingStore(std::filesystem::path folder);
@@ -39,7 +55,7 @@ public:
     DrawingStore& operator=(const DrawingStore&) = delete;
 
     const std::filesystem::path& folder() const { return folder_; }
-    bool available() const { return connection_ != nullptr; }
+    bool available() const { return available_; }
     // Another program (or another store here) holds the folder's drawings.
     bool heldElsewhere() const { return heldElsewhere_; }
 
@@ -63,41 +79,65 @@ public:
     int GalleryCount();
     std::vector<StoredDrawing> Gallery(int offset, int limit);  // newest first
     std::vector<uint8_t> Thumbnail(int64_t id);                 // PNG bytes, empty when none
-    // Waits until every queued change is written, or until a write tried since has failed.
+    // Tries the queued changes now, and waits until each is written or one of them failed.
     void Flush();
 
     // Testing: the file may not grow beyond its current size, or may again (0).
     void LimitGrowthForTesting(bool limited);
-    // Changes written, and changes waiting after a failure.
+    // Changes written, and changes waiting for the disk.
     int64_t written() const;
     size_t pending() const;
+    // Why changes wait in memory now (None once they have all landed).
+    Trouble trouble() const;
+    // The trouble the first time it is asked after it began, so that it is told once a run.
+    std::optional<Trouble> TakeNews();
 
 private:
     using Job = std::function<void(DbConnection&)>;
+    struct Item {
+        Job job;
+        enum Kind { Change, Read, DiskOnly } kind;
+    };
 
-    void Open();
+    void OpenOrRepair();
     void OpenFile();
     void MoveDamagedAside(const std::string& reason);
-    void Queue(Job change);
-    void RunRead(Job read);
+    void StartInMemory(Trouble why, const std::string& reason);
+    void Enqueue(Item item);
+    void Run(Job read, Item::Kind kind);
     void Work();
-    bool TryWrite(Job& change);
+    void Accept(const Job& change);
+    void Save(bool force);
+    bool TryWrite(const Job& change);
+    bool Reconnect();
+    void SetTrouble(Trouble t);
 
     std::filesystem::path folder_;
     std::filesystem::path file_;
     std::unique_ptr<engine::FileLock> lock_;
-    std::shared_ptr<DbConnection> connection_;
+    bool available_ = false;
     bool heldElsewhere_ = false;
+
+    // The worker's own: the file (none until it opens for writing), and the copy in memory
+    // that answers while changes wait for the disk.
+    std::shared_ptr<DbConnection> disk_;
+    std::shared_ptr<DbConnection> memory_;
+    // The file's content could not be read: its changes must never land on it, ids would clash.
+    bool memoryOnly_ = false;
+    std::chrono::steady_clock::time_point nextTry_{};
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::deque<Job> changes_;
-    std::deque<Job> reads_;
-    bool busy_ = false;     // the worker is running a job
-    bool failing_ = false;  // the head change failed and waits for a retry
+    std::deque<Item> jobs_;
+    std::deque<Job> unsaved_;  // applied to what reads see, not yet on the disk
+    bool busy_ = false;        // the worker is running a job
+    bool failing_ = false;     // the head change failed and waits for a retry
+    bool kick_ = false;        // try the disk now, not at the next retry
     bool stop_ = false;
     int64_t written_ = 0;
     int64_t failures_ = 0;  // failed write attempts
+    Trouble trouble_ = Trouble::None;
+    bool told_ = false;
     std::thread worker_;
 };
