@@ -12,8 +12,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/PlatformLog.h"
 #include "platform/services/Dialogs.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Notice.h"
 #include "platform/ui/TapListener.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
@@ -24,6 +26,9 @@ using engine::GameObject;
 using engine::Vec3;
 
 namespace {
+// What the parent reads when the drawings cannot be saved.
+constexpr const char* kDeviceFull = "The device is full. New drawings stay on the slate and are saved when there is room.";
+constexpr const char* kCannotSaveHere = "Drawings cannot be saved on this device. New ones stay only until the app closes.";
 // Palette and buttons live in bands this wide at the left and right edge of the slate.
 constexpr float kSideBand = 95.0f;
 constexpr Vec3 kUnmarked{1.0f, 1.0f, 1.0f};
@@ -159,6 +164,7 @@ bool ChalkSlateDrawLine::PickerShown() const {
 
 void ChalkSlateDrawLine::Update() {
     FitDrawing();
+    TellSavingTrouble();
     if (PickerShown()) return;
     if (Settings::get().isPauseScreenOpen) return;
 
@@ -231,6 +237,18 @@ void ChalkSlateDrawLine::EndStroke() {
     if (bKeepDrawings) DrawingStore::Shared().AddStroke(stroke, drawingArea().stored());
     recordings.push_back(std::move(stroke));
     isMousePressed = false;
+}
+
+void ChalkSlateDrawLine::TellSavingTrouble() {
+    auto* store = bKeepDrawings ? DrawingStore::SharedIfOpen() : nullptr;
+    const auto news = store ? store->TakeNews() : std::nullopt;
+    if (!news) return;
+    const char* text = *news == DrawingStore::Trouble::ReadOnly ? kCannotSaveHere : kDeviceFull;
+    try {
+        ui::Notice::Show(text);
+    } catch (const engine::InvalidOperationError& e) {
+        engine::PlatformLog::Write(std::string("cannot show the notice '") + text + "': " + e.what());
+    }
 }
 
 void ChalkSlateDrawLine::UpdatePlayButton() {

@@ -102,6 +102,8 @@ private:
     void AddPoint(engine::Vec3 point);
     void EndStroke();
     void UpdatePlayButton();
+    // Once a run, when drawings cannot be saved: a notice the parent can read, nothing to answer.
+    void TellSavingTrouble();
     // The slate's kept drawing, recorded and on the slate at once.
     void RestoreDrawing();
 
