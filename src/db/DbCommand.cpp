@@ -98,7 +98,10 @@ void DbCommand::Prepare() {
                                          SQLITE_UTF8);
                 break;
             case DbValue::Kind::Blob:
-                rc = sqlite3_bind_blob64(stmt_, at, p.AsBlob().data(), p.AsBlob().size(), SQLITE_TRANSIENT);
+                // An empty vector's data may be null, which SQLite would bind as NULL.
+                rc = p.AsBlob().empty() ? sqlite3_bind_zeroblob(stmt_, at, 0)
+                                        : sqlite3_bind_blob64(stmt_, at, p.AsBlob().data(), p.AsBlob().size(),
+                                                              SQLITE_TRANSIENT);
                 break;
         }
         if (rc != SQLITE_OK) {

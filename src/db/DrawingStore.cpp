@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <future>
 #include <utility>
 
@@ -82,10 +83,15 @@ bool IsTransient(int code) {
            code == SQLITE_CANTOPEN || code == SQLITE_READONLY || code == SQLITE_NOMEM || code == SQLITE_PERM;
 }
 
-// Why a write failed, as a parent would be told.
-DrawingStore::Trouble TroubleOf(int code) {
-    return code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM ? DrawingStore::Trouble::ReadOnly
-                                                                                   : DrawingStore::Trouble::DiskFull;
+// Why the file cannot be opened for writing, as a parent would be told: a folder where no file
+// can be made cannot be written; otherwise it is taken for want of room (a full disk still
+// makes an empty file).
+DrawingStore::Trouble TroubleOf(const fs::path& folder) {
+    const fs::path probe = folder / "Drawings.db.probe";
+    const bool made = std::ofstream(probe).good();
+    std::error_code ignored;
+    fs::remove(probe, ignored);
+    return made ? DrawingStore::Trouble::DiskFull : DrawingStore::Trouble::ReadOnly;
 }
 
 // A command shares its connection; the store owns this one and outlives every command on it.
@@ -335,7 +341,7 @@ void DrawingStore::OpenOrRepair() {
         const int code = CodeOf(e);
         disk_.reset();
         if (IsTransient(code) || dynamic_cast<const engine::IOError*>(&e)) {
-            StartInMemory(TroubleOf(code), e.what());
+            StartInMemory(TroubleOf(folder_), e.what());
             return;
         }
         try {
@@ -344,7 +350,7 @@ void DrawingStore::OpenOrRepair() {
             available_ = true;
         } catch (const engine::Error& again) {
             disk_.reset();
-            StartInMemory(TroubleOf(CodeOf(again)), again.what());
+            StartInMemory(TroubleOf(folder_), again.what());
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,26 +148,32 @@ TEST_F(DrawingStoreTest, ADrawingWithAnAreaOrTimeItCannotHoldIsReadAsLegacyOrLef
 // the file is not touched, and the store says why.
 TEST_F(DrawingStoreTest, AReadOnlyFolderShowsTheSavedDrawingsAndKeepsNewOnesInMemory) {
     SaveSome();
-    fs::remove(dir / "Drawings.lock");  // made by the run before; a fresh copy of a folder lacks it
     const auto before = fs::last_write_time(file);
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    testsupport::RunUnprivileged(dir, [&] {
-        DrawingStore store(dir);
-        ASSERT_TRUE(store.available());
-        EXPECT_EQ(store.SlateStrokes().size(), 3u);
-        EXPECT_EQ(store.GalleryCount(), 1);
-        store.AddStroke(Line(-0.5f), {900, 700});
-        EXPECT_EQ(store.SlateStrokes().size(), 4u);
-        store.Keep(Picture);
-        EXPECT_EQ(store.GalleryCount(), 2);
-        EXPECT_EQ(store.Thumbnail(store.Gallery(0, 1)[0].id).size(), 5u);
-        EXPECT_EQ(store.pending(), 2u);
-        EXPECT_EQ(store.trouble(), DrawingStore::Trouble::ReadOnly);
-        EXPECT_EQ(store.TakeNews(), DrawingStore::Trouble::ReadOnly);
-        EXPECT_EQ(store.TakeNews(), std::nullopt);
-    });
-    fs::permissions(dir, fs::perms::owner_all);
-    EXPECT_EQ(fs::last_write_time(file), before);
+    // Without the store's lock file (a copied folder) the lock fails; with it, the file's
+    // journal cannot be made.
+    for (const bool lockLeft : {false, true}) {
+        SCOPED_TRACE(lockLeft ? "with the lock file" : "without the lock file");
+        if (!lockLeft) fs::remove(dir / "Drawings.lock");
+        if (lockLeft) std::ofstream(dir / "Drawings.lock").put('\n');
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        testsupport::RunUnprivileged(dir, [&] {
+            DrawingStore store(dir);
+            ASSERT_TRUE(store.available());
+            EXPECT_EQ(store.SlateStrokes().size(), 3u);
+            EXPECT_EQ(store.GalleryCount(), 1);
+            store.AddStroke(Line(-0.5f), {900, 700});
+            EXPECT_EQ(store.SlateStrokes().size(), 4u);
+            store.Keep(Picture);
+            EXPECT_EQ(store.GalleryCount(), 2);
+            EXPECT_EQ(store.Thumbnail(store.Gallery(0, 1)[0].id).size(), 5u);
+            EXPECT_EQ(store.pending(), 2u);
+            EXPECT_EQ(store.trouble(), DrawingStore::Trouble::ReadOnly);
+            EXPECT_EQ(store.TakeNews(), DrawingStore::Trouble::ReadOnly);
+            EXPECT_EQ(store.TakeNews(), std::nullopt);
+        });
+        fs::permissions(dir, fs::perms::owner_all);
+        EXPECT_EQ(fs::last_write_time(file), before);
+    }
     EXPECT_EQ(DrawingStore(dir).SlateStrokes().size(), 3u);
 }
 
