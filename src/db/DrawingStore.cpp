@@ -443,7 +443,12 @@ void DrawingStore::Run(Job read, Item::Kind kind) {
                  }
              },
              kind});
-    result.get();
+    try {
+        result.get();
+    } catch (const std::exception& e) {
+        // A read that fails gives what it had read so far: it never stops the slate.
+        engine::PlatformLog::Write(std::string(kLog) + "Cannot read " + file_.string() + ": " + e.what());
+    }
 }
 
 void DrawingStore::SetTrouble(Trouble t) {

@@ -114,6 +114,22 @@ TEST_F(DrawingStoreTest, AStrokeWithAValueItCannotHoldIsSkippedAndTheRestLoads) 
     }
 }
 
+// A read that fails part way (here a view in place of the strokes table, made by another
+// program, that fails at its second row) gives what it read, logs it and throws nothing.
+TEST_F(DrawingStoreTest, AReadThatFailsPartWayIsLoggedAndGivesWhatItRead) {
+    SaveSome();
+    Sql(file,
+        "ALTER TABLE strokes RENAME TO stroke_rows;"
+        "CREATE VIEW strokes AS SELECT drawing, seq, CASE WHEN seq > 0 THEN abs(-9223372036854775808) ELSE "
+        "drawn_ms END AS drawn_ms, r, g, b, a, width, points FROM stroke_rows;");
+    DrawingStore store(dir);
+    std::vector<StoredStroke> strokes;
+    ASSERT_NO_THROW(strokes = store.SlateStrokes());
+    EXPECT_TRUE(strokes.empty());
+    EXPECT_EQ(LogLinesWith("Cannot read").size(), 1u);
+    EXPECT_EQ(store.GalleryCount(), 1);
+}
+
 // A drawing's area or times out of range: the area falls back to the legacy one, a gallery
 // card with a time that is not a time is left out, the others stay.
 TEST_F(DrawingStoreTest, ADrawingWithAnAreaOrTimeItCannotHoldIsReadAsLegacyOrLeftOut) {
