@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -61,9 +62,11 @@ int64_t NowMs() {
 }
 
 // x and y of each point as 32-bit floats in the machine's byte order (z is always 0).
+// A stroke beyond the cap keeps its first points: read back, a longer one would be skipped.
 std::vector<uint8_t> PackPoints(const std::vector<engine::Vec3>& points) {
-    std::vector<uint8_t> out(points.size() * 8);
-    for (size_t i = 0; i < points.size(); ++i) {
+    const size_t kept = std::min(points.size(), static_cast<size_t>(DrawingStore::MAX_STROKE_POINTS));
+    std::vector<uint8_t> out(kept * 8);
+    for (size_t i = 0; i < kept; ++i) {
         std::memcpy(&out[i * 8], &points[i].x, 4);
         std::memcpy(&out[i * 8 + 4], &points[i].y, 4);
     }

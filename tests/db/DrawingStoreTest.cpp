@@ -114,6 +114,18 @@ TEST_F(DrawingStoreTest, AStrokeWithAValueItCannotHoldIsSkippedAndTheRestLoads) 
     }
 }
 
+// A stroke held down longer than the cap keeps its first points rather than being lost.
+TEST_F(DrawingStoreTest, AStrokeLongerThanTheCapKeepsItsFirstPoints) {
+    {
+        DrawingStore store(dir);
+        store.AddStroke(Line(0.5f, DrawingStore::MAX_STROKE_POINTS + 5), {900, 700});
+        store.Flush();
+    }
+    const auto strokes = DrawingStore(dir).SlateStrokes();
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0].points.size(), static_cast<size_t>(DrawingStore::MAX_STROKE_POINTS));
+}
+
 // A read that fails part way (here a view in place of the strokes table, made by another
 // program, that fails at its second row) gives what it read, logs it and throws nothing.
 TEST_F(DrawingStoreTest, AReadThatFailsPartWayIsLoggedAndGivesWhatItRead) {
