@@ -27,8 +27,10 @@ using engine::Vec3;
 
 namespace {
 // What the parent reads when the drawings cannot be saved.
-constexpr const char* kDeviceFull = "The device is full. New drawings stay on the slate and are saved when there is room.";
-constexpr const char* kCannotSaveHere = "Drawings cannot be saved on this device. New ones stay only until the app closes.";
+constexpr const char* kDeviceFull =
+    "The device is full. New drawings stay on the slate and are saved when there is room.";
+constexpr const char* kCannotSaveHere =
+    "Drawings cannot be saved on this device. New ones stay only until the app closes.";
 // Palette and buttons live in bands this wide at the left and right edge of the slate.
 constexpr float kSideBand = 95.0f;
 constexpr Vec3 kUnmarked{1.0f, 1.0f, 1.0f};

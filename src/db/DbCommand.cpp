@@ -71,9 +71,8 @@ void DbCommand::Fail(const char* what, int rc) const {
     sqlite3* db = connection_->Handle();
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (FileIsBad(rc))
-        throw engine::DatabaseError(msg + ": the database file '" + connection_->DisplayName() +
-                                        "' is not a usable SQLite database",
-                                    rc);
+        throw engine::DatabaseError(
+            msg + ": the database file '" + connection_->DisplayName() + "' is not a usable SQLite database", rc);
     throw engine::DatabaseError(msg + " (" + what + " on '" + connection_->DisplayName() + "': " + sql_ + ")", rc);
 }
 
@@ -99,9 +98,9 @@ void DbCommand::Prepare() {
                 break;
             case DbValue::Kind::Blob:
                 // An empty vector's data may be null, which SQLite would bind as NULL.
-                rc = p.AsBlob().empty() ? sqlite3_bind_zeroblob(stmt_, at, 0)
-                                        : sqlite3_bind_blob64(stmt_, at, p.AsBlob().data(), p.AsBlob().size(),
-                                                              SQLITE_TRANSIENT);
+                rc = p.AsBlob().empty()
+                         ? sqlite3_bind_zeroblob(stmt_, at, 0)
+                         : sqlite3_bind_blob64(stmt_, at, p.AsBlob().data(), p.AsBlob().size(), SQLITE_TRANSIENT);
                 break;
         }
         if (rc != SQLITE_OK) {

@@ -18,7 +18,8 @@ DbTransaction::~DbTransaction() {
 
 void DbTransaction::Commit() {
     if (committed_)
-        throw engine::InvalidOperationError("The transaction on '" + connection_->DisplayName() + "' is already committed");
+        throw engine::InvalidOperationError("The transaction on '" + connection_->DisplayName() +
+                                            "' is already committed");
     DbCommand(connection_, "COMMIT").ExecuteNonQuery();
     committed_ = true;
 }

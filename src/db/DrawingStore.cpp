@@ -98,7 +98,9 @@ DrawingStore::Trouble TroubleOf(const fs::path& folder) {
 }
 
 // A command shares its connection; the store owns this one and outlives every command on it.
-std::shared_ptr<DbConnection> Borrowed(DbConnection& db) { return {&db, [](DbConnection*) {}}; }
+std::shared_ptr<DbConnection> Borrowed(DbConnection& db) {
+    return {&db, [](DbConnection*) {}};
+}
 
 void Exec(DbConnection& db, const std::string& sql, std::vector<DbValue> params = {}) {
     DbCommand c(Borrowed(db), sql);
@@ -169,8 +171,9 @@ public:
     }
     ~Skipped() {
         if (count_)
-            engine::PlatformLog::Write(std::string(kLog) + "Skipped " + std::to_string(count_) + " unreadable row(s) of " +
-                                       table_ + " in " + DrawingStore::FILE_NAME + ", the first " + first_ + ".");
+            engine::PlatformLog::Write(std::string(kLog) + "Skipped " + std::to_string(count_) +
+                                       " unreadable row(s) of " + table_ + " in " + DrawingStore::FILE_NAME +
+                                       ", the first " + first_ + ".");
     }
     Skipped(const Skipped&) = delete;
     Skipped& operator=(const Skipped&) = delete;
@@ -190,13 +193,14 @@ std::optional<int64_t> SlateDrawing(DbConnection& db) {
 std::vector<StoredStroke> ReadStrokes(DbConnection& db, int64_t drawing) {
     std::vector<StoredStroke> out;
     Skipped skipped("strokes");
-    for (auto& row : Query(db,
-                           "SELECT seq, drawn_ms, r, g, b, a, width, points FROM strokes WHERE drawing = ?1 ORDER BY seq",
-                           {DbValue(drawing)})) {
+    for (auto& row :
+         Query(db, "SELECT seq, drawn_ms, r, g, b, a, width, points FROM strokes WHERE drawing = ?1 ORDER BY seq",
+               {DbValue(drawing)})) {
         try {
             StoredStroke s;
             s.drawnAtMs = Integer(row[1], "drawn_ms", 0, kMaxTimeMs);
-            s.color = {Real(row[2], "r", 0, 1), Real(row[3], "g", 0, 1), Real(row[4], "b", 0, 1), Real(row[5], "a", 0, 1)};
+            s.color = {Real(row[2], "r", 0, 1), Real(row[3], "g", 0, 1), Real(row[4], "b", 0, 1),
+                       Real(row[5], "a", 0, 1)};
             s.width = Real(row[6], "width", 0, kMaxWidth);
             s.points = Points(row[7]);
             out.push_back(std::move(s));
@@ -211,7 +215,8 @@ StoredArea ReadArea(DbConnection& db, int64_t drawing) {
     auto rows = Query(db, "SELECT area_width, area_height FROM drawings WHERE id = ?1", {DbValue(drawing)});
     if (rows.empty()) return {};
     try {
-        return {Real(rows[0][0], "area_width", kMinArea, kMaxArea), Real(rows[0][1], "area_height", kMinArea, kMaxArea)};
+        return {Real(rows[0][0], "area_width", kMinArea, kMaxArea),
+                Real(rows[0][1], "area_height", kMinArea, kMaxArea)};
     } catch (const BadValue& bad) {
         Skipped("drawings").Add("drawing " + std::to_string(drawing), bad);
         return {};
@@ -410,7 +415,8 @@ void DrawingStore::MoveDamagedAside(const std::string& reason) {
         // Its journal belongs to it, never to the new file.
         for (const char* suffix : {"-wal", "-shm"}) {
             std::error_code ignored;
-            if (fs::exists(file_.string() + suffix)) fs::rename(file_.string() + suffix, aside.string() + suffix, ignored);
+            if (fs::exists(file_.string() + suffix))
+                fs::rename(file_.string() + suffix, aside.string() + suffix, ignored);
         }
         engine::PlatformLog::Write(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" +
                                    reason + "); moved it to " + aside.string() +
@@ -706,10 +712,11 @@ void DrawingStore::Undo() {
     if (!available()) return;
     Enqueue({[](DbConnection& db) {
                  if (auto slate = SlateDrawing(db))
-                     Exec(db,
-                          "DELETE FROM strokes WHERE drawing = ?1 AND seq = (SELECT max(seq) FROM strokes WHERE drawing "
-                          "= ?1)",
-                          {DbValue(*slate)});
+                     Exec(
+                         db,
+                         "DELETE FROM strokes WHERE drawing = ?1 AND seq = (SELECT max(seq) FROM strokes WHERE drawing "
+                         "= ?1)",
+                         {DbValue(*slate)});
              },
              Item::Change});
 }
@@ -783,7 +790,8 @@ int DrawingStore::GalleryCount() {
     int out = 0;
     Run(
         [&out](DbConnection& db) {
-            out = static_cast<int>(Query(db, "SELECT count(*) FROM drawings WHERE kept_ms IS NOT NULL")[0][0].AsInt64());
+            out =
+                static_cast<int>(Query(db, "SELECT count(*) FROM drawings WHERE kept_ms IS NOT NULL")[0][0].AsInt64());
         },
         Item::Read);
     return out;

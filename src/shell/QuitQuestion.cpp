@@ -17,11 +17,14 @@ void QuitQuestion::Ask(int layer) {
         if (store->pending()) question = std::string(UNSAVED) + " " + question;
     }
     const std::vector<std::string> buttons{"Yes", "No"};
-    services::Dialogs::Ask("Quit", question, buttons, [buttons, layer](int chosen) {
-        if (chosen < 0 || static_cast<size_t>(chosen) >= buttons.size()) return;
-        if (buttons[static_cast<size_t>(chosen)].find("Yes") == std::string::npos) return;
-        ParentalGate::Guard(Settings::get().isChildLock(), layer, [] {
-            if (auto* e = engine::Engine::Current()) e->Quit();
-        });
-    }, layer);
+    services::Dialogs::Ask(
+        "Quit", question, buttons,
+        [buttons, layer](int chosen) {
+            if (chosen < 0 || static_cast<size_t>(chosen) >= buttons.size()) return;
+            if (buttons[static_cast<size_t>(chosen)].find("Yes") == std::string::npos) return;
+            ParentalGate::Guard(Settings::get().isChildLock(), layer, [] {
+                if (auto* e = engine::Engine::Current()) e->Quit();
+            });
+        },
+        layer);
 }

@@ -5,8 +5,7 @@
 class QuitQuestion {
 public:
     // Said first when the last drawings could not be saved.
-    static constexpr const char* UNSAVED =
-        "The last drawings could not be saved, and they are lost if you quit.";
+    static constexpr const char* UNSAVED = "The last drawings could not be saved, and they are lost if you quit.";
     // Asks over the UI camera of `layer`; does nothing while a question is already open.
     static void Ask(int layer);
 };

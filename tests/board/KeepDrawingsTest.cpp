@@ -204,7 +204,8 @@ TEST_F(KeepDrawings, AFullDiskIsToldOnceAndTheQuitQuestionSaysWhatIsNotSaved) {
 
     BackKey();
     ASSERT_EQ(Events("dialog"), 1);
-    EXPECT_EQ(engine->events().back()["message"], std::string(QuitQuestion::UNSAVED) + " Do you want to quit the game?");
+    EXPECT_EQ(engine->events().back()["message"],
+              std::string(QuitQuestion::UNSAVED) + " Do you want to quit the game?");
     Tap("DialogNoButton");
     Frames(1);
     EXPECT_FALSE(engine->quitRequested());

@@ -33,6 +33,7 @@ class DatabaseError : public Error {
 public:
     explicit DatabaseError(const std::string& what, int code = 0) : Error(what), code_(code) {}
     int code() const { return code_; }
+
 private:
     int code_;
 };
