@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "board/ChalkSlateDrawLine.h"
-#include "board/DrawingStore.h"
+#include "db/DrawingStore.h"
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

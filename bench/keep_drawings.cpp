@@ -19,8 +19,9 @@
 #include "board/ChalkSlateDrawLine.h"
 #include "board/DrawingExport.h"
 #include "board/DrawingExporter.h"
-#include "board/DrawingStore.h"
+#include "board/DrawingPainter.h"
 #include "board/GalleryScript.h"
+#include "db/DrawingStore.h"
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PreferenceStore.h"
@@ -125,7 +126,7 @@ void BM_GalleryOf1000DrawingsOpens(benchmark::State& state) {
         stroke.width = 0.021f;
         for (int d = 0; d < 1000; ++d) {
             store.AddStroke(stroke, {});
-            store.Keep();
+            store.Keep(DrawingPainter::ThumbnailPng);
         }
         store.Flush();
         DrawingStore::CloseShared();  // each run opens the file afresh, as at a start

@@ -24,7 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/DrawingStore.h"
+#include "db/DrawingStore.h"
 #include "platform/engine/DataFolders.h"
 
 extern char** environ;

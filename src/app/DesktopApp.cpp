@@ -5,7 +5,7 @@
 #include "app/AppSetup.h"
 #include "app/StartupReport.h"
 #include "app/StateDump.h"
-#include "board/DrawingStore.h"
+#include "db/DrawingStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameLoop.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/StateDump.h"
 #include "board/ChalkSlateDrawLine.h"
-#include "board/DrawingStore.h"
+#include "db/DrawingStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PreferenceStore.h"
 #include "prefs/Settings.h"

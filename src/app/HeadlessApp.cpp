@@ -8,7 +8,7 @@
 #include "app/ScriptRunner.h"
 #include "app/StartupReport.h"
 #include "app/StateDump.h"
-#include "board/DrawingStore.h"
+#include "db/DrawingStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "platform/headless/HeadlessBackend.h"

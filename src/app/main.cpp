@@ -9,6 +9,7 @@
 #include "app/HeadlessApp.h"
 #include "app/Options.h"
 #include "board/DrawingExporter.h"
+#include "db/DrawingStore.h"
 #include "platform/engine/DataFolderLock.h"
 #include "platform/engine/Errors.h"
 #include "platform/render/ArtBook.h"
@@ -36,7 +37,12 @@ int main(int argc, char** argv) {
         struct PaintingAhead {
             ~PaintingAhead() { render::ArtBook::FinishAhead(); }
         } paintingAhead;
-        // A picture being saved lands before the program ends.
+        // And the drawings store is closed while the log it reports to still exists, before
+        // an error is printed.
+        struct ClosingDrawings {
+            ~ClosingDrawings() { DrawingStore::CloseShared(); }
+        } closingDrawings;
+        // A picture being saved lands before that.
         struct Saving {
             ~Saving() { DrawingExporter::Finish(); }
         } saving;

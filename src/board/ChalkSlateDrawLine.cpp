@@ -4,16 +4,19 @@
 #include <chrono>
 #include <cmath>
 
-#include "board/DrawingStore.h"
+#include "board/DrawingPainter.h"
 #include "board/LineRendererSortLayerScript.h"
+#include "db/DrawingStore.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/PlatformLog.h"
 #include "platform/services/Dialogs.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Nudge.h"
+#include "platform/ui/Notice.h"
 #include "platform/ui/TapListener.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
@@ -24,6 +27,11 @@ using engine::GameObject;
 using engine::Vec3;
 
 namespace {
+// What the parent reads when the drawings cannot be saved.
+constexpr const char* kDeviceFull =
+    "The device is full. New drawings stay on the slate and are saved when there is room.";
+constexpr const char* kCannotSaveHere =
+    "Drawings cannot be saved on this device. New ones stay only until the app closes.";
 // Palette and buttons live in bands this wide at the left and right edge of the slate.
 constexpr float kSideBand = 95.0f;
 constexpr Vec3 kUnmarked{1.0f, 1.0f, 1.0f};
@@ -140,7 +148,7 @@ void ChalkSlateDrawLine::LoadKeptDrawing() {
     auto& store = DrawingStore::Shared();
     for (auto& stroke : store.SlateStrokes()) recordings.push_back(std::move(stroke));
     if (!recordings.empty()) {
-        area_ = store.SlateArea();
+        area_ = DrawingArea::Of(store.SlateArea());
         areaFixed_ = true;
     }
 }
@@ -163,6 +171,7 @@ bool ChalkSlateDrawLine::PickerShown() const {
 void ChalkSlateDrawLine::Update() {
     FitDrawing();
     UpdatePausedButtons();
+    TellSavingTrouble();
     if (PickerShown()) return;
     if (Settings::get().isPauseScreenOpen) return;
 
@@ -235,9 +244,21 @@ void ChalkSlateDrawLine::EndStroke() {
     StoredStroke stroke{std::move(points), ColorSelected, SizeSelected, now};
     pointsList = {};
     pointSet_.Clear();
-    if (bKeepDrawings) DrawingStore::Shared().AddStroke(stroke, drawingArea());
+    if (bKeepDrawings) DrawingStore::Shared().AddStroke(stroke, drawingArea().stored());
     recordings.push_back(std::move(stroke));
     isMousePressed = false;
+}
+
+void ChalkSlateDrawLine::TellSavingTrouble() {
+    auto* store = bKeepDrawings ? DrawingStore::SharedIfOpen() : nullptr;
+    const auto news = store ? store->TakeNews() : std::nullopt;
+    if (!news) return;
+    const char* text = *news == DrawingStore::Trouble::ReadOnly ? kCannotSaveHere : kDeviceFull;
+    try {
+        ui::Notice::Show(text);
+    } catch (const engine::InvalidOperationError& e) {
+        engine::PlatformLog::Write(std::string("cannot show the notice '") + text + "': " + e.what());
+    }
 }
 
 void ChalkSlateDrawLine::UpdatePlayButton() {
@@ -353,7 +374,7 @@ void ChalkSlateDrawLine::ReplayButtonOnTap(GameObject* /*go*/) {
     ShowSideButtons(false);
     // A stroke under another finger is wiped with the rest, not recorded after its object is gone.
     if (isMousePressed) EndStroke();
-    if (bKeepDrawings) DrawingStore::Shared().Keep();
+    if (bKeepDrawings) DrawingStore::Shared().Keep(DrawingPainter::ThumbnailPng);
     recordings.clear();
     StartCoroutine(PlayDusterAnim());
 }

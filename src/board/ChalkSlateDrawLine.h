@@ -5,9 +5,9 @@
 #include "board/ChalkSlateScript.h"
 #include "board/ChooseColorScript.h"
 #include "board/DrawingArea.h"
-#include "board/StoredStroke.h"
 #include "board/StrokeFieldView.h"
 #include "board/StrokePointSet.h"
+#include "db/StoredStroke.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -108,6 +108,8 @@ private:
     // shakes, and the loop button pulses.
     void NotNow(engine::GameObject* tried);
     void ShakeBoard();
+    // Once a run, when drawings cannot be saved: a notice the parent can read, nothing to answer.
+    void TellSavingTrouble();
     // The slate's kept drawing, recorded and on the slate at once.
     void RestoreDrawing();
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/StoredStroke.h"
 #include "platform/engine/Camera.h"
 
 // The area a drawing was made on, in UI units (a landscape slate's view is 720 units high):
@@ -11,6 +12,10 @@ struct DrawingArea {
     static constexpr float LEGACY_WIDTH = 1090.0f, LEGACY_HEIGHT = 720.0f;
 
     float width = LEGACY_WIDTH, height = LEGACY_HEIGHT;
+
+    // As the drawings store keeps it.
+    static DrawingArea Of(const StoredArea& stored) { return {stored.width, stored.height}; }
+    StoredArea stored() const { return {width, height}; }
 
     // The scale that fits this area into `into`, whole and as large as it goes.
     float FitInto(const DrawingArea& into) const;

@@ -5,7 +5,7 @@
 
 #include "board/DrawingArea.h"
 #include "board/DrawingPainter.h"
-#include "board/StoredStroke.h"
+#include "db/StoredStroke.h"
 #include "platform/render/Offscreen.h"
 
 class GameModeScript;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/services/ImageEncoder.h"
+
 namespace {
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
@@ -84,4 +86,9 @@ render::Image DrawingPainter::Thumbnail(const std::vector<StoredStroke>& strokes
     DrawingPainter painter(area, width, height);
     painter.PaintAll(strokes);
     return painter.Over({width, height, std::move(board.rgba())});
+}
+
+std::vector<uint8_t> DrawingPainter::ThumbnailPng(const std::vector<StoredStroke>& strokes, const StoredArea& area) {
+    const auto image = Thumbnail(strokes, DrawingArea::Of(area), THUMB_WIDTH, THUMB_HEIGHT);
+    return services::ImageEncoder::Png(image.width, image.height, image.rgba);
 }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "board/DrawingArea.h"
-#include "board/StoredStroke.h"
+#include "db/StoredStroke.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Offscreen.h"
 #include "platform/render/StrokeLayer.h"
@@ -13,6 +13,9 @@
 // fitted into the picture (scaled uniformly and centred, never cropped).
 class DrawingPainter {
 public:
+    // A gallery card's picture.
+    static constexpr int THUMB_WIDTH = 300;
+    static constexpr int THUMB_HEIGHT = 198;
     static constexpr engine::Color THUMB_BACKGROUND{0.15f, 0.33f, 0.25f, 1};
 
     // Where drawing units land: pixel = (centreX + x * pixelsPerUnit, centreY - y * pixelsPerUnit),
@@ -37,6 +40,8 @@ public:
     // The whole drawing, fitted, on a plain board.
     static render::Image Thumbnail(const std::vector<StoredStroke>& strokes, const DrawingArea& area, int width,
                                    int height);
+    // The gallery card's picture as the drawings store keeps it: PNG bytes.
+    static std::vector<uint8_t> ThumbnailPng(const std::vector<StoredStroke>& strokes, const StoredArea& area);
 
 private:
     View view_;

@@ -1,6 +1,6 @@
 #include "board/GalleryCardScript.h"
 
-#include "board/DrawingStore.h"
+#include "db/DrawingStore.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/services/ImageDecoder.h"

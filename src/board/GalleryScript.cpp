@@ -5,8 +5,9 @@
 
 #include "board/DrawingExport.h"
 #include "board/DrawingExporter.h"
-#include "board/DrawingStore.h"
+#include "board/DrawingPainter.h"
 #include "board/LineRendererSortLayerScript.h"
+#include "db/DrawingStore.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Engine.h"
@@ -97,7 +98,7 @@ void GalleryScript::OpenDrawing(int position) {
     DestroyStrokes();
     open_ = drawing[0].id;
     strokes_ = store.Strokes(*open_);
-    area_ = store.Area(*open_);
+    area_ = DrawingArea::Of(store.Area(*open_));
     if (auto* grid = m_Grid.get()) grid->SetActive(false);
     if (auto* viewer = m_Viewer.get()) viewer->SetActive(true);
     SetDeleteLabel(kHoldText);
@@ -120,7 +121,7 @@ void GalleryScript::DrawOn() {
     if (!open_) throw engine::InvalidOperationError("no drawing is open to draw on");
     // The slate's drawing goes into the gallery first; the slate then goes on with a copy of
     // this one, which stays in the gallery as it was.
-    DrawingStore::Shared().CopyToSlate(*open_);
+    DrawingStore::Shared().CopyToSlate(*open_, DrawingPainter::ThumbnailPng);
     SceneManager::ChangeScene(m_SlateScene, true);
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/DrawingArea.h"
-#include "board/StoredStroke.h"
+#include "db/StoredStroke.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "board/StoredStroke.h"
+#include "db/StoredStroke.h"
 
 // One field of every recorded stroke (its points, its colour or its width) read as a list that is
 // indexed like the strokes, so the strokes are kept once, as records, and the three lists can

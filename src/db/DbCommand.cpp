@@ -25,7 +25,8 @@ DbCommand::DbCommand(DbCommand&& other) noexcept
       stmt_(other.stmt_),
       columnNames_(std::move(other.columnNames_)),
       rowValues_(std::move(other.rowValues_)),
-      scriptError_(std::move(other.scriptError_)) {
+      scriptError_(std::move(other.scriptError_)),
+      scriptCode_(other.scriptCode_) {
     other.stmt_ = nullptr;
 }
 
@@ -40,6 +41,7 @@ DbCommand& DbCommand::operator=(DbCommand&& other) noexcept {
         columnNames_ = std::move(other.columnNames_);
         rowValues_ = std::move(other.rowValues_);
         scriptError_ = std::move(other.scriptError_);
+        scriptCode_ = other.scriptCode_;
     }
     return *this;
 }
@@ -69,9 +71,9 @@ void DbCommand::Fail(const char* what, int rc) const {
     sqlite3* db = connection_->Handle();
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (FileIsBad(rc))
-        throw engine::DatabaseError(msg + ": the database file '" + connection_->DisplayName() +
-                                    "' is not a usable SQLite database");
-    throw engine::DatabaseError(msg + " (" + what + " on '" + connection_->DisplayName() + "': " + sql_ + ")");
+        throw engine::DatabaseError(
+            msg + ": the database file '" + connection_->DisplayName() + "' is not a usable SQLite database", rc);
+    throw engine::DatabaseError(msg + " (" + what + " on '" + connection_->DisplayName() + "': " + sql_ + ")", rc);
 }
 
 void DbCommand::Prepare() {
@@ -95,7 +97,10 @@ void DbCommand::Prepare() {
                                          SQLITE_UTF8);
                 break;
             case DbValue::Kind::Blob:
-                rc = sqlite3_bind_blob64(stmt_, at, p.AsBlob().data(), p.AsBlob().size(), SQLITE_TRANSIENT);
+                // An empty vector's data may be null, which SQLite would bind as NULL.
+                rc = p.AsBlob().empty()
+                         ? sqlite3_bind_zeroblob(stmt_, at, 0)
+                         : sqlite3_bind_blob64(stmt_, at, p.AsBlob().data(), p.AsBlob().size(), SQLITE_TRANSIENT);
                 break;
         }
         if (rc != SQLITE_OK) {
@@ -183,6 +188,7 @@ int DbCommand::ExecuteScript() {
     // for a script that ran.
     if (FileIsBad(rc)) Fail("script", rc);
     scriptError_.reset();
+    scriptCode_ = rc;
     if (rc != SQLITE_OK) scriptError_ = sqlite3_errmsg(db);
     sql_.clear();
     return sqlite3_changes(db);

@@ -43,6 +43,7 @@ public:
     int ExecuteScript();
     // SQLite's message when the last script run stopped on a failing statement.
     const std::optional<std::string>& ScriptError() const { return scriptError_; }
+    int ScriptErrorCode() const { return scriptCode_; }  // SQLite's result code for it
 
 private:
     void Prepare();
@@ -56,4 +57,5 @@ private:
     std::vector<std::string> columnNames_;
     std::vector<DbValue> rowValues_;
     std::optional<std::string> scriptError_;
+    int scriptCode_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -93,6 +95,78 @@ void DbConnection::Open() {
         Close();
         RepairAndReopen(*damage);
     }
+}
+
+void DbConnection::OpenReadOnly() {
+    if (db_) throw engine::InvalidOperationError("The connection to '" + display_ + "' is already open");
+    if (!path_) throw engine::InvalidOperationError("The in-memory database '" + display_ + "' cannot be reopened");
+    recovered_ = false;
+    const auto attempt = [this](const std::string& name, int flags) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+        // Opening is lazy: the first read shows whether the file can be read at all.
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            db_ = db;
+            return std::string();
+        }
+        std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        return msg.empty() ? std::string("unknown error") : msg;
+    };
+    const std::string first = attempt(*path_, SQLITE_OPEN_READONLY);
+    if (first.empty()) return;
+    // Without a -wal file the database file alone holds every commit, so reading it as
+    // immutable (no locks, no shared memory) sees all of it.
+    std::error_code ec;
+    const auto walSize = fs::file_size(*path_ + "-wal", ec);
+    if (ec || walSize == 0) {
+        std::string uri = "file:";
+        for (const unsigned char c : *path_) {
+            if (std::isalnum(c) || std::strchr("/-._~", c)) {
+                uri += static_cast<char>(c);
+            } else {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", c);
+                uri += hex;
+            }
+        }
+        if (attempt(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI).empty()) return;
+    }
+    throw engine::IOError("cannot read the database file '" + *path_ + "': " + first);
+}
+
+std::unique_ptr<DbConnection> DbConnection::CopyInMemory(const std::string& name) const {
+    sqlite3* db = db_.load();
+    if (!db) throw engine::InvalidOperationError("The connection to '" + display_ + "' is not open");
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+    if (!bytes && size > 0) throw engine::DatabaseError("cannot copy the database '" + display_ + "' into memory");
+    auto copy = FreshInMemory(name);
+    if (!bytes) return copy;  // a file with nothing in it yet
+    // A copy in memory has no write-ahead log: its header says it uses a rollback journal.
+    if (size > 19) bytes[18] = bytes[19] = 1;
+    // SQLite owns the bytes from here, freed with the copy.
+    const int rc = sqlite3_deserialize(copy->Handle(), "main", bytes, size, size,
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+    if (rc != SQLITE_OK) throw engine::DatabaseError("cannot copy the database '" + display_ + "' into memory", rc);
+    return copy;
+}
+
+std::unique_ptr<DbConnection> DbConnection::FreshInMemory(const std::string& name) {
+    std::unique_ptr<DbConnection> c(new DbConnection());
+    c->display_ = name;
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        throw engine::DatabaseError("cannot open the in-memory database '" + name + "'", rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    c->db_ = db;
+    return c;
 }
 
 bool DbConnection::OpenIfClosed(const std::function<void()>& beforeOpen) {

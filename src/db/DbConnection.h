@@ -32,6 +32,15 @@ public:
     // Opens the file for reading and writing, created when missing. Opening an open connection
     // is an engine::InvalidOperationError; a failed open an engine::IOError naming the path.
     void Open();
+    // Opens the file for reading only, never changing it or anything beside it: for a folder
+    // that cannot be written. A WAL file whose shared-memory file cannot be made is read as it
+    // stands on disk when no write-ahead log is waiting beside it. An engine::IOError names
+    // the path when the file cannot be read.
+    void OpenReadOnly();
+    // An in-memory copy of the open database (its committed content), to change freely.
+    std::unique_ptr<DbConnection> CopyInMemory(const std::string& name) const;
+    // An empty in-memory database.
+    static std::unique_ptr<DbConnection> FreshInMemory(const std::string& name);
     // Opens the connection unless it is open, safe against other threads doing the same:
     // exactly one of them runs `beforeOpen` and opens. True for that one.
     bool OpenIfClosed(const std::function<void()>& beforeOpen);

@@ -5,21 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "board/DrawingStore.h"
+#include "board/DrawingPainter.h"
 #include "board/GalleryScript.h"
+#include "db/DrawingStore.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneRegistry.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/FlowLayout.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LayoutItem.h"
 #include "platform/ui/ScreenLayout.h"
-#include "platform/ui/UiView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Texture.h"
 #include "platform/ui/TextureWidget.h"
+#include "platform/ui/UiView.h"
 #include "scenes/SlateScene.h"
 #include "shell/AdsController.h"
 #include "shell/GameInitializer.h"
@@ -189,8 +190,8 @@ void GalleryScene::Build(engine::Engine& e) {
         frame->depth(10);
         card->AddComponent<ui::BoxCollider>()->size({kCardWidth, kCardHeight});
         auto* picture = UiObject(e, "Picture", card, {0, 20, 0})->AddComponent<ui::TextureWidget>();
-        picture->width(DrawingStore::THUMB_WIDTH);
-        picture->height(DrawingStore::THUMB_HEIGHT);
+        picture->width(DrawingPainter::THUMB_WIDTH);
+        picture->height(DrawingPainter::THUMB_HEIGHT);
         picture->depth(11);
         AddLabel(e, card, "", {0, -104, 0}, 22, kCardWidth - 16, kInk, 12)->gameObject()->name("When");
         script->m_Cards.emplace_back(card);

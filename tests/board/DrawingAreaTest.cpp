@@ -121,7 +121,7 @@ TEST_F(DrawingAreaTest, InputOnAFittedDrawingIsMappedBackIntoItsUnits) {
     Up({400, 512});
     ASSERT_EQ(Canvas().recordings.size(), 1u);
     DrawingStore::Shared().Flush();
-    EXPECT_EQ(DrawingStore::Shared().SlateArea(), Canvas().ScreenArea());
+    EXPECT_EQ(DrawingArea::Of(DrawingStore::Shared().SlateArea()), Canvas().ScreenArea());
 }
 
 // A file of the first version: no schema version, no areas. It is brought up to date once,

@@ -12,7 +12,7 @@
 
 #include <sqlite3.h>
 
-#include "board/DrawingStore.h"
+#include "db/DrawingStore.h"
 #include "platform/engine/PlatformLog.h"
 #include "support/TempFolder.h"
 

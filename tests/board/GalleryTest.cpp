@@ -10,7 +10,7 @@
 #include "BoardFixture.h"
 #include "board/DrawingExport.h"
 #include "board/DrawingExporter.h"
-#include "board/DrawingStore.h"
+#include "db/DrawingStore.h"
 #include "board/GalleryScript.h"
 #include "platform/services/Dialogs.h"
 #include "platform/services/HouseAdsSdk.h"
@@ -314,9 +314,9 @@ TEST_F(Gallery, SavesMadeBesideDrawingMatchSavesMadeAlone) {
             stroke.points = std::move(points);
             stroke.color = {static_cast<float>(s % 3) / 2.0f, 0.4f, 1.0f - static_cast<float>(s % 2), 1};
             stroke.width = 0.007f * static_cast<float>(1 + s % 6);
-            store.AddStroke(stroke, area);
+            store.AddStroke(stroke, area.stored());
         }
-        store.Keep();
+        store.Keep(DrawingPainter::ThumbnailPng);
         store.Flush();
     }
     auto& gallery = OpenGallery();

@@ -9,6 +9,8 @@
 #include "platform/engine/FileLock.h"
 #include "platform/engine/PlatformLog.h"
 #include "platform/services/Dialogs.h"
+#include "platform/ui/Notice.h"
+#include "shell/QuitQuestion.h"
 
 namespace {
 struct Recorded {
@@ -177,6 +179,44 @@ TEST_F(KeepDrawings, AFullDiskKeepsTheStrokesOnTheSlateLogsOnceAndSavingResumes)
     const Recorded all = Of(Canvas());
     Relaunch();
     EXPECT_EQ(Of(Canvas()), all);
+}
+
+// While the disk is full the parent is told once, in a notice that asks nothing, and the quit
+// question first says the last drawings are not saved; "No" goes back to the slate.
+TEST_F(KeepDrawings, AFullDiskIsToldOnceAndTheQuitQuestionSaysWhatIsNotSaved) {
+    Stroke(3, 200);
+    auto& store = DrawingStore::Shared();
+    store.Flush();
+    store.LimitGrowthForTesting(true);
+    // Long strokes until one finds no room; the notice comes with the next frame.
+    for (int k = 0; k < 4 && !ui::Notice::Current(); ++k) {
+        Stroke(400, 150.0f - 60.0f * static_cast<float>(k));
+        store.Flush();
+        Frames(1);
+    }
+    ASSERT_NE(ui::Notice::Current(), nullptr);
+    EXPECT_EQ(ui::Notice::Current()->text().rfind("The device is full.", 0), 0u) << ui::Notice::Current()->text();
+    RunUntil([] { return ui::Notice::Current() == nullptr; }, ui::Notice::SECONDS + 1, "the notice to go");
+    Stroke(400, -200);
+    store.Flush();
+    Frames(2);
+    EXPECT_EQ(ui::Notice::Current(), nullptr) << "told once";
+
+    BackKey();
+    ASSERT_EQ(Events("dialog"), 1);
+    EXPECT_EQ(engine->events().back()["message"],
+              std::string(QuitQuestion::UNSAVED) + " Do you want to quit the game?");
+    Tap("DialogNoButton");
+    Frames(1);
+    EXPECT_FALSE(engine->quitRequested());
+    EXPECT_GE(store.pending(), 1u);
+
+    // Room again: the question's own try lands them, and it is the plain question.
+    store.LimitGrowthForTesting(false);
+    BackKey();
+    ASSERT_EQ(Events("dialog"), 2);
+    EXPECT_EQ(engine->events().back()["message"], "Do you want to quit the game?");
+    EXPECT_EQ(store.pending(), 0u);
 }
 
 TEST_F(KeepDrawings, ASecondProgramOnTheFolderKeepsNothingAndSaysSo) {

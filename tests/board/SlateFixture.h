@@ -6,8 +6,8 @@
 #include <string>
 
 #include "board/ChalkSlateDrawLine.h"
-#include "board/DrawingStore.h"
 #include "board/ChooseColorScript.h"
+#include "db/DrawingStore.h"
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/DrawingStore.h"
+#include "db/DrawingStore.h"
 #include "learn/LearnFixture.h"
 #include "platform/engine/Engine.h"
 #include "platform/headless/HeadlessBackend.h"

@@ -28,7 +28,14 @@ private:
     std::string param_;
 };
 
-// Carries SQLite's own message.
-class DatabaseError : public Error { public: using Error::Error; };
+// Carries SQLite's own message and, when it came from SQLite, its result code (0 otherwise).
+class DatabaseError : public Error {
+public:
+    explicit DatabaseError(const std::string& what, int code = 0) : Error(what), code_(code) {}
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
 
 }  // namespace engine

@@ -13,6 +13,13 @@ struct StoredStroke {
     int64_t drawnAtMs = 0;  // wall clock, milliseconds since 1970
 };
 
+// The size of the area a drawing was made on, in UI units; drawings kept before areas were
+// were all drawn on a 1280x720 screen's area.
+struct StoredArea {
+    float width = 1090.0f, height = 720.0f;
+    friend bool operator==(const StoredArea&, const StoredArea&) = default;
+};
+
 // A drawing of the gallery, without its strokes.
 struct StoredDrawing {
     int64_t id = 0;

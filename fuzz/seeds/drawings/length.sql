@@ -1,0 +1,1 @@
+UPDATE strokes SET points = zeroblob(80) || x'01';

@@ -1,0 +1,1 @@
+UPDATE strokes SET r = 'red' WHERE seq = 0;
