@@ -238,7 +238,12 @@ float Database::GetCurrentSchemaVersion() {
     Util::Log("Settings Version ::" + value.value_or(""));
     if (!value) return 0.0f;
     auto v = ParseVersion(*value);
-    if (!v) throw engine::FormatError("The schema version '" + *value + "' is not a decimal number");
+    // Not a version: the scripts, safe to run again, run from the start and write a good one.
+    if (!v) {
+        engine::PlatformLog::Write("[Database] The schema version '" + value->substr(0, 40) +
+                                   "' is not a decimal number; the migration runs from the start");
+        return 0.0f;
+    }
     return *v;
 }
 
