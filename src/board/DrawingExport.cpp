@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "menu/GameModeScript.h"
+#include "platform/engine/ClampToInt.h"
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Errors.h"
 #include "platform/render/ArtBook.h"
@@ -54,7 +55,7 @@ void Compose(render::Image& into, const render::Canvas& top, int x, int y, int w
 DrawingPainter Painter(const DrawingArea& area) {
     // The board's picture is stretched to the view's height, its frame with it.
     const float frame = render::ArtBook::SLATE_FRAME * static_cast<float>(area.PixelHeight()) / 720.0f;
-    return DrawingPainter(area, area.PixelWidth(), area.PixelHeight(), static_cast<int>(std::lround(frame)));
+    return DrawingPainter(area, area.PixelWidth(), area.PixelHeight(), engine::RoundToInt(frame));
 }
 }  // namespace
 
@@ -81,8 +82,8 @@ render::Image DrawingExport::Background(const DrawingArea& area, const std::vect
     // The board spans the bands too: its frame lies at the top and bottom of the area.
     Compose(out, render::ArtBook::Paint("Slate"), -band, 0, w + 2 * band, h);
     for (const auto& page : pages) {
-        const int pw = std::max(1, static_cast<int>(std::lround(page.width)));
-        const int ph = std::max(1, static_cast<int>(std::lround(page.height)));
+        const int pw = std::max(1, engine::RoundToInt(page.width));
+        const int ph = std::max(1, engine::RoundToInt(page.height));
         Compose(out, render::ArtBook::Paint(page.art), (w - pw) / 2, (h - ph) / 2, pw, ph);
     }
     return out;
@@ -100,8 +101,8 @@ int DrawingExport::Replay(const Drawing& drawing, std::vector<uint8_t>& webp) {
     double total = kLeadIn;
     for (const auto& s : strokes) total += kPerStroke + kPerPoint * static_cast<double>(s.points.size());
     const double length = std::min(total, MAX_REPLAY_SECONDS);
-    const int frames = std::max(1, static_cast<int>(std::ceil(length / FRAME_SECONDS)));
-    const int frameMs = static_cast<int>(std::lround(length * 1000.0 / frames));
+    const int frames = std::max(1, engine::CeilToInt(length / FRAME_SECONDS));
+    const int frameMs = engine::RoundToInt(length * 1000.0 / frames);
 
     const auto background = Background(drawing.area, drawing.pages);
     auto painter = Painter(drawing.area);
