@@ -8,9 +8,9 @@
 #include "db/Database.h"
 
 void LetterProgress::EnsureLevels(int world, int letters) {
-    // The migration adds these rows; a catalogue with more letters gets the rest here. Only rows
-    // that are missing go in, so a table without the unique index gains no duplicates either.
-    // The numbers are the program's own, never outside input.
+    // Only rows that are missing go in: a table that has not yet gained the unique index (a
+    // migration that could not run) gains no duplicates either. The numbers are the program's
+    // own, never outside input.
     const std::string w = std::to_string(world), d = std::to_string(DIFFICULTY);
     Database::ExecuteNonQuery(
         "WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM n WHERE v < " + std::to_string(letters) +

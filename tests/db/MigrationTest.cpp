@@ -44,7 +44,7 @@ TEST_F(DbTest, NewFileRunsTheScriptOnceAndASecondStartNothing) {
     EXPECT_EQ(CountLines("QUERY"), 2);  // data1.0, data1.1
     for (const char* t : kTables) EXPECT_TRUE(Database::CheckIfTableExists(t)) << t;
     EXPECT_EQ(Database::GetSettingsValue("DB_VER"), "1.1");
-    EXPECT_EQ(Database::GetReocrdCount("tLevelLock"), 147 + 2 * 26);
+    EXPECT_EQ(Database::GetReocrdCount("tLevelLock"), 147);
 
     // A second start of the app: the version is read once, nothing runs.
     Database::Close();
@@ -52,7 +52,7 @@ TEST_F(DbTest, NewFileRunsTheScriptOnceAndASecondStartNothing) {
     EXPECT_TRUE(Database::MigrateSchemaToLatest());
     EXPECT_EQ(CountLines("QUERY"), 0);
     EXPECT_EQ(CountLines("Settings Version ::1.1"), 1);
-    EXPECT_EQ(Database::GetReocrdCount("tLevelLock"), 147 + 2 * 26);
+    EXPECT_EQ(Database::GetReocrdCount("tLevelLock"), 147);
 }
 
 TEST_F(DbTest, StoredVersionDecidesWhetherTheScriptRuns) {
@@ -213,7 +213,7 @@ TEST_F(DbTest, DatabaseSampleMigratesWhenItStarts) {
     EXPECT_EQ(CountLines("IS DONE  Database_Sample time"), 1);
     EXPECT_TRUE(Database::IsSchemaUpToDate());
     eng.RunFrame();
-    EXPECT_EQ(CountLines("QUERY"), 1);
+    EXPECT_EQ(CountLines("QUERY"), 2);  // data1.0, data1.1
 }
 
 // A full disk at the first start: the component neither throws nor stops the frames, says so
@@ -233,12 +233,12 @@ TEST_F(DbTest, DatabaseSampleOnAFullDiskGoesOnAndMigratesWhenThereIsRoom) {
             n += l.find("could not be brought up to date") != std::string::npos || l.find("stopped") != std::string::npos;
         return n;
     };
-    EXPECT_EQ(failures(), 2) << "the stop and the failure, each once";
+    EXPECT_EQ(failures(), 3) << "each script's stop and the failure, each once";
     EXPECT_FALSE(Database::IsSchemaUpToDate());
     for (int i = 0; i < 60 * 6; ++i) eng.RunFrame();
     EXPECT_TRUE(Database::IsSchemaUpToDate());
     EXPECT_THAT(engine::PlatformLog::Lines(), testing::Contains(testing::HasSubstr("up to date again")));
-    EXPECT_EQ(failures(), 2);
+    EXPECT_EQ(failures(), 3);
 }
 
 TEST_F(DbTest, MoveRoutineCopiesOverFrames) {
