@@ -105,6 +105,8 @@ TEST(ImageDecoder, CutOrDamagedImagesGiveNoPicture) {
     ASSERT_GT(jpeg.size(), 4000u);
     Bytes badCrc = png;
     badCrc[badCrc.size() - 20] ^= 0x55;  // inside the image data
+    const Bytes adam7 = MakePng(64, 16, 6, std::vector<Bytes>(64, Bytes(64 * 8, 0x37)), {}, true);
+    ASSERT_TRUE(ImageDecoder::Decode(adam7));
     Bytes endedEarly(jpeg.begin(), jpeg.begin() + jpeg.size() / 2);
     endedEarly.insert(endedEarly.end(), {0xff, 0xd9});
     struct Case {
@@ -113,6 +115,8 @@ TEST(ImageDecoder, CutOrDamagedImagesGiveNoPicture) {
     } cases[] = {
         {"PNG cut in its image data", Bytes(png.begin(), png.end() - 30)},
         {"PNG with a damaged image chunk", badCrc},
+        {"interlaced 16-bit PNG cut in its image data", Bytes(adam7.begin(), adam7.end() - 30)},
+        {"interlaced 16-bit PNG cut after its header", Bytes(adam7.begin(), adam7.begin() + 40)},
         {"JPEG cut short, as by a download that closed early", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() * 7 / 10)},
         {"JPEG cut after its header", Bytes(jpeg.begin(), jpeg.begin() + 700)},
         {"JPEG whose end marker comes halfway through its rows", endedEarly},
