@@ -21,9 +21,10 @@ DrawingPainter::View DrawingPainter::Fit(const DrawingArea& area, int width, int
     v.centreX = w / 2;
     v.centreY = h / 2;
     const float halfW = area.width * scale / 2, halfH = area.height * scale / 2;
-    auto edge = [](float x) { return engine::RoundToInt(x); };
-    v.area = {std::max(0, edge(v.centreX - halfW)), std::max(0, edge(v.centreY - halfH)),
-              std::min(width, edge(v.centreX + halfW)), std::min(height, edge(v.centreY + halfH))};
+    // Inside the picture at both ends, whatever the area holds.
+    auto edge = [](float x, int size) { return std::clamp(engine::RoundToInt(x), 0, std::max(0, size)); };
+    v.area = {edge(v.centreX - halfW, width), edge(v.centreY - halfH, height), edge(v.centreX + halfW, width),
+              edge(v.centreY + halfH, height)};
     return v;
 }
 

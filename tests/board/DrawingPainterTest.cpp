@@ -78,10 +78,8 @@ TEST(DrawingPainter, StrokesOrAreasWithNothingPaintableLeaveTheBoardBare) {
         SCOPED_TRACE(std::to_string(area.width) + "x" + std::to_string(area.height));
         EXPECT_EQ(DrawingPainter::Thumbnail({normal}, area, 120, 80).rgba.size(), 120u * 80 * 4);
         const auto view = DrawingPainter::Fit(area, 120, 80);
-        EXPECT_LE(view.area.x1, 120);
-        EXPECT_LE(view.area.y1, 80);
-        EXPECT_GE(view.area.x0, 0);
-        EXPECT_GE(view.area.y0, 0);
+        for (const int x : {view.area.x0, view.area.x1}) EXPECT_TRUE(x >= 0 && x <= 120) << x;
+        for (const int y : {view.area.y0, view.area.y1}) EXPECT_TRUE(y >= 0 && y <= 80) << y;
     }
     // An export's size from a stored area: never beyond an int, never below a pixel.
     EXPECT_EQ((DrawingArea{kNaN, 1e30f}.PixelWidth()), 1);
