@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <map>
+#include <type_traits>
+#include <variant>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
@@ -20,6 +22,15 @@ using nlohmann::json;
 std::map<std::string, StateDump::Section>& Sections() {
     static std::map<std::string, StateDump::Section> s;
     return s;
+}
+
+json Event(const engine::EventRecord& e) {
+    json j = json::object();
+    for (const auto& f : e.fields())
+        std::visit([&](const auto& v) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) j[f.name] = v;
+        }, f.value.variant());
+    return j;
 }
 
 json Vec(const engine::Vec3& v) { return json::array({v.x, v.y, v.z}); }
@@ -69,7 +80,9 @@ json StateDump::Build(engine::Engine& engine) {
                 {"scene", engine.sceneName()},
                 {"objects", std::move(objects)}};
     for (const auto& [key, section] : Sections()) out[key] = section(engine);
-    out["events"] = engine.events();
+    json events = json::array();
+    for (const auto& e : engine.events()) events.push_back(Event(e));
+    out["events"] = std::move(events);
     return out;
 }
 

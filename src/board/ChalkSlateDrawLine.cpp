@@ -13,6 +13,7 @@
 #include "platform/engine/Input.h"
 #include "platform/services/Dialogs.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Nudge.h"
 #include "platform/ui/TapListener.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
@@ -28,6 +29,9 @@ constexpr float kSideBand = 95.0f;
 constexpr Vec3 kUnmarked{1.0f, 1.0f, 1.0f};
 constexpr Vec3 kMarked{1.15f, 1.35f, 1.25f};
 constexpr Vec3 kMarkedCustom{1.2f, 1.2f, 1.25f};
+constexpr float kPausedAlpha = 0.4f;
+constexpr float kShakeUnits = 12.0f;  // UI units
+constexpr float kLoopPulse = 0.2f;
 }  // namespace
 
 void ChalkSlateDrawLine::Start() {
@@ -158,6 +162,7 @@ bool ChalkSlateDrawLine::PickerShown() const {
 
 void ChalkSlateDrawLine::Update() {
     FitDrawing();
+    UpdatePausedButtons();
     if (PickerShown()) return;
     if (Settings::get().isPauseScreenOpen) return;
 
@@ -165,6 +170,9 @@ void ChalkSlateDrawLine::Update() {
 
     const Vec3 pointer = engine::Input::mousePosition();
     const auto* screen = _WriteSceenScript.get();
+    if (screen && screen->isDrawEnable && isRecordingPlayBack && !singlePass_ &&
+        engine::Input::GetMouseButtonDown(0) && !IsOutOfBound(pointer))
+        NotNow(nullptr);
     if (screen && screen->isDrawEnable && !isRecordingPlayBack) {
         // Every position since the last frame, so a quick stroke keeps its shape.
         std::vector<Vec3> path = engine::Input::mousePath();
@@ -235,10 +243,33 @@ void ChalkSlateDrawLine::EndStroke() {
 void ChalkSlateDrawLine::UpdatePlayButton() {
     auto* button = m_PlayButton.get();
     if (!button) return;
-    const bool hidden = isRecordingPlayBack || isWiping || (recordings.empty() && !isMousePressed);
+    const bool hidden = isRecordingPlayBack || (recordings.empty() && !isMousePressed);
     button->SetActive(!hidden);
     if (auto* image = m_PlayButtonImage.get()) image->spriteName(isMousePressed ? "Recording_Button" : "Play_Button");
     if (auto* label = button->GetComponentInChildren<ui::Label>()) label->text(isMousePressed ? "Recording" : "Play");
+}
+
+void ChalkSlateDrawLine::UpdatePausedButtons() {
+    const float alpha = isRecordingPlayBack ? kPausedAlpha : 1.0f;
+    for (const auto* button : {&m_UndoButton, &m_ReplayButton})
+        if (auto* o = button->get())
+            if (auto* w = o->GetComponent<ui::Widget>(); w && w->alpha() != alpha) w->alpha(alpha);
+}
+
+void ChalkSlateDrawLine::NotNow(GameObject* tried) {
+    if (tried)
+        ui::Nudge::Shake(tried, kShakeUnits);
+    else
+        ShakeBoard();
+    if (auto* loop = m_PlayInLoopButton.get()) ui::Nudge::Pulse(loop, kLoopPulse);
+}
+
+void ChalkSlateDrawLine::ShakeBoard() {
+    if (auto* screen = _WriteSceenScript.get())
+        if (auto* board = screen->m_BackGround.get()) ui::Nudge::Shake(board->gameObject(), kShakeUnits);
+    // The strokes go with the board: the same distance in drawing units at the scale they show.
+    if (auto* strokes = m_Parent.get())
+        ui::Nudge::Shake(strokes, kShakeUnits / (DrawingArea::UNIT * std::max(fitScale(), 0.01f)));
 }
 
 void ChalkSlateDrawLine::ShowSideButtons(bool shown) {
@@ -255,7 +286,8 @@ void ChalkSlateDrawLine::DestroyStrokeObjects() {
 
 void ChalkSlateDrawLine::PlayButtonOnTap(GameObject* /*go*/) {
     PlaySoundClipFromResource(ui::TAP_SOUND);
-    if (isRecordingPlayBack || isWiping) return;
+    if (isRecordingPlayBack) return;
+    singlePass_ = true;
     ShowSideButtons(false);
     StartCoroutine(PlayLineRenderer());
 }
@@ -264,8 +296,8 @@ void ChalkSlateDrawLine::PlayInLoopButtonOnTap(GameObject* /*go*/) {
     PlaySoundClipFromResource(ui::TAP_SOUND);
     auto* button = m_PlayInLoopButton.get();
     auto* label = button ? button->GetComponentInChildren<ui::Label>() : nullptr;
-    if (isWiping) return;
     if (!isRecordingPlayBack) {
+        singlePass_ = false;
         isPlayInLoop = true;
         if (label) label->text("Loop ON");
         StartCoroutine(PlayLineRenderer());
@@ -306,13 +338,18 @@ engine::Routine ChalkSlateDrawLine::PlayLineRenderer() {
         co_await engine::WaitForSeconds{1.0};
 
         isRecordingPlayBack = false;
-        ShowSideButtons(true);
+        // A duster still passing shows them when it is done.
+        if (!isWiping) ShowSideButtons(true);
     } while (isPlayInLoop);
 }
 
 void ChalkSlateDrawLine::ReplayButtonOnTap(GameObject* /*go*/) {
     PlaySoundClipFromResource(ui::TAP_SOUND);
-    if (isRecordingPlayBack || isWiping || lineRendererList.empty()) return;
+    if (isRecordingPlayBack) {
+        NotNow(m_ReplayButton.get());
+        return;
+    }
+    if (isWiping || lineRendererList.empty()) return;
     ShowSideButtons(false);
     // A stroke under another finger is wiped with the rest, not recorded after its object is gone.
     if (isMousePressed) EndStroke();
@@ -367,12 +404,16 @@ engine::Routine ChalkSlateDrawLine::PlayDusterAnim() {
     });
     for (const auto& stroke : wiped) engine::Engine::Get().Destroy(stroke.get());
     isWiping = false;
-    ShowSideButtons(true);
+    // A single pass begun under the duster keeps them hidden to its end.
+    if (!(isRecordingPlayBack && singlePass_)) ShowSideButtons(true);
 }
 
 void ChalkSlateDrawLine::UndoButtonOnTap(GameObject* /*go*/) {
     PlaySoundClipFromResource(ui::TAP_SOUND);
-    if (isRecordingPlayBack) return;
+    if (isRecordingPlayBack) {
+        NotNow(m_UndoButton.get());
+        return;
+    }
     if (bKeepDrawings && !recordings.empty()) DrawingStore::Shared().Undo();
     if (!recordings.empty()) recordings.pop_back();
     // The newest object of a stroke still being drawn is not recorded yet and keeps drawing:

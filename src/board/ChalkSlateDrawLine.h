@@ -68,7 +68,7 @@ public:
     float SizeSelected = 0.1f;
     const float fSizeBaseValue = 0.007f;
     bool isPlayInLoop = false;
-    // The duster runs: playback waits for it, so nothing replayed is wiped unseen.
+    // The duster runs. It wipes only the strokes it started with, so a playback may run beside it.
     bool isWiping = false;
     // Every recorded stroke, undo and wipe goes to the drawings store, and start-up brings
     // back the slate's drawing from it.
@@ -102,6 +102,12 @@ private:
     void AddPoint(engine::Vec3 point);
     void EndStroke();
     void UpdatePlayButton();
+    // Undo and wipe wait while a playback runs, and look it.
+    void UpdatePausedButtons();
+    // A touch on something a loop playback holds still (a button, or the board when none): it
+    // shakes, and the loop button pulses.
+    void NotNow(engine::GameObject* tried);
+    void ShakeBoard();
     // The slate's kept drawing, recorded and on the slate at once.
     void RestoreDrawing();
 
@@ -151,4 +157,6 @@ private:
     DrawingArea area_;
     bool areaFixed_ = false;
     bool loaded_ = false;
+    // The running playback is a single pass, which hides the side buttons while it lasts.
+    bool singlePass_ = false;
 };

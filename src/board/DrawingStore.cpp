@@ -457,6 +457,21 @@ void DrawingStore::Reopen(int64_t id) {
     });
 }
 
+void DrawingStore::CopyToSlate(int64_t id) {
+    Queue([id](DbConnection& db) {
+        KeepSlate(db);
+        if (Query(db, "SELECT 1 FROM drawings WHERE id = ?1", {DbValue(id)}).empty()) return;  // gone: an empty slate
+        Exec(db,
+             "INSERT INTO drawings(created_ms, area_width, area_height) "
+             "SELECT created_ms, area_width, area_height FROM drawings WHERE id = ?1",
+             {DbValue(id)});
+        Exec(db,
+             "INSERT INTO strokes(drawing, seq, drawn_ms, r, g, b, a, width, points) "
+             "SELECT ?2, seq, drawn_ms, r, g, b, a, width, points FROM strokes WHERE drawing = ?1",
+             {DbValue(id), DbValue(db.LastInsertRowId())});
+    });
+}
+
 void DrawingStore::Delete(int64_t id) {
     Queue([id](DbConnection& db) {
         Exec(db, "DELETE FROM strokes WHERE drawing = ?1", {DbValue(id)});

@@ -49,6 +49,9 @@ public:
     void Undo();  // drops the slate's newest stroke
     void Keep();  // the slate's drawing, when it has strokes, goes into the gallery
     void Reopen(int64_t id);  // Keep(), then the gallery drawing `id` becomes the slate's
+    // Keep(), then the slate starts on a copy of the gallery drawing `id` (its strokes and area),
+    // which stays in the gallery as it is.
+    void CopyToSlate(int64_t id);
     void Delete(int64_t id);
 
     // Reads, after the changes queued so far (none while the folder is unavailable).

@@ -116,8 +116,9 @@ void GalleryScript::CloseDrawing() {
 
 void GalleryScript::DrawOn() {
     if (!open_) throw engine::InvalidOperationError("no drawing is open to draw on");
-    // The slate's drawing goes into the gallery first; the slate then starts from this one.
-    DrawingStore::Shared().Reopen(*open_);
+    // The slate's drawing goes into the gallery first; the slate then goes on with a copy of
+    // this one, which stays in the gallery as it was.
+    DrawingStore::Shared().CopyToSlate(*open_);
     SceneManager::ChangeScene(m_SlateScene, true);
 }
 

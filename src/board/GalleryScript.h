@@ -17,7 +17,7 @@
 
 // The gallery screen: the kept drawings as cards, newest first, a page at a time; a card
 // opens its drawing full size and replays it at the slate's playback pace. From there the
-// child goes back, or draws on it (it becomes the slate's drawing); an adult can save it as a
+// child goes back, or draws on it (the slate goes on with a copy); an adult can save it as a
 // picture or a replay, or delete it by holding the delete button.
 class GalleryScript : public engine::Component {
 public:

@@ -16,7 +16,7 @@ protected:
     std::vector<std::string> Music() const {
         std::vector<std::string> out;
         for (const auto& e : engine->events())
-            if (e["kind"] == "music") out.push_back(e["action"]);
+            if (e["kind"] == "music") out.push_back(e["action"].text());
         return out;
     }
     int Count(const std::string& name) const {
@@ -58,7 +58,7 @@ TEST_F(BoardScreen, BackKeyClosesTheMenuThenHidesThePickerThenAsksToQuit) {
     const auto& dialog = engine->events().back();
     EXPECT_EQ(dialog["title"], "Quit");
     EXPECT_EQ(dialog["message"], "Do you want to quit the game?");
-    EXPECT_EQ(dialog["buttons"], (nlohmann::json{"Yes", "No"}));
+    EXPECT_EQ(dialog["buttons"], (engine::EventValue::Texts{"Yes", "No"}));
     ASSERT_NE(ui::AlertDialog::Open(), nullptr) << "the app's own dialog, not the platform's";
     EXPECT_EQ(backend->openAlert(), nullptr);
     Tap("DialogNoButton");

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,7 +92,7 @@ TEST_F(Duster, StrokesDrawnDuringTheWipeStaySeenAndRecordedAndPlayBackAfterIt) {
     ASSERT_EQ(canvas.arrOfPosList.size(), 1u);
     EXPECT_EQ(canvas.lineRendererList.size(), 2u);
     Frames(1);
-    EXPECT_FALSE(Active("PlayButton")) << "no playback while the duster runs";
+    EXPECT_TRUE(Active("PlayButton")) << "what is drawn under the duster can be played";
 
     RunTo(t0 + 1.2);
     ASSERT_EQ(canvas.lineRendererList.size(), 1u) << "only what was there when the wipe began is wiped";
@@ -108,22 +109,53 @@ TEST_F(Duster, StrokesDrawnDuringTheWipeStaySeenAndRecordedAndPlayBackAfterIt) {
     EXPECT_EQ(Line(canvas.lineRendererList[0]).positionCount(), 5);
 }
 
-TEST_F(Duster, TheLoopCannotStartDuringTheWipe) {
+// The wiped strokes never come back: not in the loop's passes, not after the duster, not at the
+// next start; the stroke drawn under the duster plays in every pass and stays.
+TEST_F(Duster, ALoopStartedDuringTheWipeBringsNoWipedStrokeBack) {
     Stroke(3);
     auto& canvas = Canvas();
+    const engine::Vec3 wipedStart = canvas.arrOfPosList[0][0];
     Tap("ReplayButton");
     const double t0 = engine->time();
-    const int sounds = TapSounds();
+    Stroke(5, -80);
     Tap("PlayInLoopButton");
-    EXPECT_EQ(TapSounds(), sounds + 1);
-    EXPECT_FALSE(canvas.isRecordingPlayBack);
-    EXPECT_FALSE(canvas.isPlayInLoop);
-    EXPECT_EQ(canvas.lineRendererList.size(), 1u) << "the stroke stays until the duster has passed";
-    RunTo(t0 + 1.2);
+    EXPECT_TRUE(canvas.isRecordingPlayBack);
+    EXPECT_TRUE(canvas.isPlayInLoop);
+    EXPECT_EQ(LoopLabel(), "Loop ON");
     Frames(1);
-    EXPECT_TRUE(canvas.lineRendererList.empty());
-    EXPECT_FALSE(canvas.isRecordingPlayBack);
+    EXPECT_TRUE(canvas.lineRendererList.empty()) << "the loop clears the slate at once";
+
+    bool drawnAfterTheDuster = false, sidesHiddenAfterIt = false;
+    size_t mostOnSlate = 0;
+    double wipedBackAt = -1;
+    while (engine->time() < t0 + 4) {
+        Frames(1);
+        size_t live = 0;
+        for (const auto& s : canvas.lineRendererList) {
+            if (!s.get()) continue;
+            ++live;
+            const auto& line = Line(s);
+            if (line.positionCount() > 0 && line.positions()[0] == wipedStart && wipedBackAt < 0)
+                wipedBackAt = engine->time() - t0;
+            drawnAfterTheDuster = drawnAfterTheDuster || (!canvas.isWiping && Line(s).positionCount() == 5);
+        }
+        mostOnSlate = std::max(mostOnSlate, live);
+        sidesHiddenAfterIt = sidesHiddenAfterIt || (engine->time() > t0 + 1.25 && !SideButtonsShown());
+    }
+    EXPECT_EQ(wipedBackAt, -1) << "the wiped stroke came back";
+    EXPECT_EQ(mostOnSlate, 1u);
+    EXPECT_TRUE(drawnAfterTheDuster);
+    EXPECT_FALSE(sidesHiddenAfterIt) << "the loop leaves them shown once the duster has passed";
+
+    Tap("PlayInLoopButton");
+    RunUntil([&] { return !canvas.isRecordingPlayBack; }, 3, "the last pass's end");
+    ASSERT_EQ(canvas.lineRendererList.size(), 1u);
+    EXPECT_EQ(Line(canvas.lineRendererList[0]).positionCount(), 5);
     EXPECT_TRUE(SideButtonsShown());
+
+    Launch();
+    ASSERT_EQ(Canvas().arrOfPosList.size(), 1u);
+    EXPECT_EQ(Canvas().arrOfPosList[0].size(), 5u);
 }
 
 // Interstitials paced by real wipes, with the house adverts of the shell.

@@ -138,14 +138,17 @@ TEST_F(Gallery, AReplayedStrokeSharesTheDrawingsPointsOnceDrawnInFull) {
         EXPECT_EQ(Part<engine::LineRenderer>(shown[i].get()).positions().data(), strokes[i].points.data()) << i;
 }
 
-TEST_F(Gallery, DrawingOnADrawingMakesItTheSlatesAndKeepsTheSlatesOwnFirst) {
-    KeepDrawings(2);  // 1 stroke, then 2 strokes (the newest)
+TEST_F(Gallery, DrawingOnADrawingContinuesACopyAndKeepsTheSlatesOwnFirst) {
+    Launch(1024, 768);  // kept on an area of another shape than the slate's now
+    KeepDrawings(2);    // 1 stroke, then 2 strokes (the newest)
+    Launch();
     Stroke(5, -200);  // the slate's drawing now
     const std::vector<std::vector<engine::Vec3>> slate = Canvas().arrOfPosList;
     auto& gallery = OpenGallery();
     Tap("Card2");  // the older, of one stroke
     const auto chosen = gallery.openStrokes();
     ASSERT_EQ(chosen.size(), 1u);
+    const DrawingArea chosenArea = gallery.openArea();
     Tap("DrawOnButton");
     RunUntil([&] { return engine->sceneName() == scenes::SlateScene::NAME; }, 1, "the slate");
     Frames(1);
@@ -154,18 +157,30 @@ TEST_F(Gallery, DrawingOnADrawingMakesItTheSlatesAndKeepsTheSlatesOwnFirst) {
     ASSERT_EQ(canvas.arrOfPosList.size(), 1u);
     EXPECT_EQ(canvas.arrOfPosList[0], chosen[0].points);
     EXPECT_EQ(canvas.lineRendererList.size(), 1u);
-    // Still two in the gallery: the slate's went in, the chosen one came out.
+    ASSERT_NE(chosenArea.width, canvas.ScreenArea().width);
+    EXPECT_EQ(canvas.drawingArea().width, chosenArea.width);
+    EXPECT_EQ(canvas.drawingArea().height, chosenArea.height);
+    // The slate's own went in, and the chosen one is still there as it was.
     auto& store = DrawingStore::Shared();
-    ASSERT_EQ(store.GalleryCount(), 2);
-    const auto newest = store.Strokes(store.Gallery(0, 1)[0].id);
+    const auto kept = store.Gallery(0, 10);
+    ASSERT_EQ(kept.size(), 3u);
+    const auto newest = store.Strokes(kept[0].id);
     ASSERT_EQ(newest.size(), 1u);
     EXPECT_EQ(newest[0].points, slate[0]);
+    const auto original = store.Strokes(kept[2].id);
+    ASSERT_EQ(original.size(), 1u);
+    EXPECT_EQ(original[0].points, chosen[0].points);
 
-    // What is drawn now belongs to the chosen drawing.
+    // What is drawn now goes on the copy, kept as a drawing of its own; the original is untouched.
     Stroke(4, 150);
     Tap("ReplayButton");
     RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
-    EXPECT_EQ(store.Gallery(0, 1)[0].strokes, 2);
+    ASSERT_EQ(store.GalleryCount(), 4);
+    const auto continued = store.Strokes(store.Gallery(0, 1)[0].id);
+    ASSERT_EQ(continued.size(), 2u);
+    EXPECT_EQ(continued[0].points, chosen[0].points);
+    EXPECT_EQ(store.Strokes(kept[2].id).size(), 1u);
+    EXPECT_EQ(store.Area(store.Gallery(0, 1)[0].id).width, chosenArea.width);
 }
 
 TEST_F(Gallery, DeletingTakesATwoSecondHoldAndAYes) {

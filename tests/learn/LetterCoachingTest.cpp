@@ -104,7 +104,7 @@ protected:
     std::vector<std::string> Sounds() const {
         std::vector<std::string> out;
         for (const auto& e : engine->events())
-            if (e["kind"] == "sound" && e["clip"] != "Sounds/onec/ButtonTap") out.push_back(e["clip"]);
+            if (e["kind"] == "sound" && e["clip"] != "Sounds/onec/ButtonTap") out.push_back(e["clip"].text());
         return out;
     }
     static long Count(const std::vector<std::string>& sounds, const std::string& prefix) {

@@ -21,7 +21,7 @@ protected:
     std::vector<std::string> Urls() const {
         std::vector<std::string> out;
         for (const auto& e : engine->events())
-            if (e["kind"] == "url") out.push_back(e["url"]);
+            if (e["kind"] == "url") out.push_back(e["url"].text());
         return out;
     }
 };

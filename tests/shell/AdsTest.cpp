@@ -99,10 +99,10 @@ TEST_F(Ads, StartRequestsTheBannerAndTheFirstInterstitialAfterInitialisation) {
     EXPECT_TRUE(request.keywords.empty());
     EXPECT_TRUE(request.extras.empty());
     for (const auto& e : Events("ads"))
-        for (const auto& [key, value] : e.items())
+        for (const auto& [key, value] : e.fields())
             EXPECT_TRUE(key == "kind" || key == "action" || key == "adUnitId" || key == "loaded" || key == "time" ||
                         key == "frame")
-                << key << " in " << e.dump();
+                << key << " in an event of " << e["action"].text();
 }
 
 TEST_F(Ads, BeforeInitialisationAskingForAnInterstitialStartsALoad) {
@@ -242,7 +242,7 @@ TEST_F(Ads, HeadlessInterstitialClosesItselfAfterOneSecond) {
     EXPECT_EQ(world->Find("Interstitial_Ad"), nullptr);
     auto closed = Events("ads", "interstitial close");
     ASSERT_EQ(closed.size(), 1u);
-    EXPECT_NEAR(closed[0]["time"].get<double>() - shownAt, 1.0, 1.0 / 60 + 1e-9);
+    EXPECT_NEAR(closed[0]["time"].number() - shownAt, 1.0, 1.0 / 60 + 1e-9);
 }
 
 TEST_F(Ads, TeardownDestroysTheInterstitialThenTheBanner) {

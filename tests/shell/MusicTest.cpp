@@ -20,7 +20,7 @@ protected:
     }
     std::vector<std::string> MusicActions() const {
         std::vector<std::string> out;
-        for (const auto& e : Events("music")) out.push_back(e["action"]);
+        for (const auto& e : Events("music")) out.push_back(e["action"].text());
         return out;
     }
     // The board screen's sound toggle: store the preference, then follow it.

@@ -150,8 +150,8 @@ protected:
     }
 
     // Recorded events of a kind, and of one "action" when given.
-    std::vector<nlohmann::json> Events(const std::string& kind, const std::string& action = "") const {
-        std::vector<nlohmann::json> out;
+    std::vector<engine::EventRecord> Events(const std::string& kind, const std::string& action = "") const {
+        std::vector<engine::EventRecord> out;
         for (const auto& e : world->events())
             if (e["kind"] == kind && (action.empty() || (e.contains("action") && e["action"] == action)))
                 out.push_back(e);
@@ -161,7 +161,7 @@ protected:
         std::vector<std::string> out;
         const auto& all = world->events();
         for (size_t i = from; i < all.size(); ++i)
-            if (all[i]["kind"] == "ads") out.push_back(all[i]["action"].get<std::string>());
+            if (all[i]["kind"] == "ads") out.push_back(all[i]["action"].text());
         return out;
     }
 };

@@ -73,7 +73,7 @@ TEST_F(Startup, HomeButtonOpensTheSlateThroughTheLoadingScene) {
     EXPECT_EQ(world->sceneName(), "PlayScene");
 
     std::vector<std::string> scenes;
-    for (const auto& e : Events("scene")) scenes.push_back(e["name"]);
+    for (const auto& e : Events("scene")) scenes.push_back(e["name"].text());
     EXPECT_EQ(scenes, (std::vector<std::string>{"ModeScene", "LoadingScene", "PlayScene"}));
 }
 

@@ -201,20 +201,19 @@ TEST_F(WebRequests, StoppingTheRoutineWhileItWaitsReleasesTheRequest) {
     EXPECT_FALSE(called);
 }
 
-TEST_F(WebRequests, AnErrorInTheCallbackPassesOutOfTheFrame) {
+TEST_F(WebRequests, AnErrorInTheCallbackIsLoggedWithItsOwnerAndTheFramesGoOn) {
     HttpServer server;
+    engine::PlatformLog::Clear();
     world.host->StartCoroutine(Util::ExecuteGetCommand(server.Url("/boom"), [](auto*) {
         throw engine::InvalidOperationError("callback failed");
     }));
-    bool threw = false;
-    ASSERT_TRUE(world.RunUntil([&] {
-        try {
-            world.engine->RunFrame();
-        } catch (const engine::InvalidOperationError&) {
-            threw = true;
-        }
-        return threw;
-    }));
+    auto logged = [] {
+        for (const auto& line : engine::PlatformLog::Lines())
+            if (line.find("callback failed; the component is switched off") != std::string::npos) return true;
+        return false;
+    };
+    ASSERT_TRUE(world.RunUntil(logged));
+    EXPECT_FALSE(world.host->enabled());
     EXPECT_EQ(services::WebRequest::ActiveCount(), 0);
 }
 

@@ -1,11 +1,16 @@
 #include "platform/engine/Engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/FrameTicker.h"
+#include "platform/engine/PlatformLog.h"
 #include "platform/engine/SceneRegistry.h"
 
 namespace engine {
@@ -18,6 +23,14 @@ std::vector<std::function<void()>>& FrameServices() {
     return services;
 }
 constexpr double kTimeEpsilon = 1e-9;
+
+std::string TypeName(const Component& c) {
+    const char* mangled = typeid(c).name();
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     &std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+}
 }  // namespace
 
 void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
@@ -121,8 +134,7 @@ void Engine::Awaken(Component& c) {
     // A component on an inactive object waits for its object to become active.
     if (!c.owner_ || !c.owner_->activeInHierarchy()) return;
     c.awoken_ = true;
-    c.Awake();
-    Refresh(c);
+    if (Contain(c, "Awake", [&] { c.Awake(); })) Refresh(c);
 }
 
 void Engine::Refresh(Component& c) {
@@ -136,10 +148,10 @@ void Engine::Refresh(Component& c) {
     if (want == c.enableState_) return;
     c.enableState_ = want;
     if (want) {
-        c.OnEnable();
+        Contain(c, "OnEnable", [&] { c.OnEnable(); });
     } else {
         StopRoutines(&c);
-        c.OnDisable();
+        Contain(c, "OnDisable", [&] { c.OnDisable(); });
     }
 }
 
@@ -158,10 +170,10 @@ void Engine::MarkDestroyed(GameObject& o) {
         if (c->enableState_) {
             c->enableState_ = false;
             StopRoutines(c.get());
-            c->OnDisable();
+            Contain(*c, "OnDisable", [&] { c->OnDisable(); });
         }
         StopRoutines(c.get());
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_) Contain(*c, "OnDestroy", [&] { c->OnDestroy(); });
         c->destroyed_ = true;
     }
     auto kids = o.children_;
@@ -178,6 +190,16 @@ void Engine::DestroyNow(GameObject* object) {
         sib.erase(std::remove(sib.begin(), sib.end(), keep), sib.end());
     }
     object->parent_ = nullptr;
+}
+
+void Engine::SwitchOff(Component& c, const char* call, const std::string& what) {
+    const std::string path = c.owner_ ? c.owner_->Path() : std::string("(no object)");
+    PlatformLog::Write("error in " + std::string(call) + " of " + TypeName(c) + " on '" + path + "': " + what +
+                       "; the component is switched off");
+    if (!c.enabled_) return;
+    // Its OnDisable runs (contained too), so it can let go of what it holds.
+    c.enabled_ = false;
+    Refresh(c);
 }
 
 void Engine::StartRoutine(Component* owner, Routine routine) {
@@ -227,6 +249,15 @@ void Engine::Resume(RoutineState& s, double now) {
     }
 }
 
+void Engine::ResumeContained(RoutineEntry& r, double now) {
+    auto owner = r.owner.lock();
+    if (!owner) {
+        Resume(*r.state, now);  // an owner-less routine's error is the caller's, as before
+        return;
+    }
+    Contain(*owner, "a routine", [&] { Resume(*r.state, now); });
+}
+
 void Engine::RunRoutines() {
     auto alive = [](const RoutineEntry& r) {
         if (r.state->done || r.state->cancelled) return false;
@@ -242,7 +273,7 @@ void Engine::RunRoutines() {
         auto& s = *r.state;
         if ((s.wait == RoutineState::Wait::Frame && frame_ > s.frame) ||
             (s.wait == RoutineState::Wait::Until && s.until && s.until()))
-            Resume(s, time_);
+            ResumeContained(r, time_);
     }
     // Timed waits: earliest deadline first, again and again while deadlines have passed, each
     // resumed at its own deadline.
@@ -254,7 +285,7 @@ void Engine::RunRoutines() {
             if (!next || r->state->due < next->state->due) next = r.get();
         }
         if (!next) break;
-        Resume(*next->state, next->state->due);
+        ResumeContained(*next, next->state->due);
     }
     std::erase_if(routines_, [&](const std::unique_ptr<RoutineEntry>& r) {
         return !r->state->running && !alive(*r);
@@ -298,10 +329,8 @@ void Engine::AddFrameService(std::function<void()> service) {
     FrameServices().push_back(std::move(service));
 }
 
-void Engine::Record(const std::string& kind, nlohmann::json fields) {
-    nlohmann::json e = {{"frame", frame_}, {"time", time_}, {"kind", kind}};
-    for (auto it = fields.begin(); it != fields.end(); ++it) e[it.key()] = it.value();
-    events_.push_back(std::move(e));
+void Engine::Record(const std::string& kind, std::vector<EventField> fields) {
+    events_.emplace_back(frame_, time_, kind, std::move(fields));
 }
 
 void Engine::Compact() {
@@ -360,7 +389,7 @@ void Engine::RunFrame() {
         auto c = starting_[i].lock();
         if (c && !c->destroyed_ && c->enableState_ && !c->started_) {
             c->started_ = true;
-            c->Start();
+            Contain(*c, "Start", [&] { c->Start(); });
         }
     }
     std::erase_if(starting_, [](const std::weak_ptr<Component>& w) {
@@ -369,7 +398,7 @@ void Engine::RunFrame() {
     });
     for (size_t i = 0; i < updates; ++i) {
         auto c = updating_[i].lock();
-        if (c && !c->destroyed_ && c->enableState_ && c->started_) c->Update();
+        if (c && !c->destroyed_ && c->enableState_ && c->started_) Contain(*c, "Update", [&] { c->Update(); });
     }
     std::erase_if(updating_, [](const std::weak_ptr<Component>& w) {
         auto c = w.lock();
@@ -382,7 +411,8 @@ void Engine::RunFrame() {
     // 6. Tweens.
     auto tickers = tickers_;
     for (auto& w : tickers)
-        if (auto t = w.lock(); t && !t->IsDestroyed() && t->isActiveAndEnabled()) t->Tick(time_);
+        if (auto t = w.lock(); t && !t->IsDestroyed() && t->isActiveAndEnabled())
+            Contain(*t, "Tick", [&] { t->Tick(time_); });
 
     // 7. Rendering.
     backend_->Render(*this);

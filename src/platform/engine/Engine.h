@@ -1,13 +1,13 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <exception>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/engine/Backend.h"
+#include "platform/engine/EventRecord.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Routine.h"
@@ -97,8 +97,24 @@ public:
     static void SetPointerDispatch(PointerDispatch dispatch);
 
     // Observable side effects, in order: {frame, time, kind, ...}.
-    void Record(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
-    const std::vector<nlohmann::json>& events() const { return events_; }
+    void Record(const std::string& kind, std::vector<EventField> fields = {});
+    const std::vector<EventRecord>& events() const { return events_; }
+
+    // Runs one of a component's own calls ("Start", "Update", a tap handler...). One that throws
+    // is logged with the object's path and the component's type and switched off, and the frame
+    // goes on: a child's app should not end on one faulty component. False when it threw.
+    template <class F>
+    bool Contain(Component& c, const char* call, F&& f) {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            SwitchOff(c, call, e.what());
+        } catch (...) {
+            SwitchOff(c, call, "an error that is not a std::exception");
+        }
+        return false;
+    }
 
     // Every live component in creation order (dump, rendering).
     template <class F>
@@ -118,6 +134,7 @@ private:
     }
     void OnAttached(const std::shared_ptr<Component>& c);
     void Awaken(Component& c);
+    void SwitchOff(Component& c, const char* call, const std::string& what);
     void Refresh(Component& c);
     void RefreshTree(GameObject& o);
     void DestroyNow(GameObject* object);
@@ -133,6 +150,7 @@ private:
         std::unique_ptr<RoutineState> state;
         uint64_t order = 0;
     };
+    void ResumeContained(RoutineEntry& r, double now);
     struct PendingDestroy {
         Handle<GameObject> object;
         double due = 0;
@@ -167,7 +185,7 @@ private:
     long long frame_ = 0;
     std::mutex mainThreadMutex_;
     std::vector<std::function<void()>> mainThreadQueue_;
-    std::vector<nlohmann::json> events_;
+    std::vector<EventRecord> events_;
 };
 
 }  // namespace engine

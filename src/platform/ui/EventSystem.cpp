@@ -54,8 +54,11 @@ BoxCollider* EventSystem::HitTest(engine::Engine& engine, float x, float y) {
 
 void EventSystem::Tap(engine::GameObject* object) {
     if (!object) return;
-    if (auto* t = object->GetComponent<Toggle>(); t && t->isActiveAndEnabled()) t->value(!t->value());
-    if (auto* l = object->GetComponent<TapListener>(); l && l->isActiveAndEnabled()) l->onTap(object);
+    auto& engine = engine::Engine::Get();
+    if (auto* t = object->GetComponent<Toggle>(); t && t->isActiveAndEnabled())
+        engine.Contain(*t, "a toggle's change", [&] { t->value(!t->value()); });
+    if (auto* l = object->GetComponent<TapListener>(); l && l->isActiveAndEnabled())
+        engine.Contain(*l, "a tap handler", [&] { l->onTap(object); });
 }
 
 void EventSystem::Install() { engine::Engine::SetPointerDispatch({&Process, &Forget}); }
