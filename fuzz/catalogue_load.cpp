@@ -55,7 +55,8 @@ std::vector<uint8_t> Apply(const std::string& sql) {
     // Endless recursive queries end here.
     static int steps;
     steps = 0;
-    sqlite3_progress_handler(db, 1000, [](void*) { return ++steps > 2000 ? 1 : 0; }, nullptr);
+    sqlite3_progress_handler(
+        db, 1000, [](void*) { return ++steps > 2000 ? 1 : 0; }, nullptr);
     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     sqlite3_int64 size = 0;
     unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);

@@ -145,7 +145,6 @@ private:
     static inline const std::string DB_SETTINGS_CREATE_SQL =
         "CREATE TABLE " + DB_SETTINGS_TABLE_NAME + " ('key' VARCHAR NOT NULL, 'value' VARCHAR NOT NULL)";
     // 1.1: one level row per world, level and difficulty (duplicates folded, a unique index).
-    static inline const std::vector<std::pair<float, std::string>> DB_VERSIONS = {{1.0f, "data1.0"},
-                                                                                 {1.1f, "data1.1"}};
+    static inline const std::vector<std::pair<float, std::string>> DB_VERSIONS = {{1.0f, "data1.0"}, {1.1f, "data1.1"}};
     static inline const std::string DB_VERSION_SETTING_KEY = "DB_VER";
 };

@@ -13,13 +13,16 @@ std::set<std::string> g_skipped;
 
 std::string Shown(const DbValue& v) {
     switch (v.GetKind()) {
-        case DbValue::Kind::Null: return "NULL";
-        case DbValue::Kind::Blob: return "a blob of " + std::to_string(v.AsBlob().size()) + " bytes";
+        case DbValue::Kind::Null:
+            return "NULL";
+        case DbValue::Kind::Blob:
+            return "a blob of " + std::to_string(v.AsBlob().size()) + " bytes";
         case DbValue::Kind::Text: {
             const std::string& t = v.AsText();
             return "'" + (t.size() > 40 ? t.substr(0, 40) + "..." : t) + "'";
         }
-        default: return v.ToString();
+        default:
+            return v.ToString();
     }
 }
 }  // namespace
@@ -44,7 +47,8 @@ std::optional<int> RowCheck::Whole(const DbValue& value, int lo, int hi) {
             if (t.empty() || ec != std::errc() || end != t.data() + t.size() || v < lo || v > hi) return std::nullopt;
             return static_cast<int>(v);
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -15,8 +15,10 @@ void LetterProgress::EnsureLevels(int world, int letters) {
     Database::ExecuteNonQuery(
         "WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM n WHERE v < " + std::to_string(letters) +
         ") INSERT OR IGNORE INTO tLevelLock (nQuizTypeId, ixLevelId, nDifficultyLevel, isUnLocked) SELECT " + w +
-        ", v, " + d + ", CASE WHEN v = 1 THEN 1 ELSE 0 END FROM n WHERE NOT EXISTS (SELECT 1 FROM tLevelLock AS t "
-        "WHERE t.nQuizTypeId = " + w + " AND t.ixLevelId = n.v AND t.nDifficultyLevel = " + d + ")");
+        ", v, " + d +
+        ", CASE WHEN v = 1 THEN 1 ELSE 0 END FROM n WHERE NOT EXISTS (SELECT 1 FROM tLevelLock AS t "
+        "WHERE t.nQuizTypeId = " +
+        w + " AND t.ixLevelId = n.v AND t.nDifficultyLevel = " + d + ")");
 }
 
 int LetterProgress::Stars(int world, int index) {

@@ -73,8 +73,8 @@ TEST(DrawingPainter, StrokesOrAreasWithNothingPaintableLeaveTheBoardBare) {
     const auto blank = Thumb({});
     const StoredStroke normal = Stroke({{0, 0, 0}, {0.5f, 0, 0}});
     EXPECT_EQ(Differing(Thumb({Stroke({{kNaN, kNaN, 0}, {kInf, -kInf, 0}})}), blank), 0);
-    for (const DrawingArea area : {DrawingArea{kNaN, 720}, DrawingArea{1090, kNaN}, DrawingArea{kInf, kInf},
-                                   DrawingArea{-1e30f, 720}}) {
+    for (const DrawingArea area :
+         {DrawingArea{kNaN, 720}, DrawingArea{1090, kNaN}, DrawingArea{kInf, kInf}, DrawingArea{-1e30f, 720}}) {
         SCOPED_TRACE(std::to_string(area.width) + "x" + std::to_string(area.height));
         EXPECT_EQ(DrawingPainter::Thumbnail({normal}, area, 120, 80).rgba.size(), 120u * 80 * 4);
         const auto view = DrawingPainter::Fit(area, 120, 80);

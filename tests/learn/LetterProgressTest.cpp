@@ -141,20 +141,28 @@ TEST_F(ForeignLevelTable, AValueOfTheWrongTypeOrOutOfRangeSkipsOnlyItsRow) {
         bool unlocked;      // whether capital B reads as unlocked
     };
     const Case cases[] = {
-        {"nStars", "'red'", 0, true},          {"nStars", "x'0102'", 0, true},
-        {"nStars", "NULL", 0, true},           {"nStars", "2.5", 0, true},
-        {"nStars", "4", 0, true},              {"nStars", "-1", 0, true},
-        {"nStars", "9223372036854775807", 0, true}, {"nStars", "1e300", 0, true},
-        {"nStars", "'2'", 2, true},            {"nStars", "2.0", 2, true},
-        {"isUnLocked", "'yes'", 1, false},     {"isUnLocked", "2", 1, false},
-        {"isUnLocked", "NULL", 1, false},      {"isUnLocked", "x'01'", 1, false},
+        {"nStars", "'red'", 0, true},
+        {"nStars", "x'0102'", 0, true},
+        {"nStars", "NULL", 0, true},
+        {"nStars", "2.5", 0, true},
+        {"nStars", "4", 0, true},
+        {"nStars", "-1", 0, true},
+        {"nStars", "9223372036854775807", 0, true},
+        {"nStars", "1e300", 0, true},
+        {"nStars", "'2'", 2, true},
+        {"nStars", "2.0", 2, true},
+        {"isUnLocked", "'yes'", 1, false},
+        {"isUnLocked", "2", 1, false},
+        {"isUnLocked", "NULL", 1, false},
+        {"isUnLocked", "x'01'", 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " = " + c.value);
         RowCheck::ResetForTesting();
         engine::PlatformLog::Clear();
-        Database::ExecuteNonQuery("UPDATE tLevelLock SET isUnLocked = 1, isCompleted = 1, nStars = 1 WHERE "
-                                  "nQuizTypeId = 8 AND ixLevelId = 2");
+        Database::ExecuteNonQuery(
+            "UPDATE tLevelLock SET isUnLocked = 1, isCompleted = 1, nStars = 1 WHERE "
+            "nQuizTypeId = 8 AND ixLevelId = 2");
         Database::ExecuteNonQuery(std::string("UPDATE tLevelLock SET ") + c.column + " = " + c.value +
                                   " WHERE nQuizTypeId = 8 AND ixLevelId = 2");
         const bool bad = c.stars == 0 || !c.unlocked;
@@ -170,7 +178,8 @@ TEST_F(ForeignLevelTable, AValueOfTheWrongTypeOrOutOfRangeSkipsOnlyItsRow) {
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [&](const std::string& l) {
                                     return l.find(std::string("[Database] Skipped tLevelLock world 8 level 2 "
-                                                              "difficulty 1 ") + c.column) == 0;
+                                                              "difficulty 1 ") +
+                                                  c.column) == 0;
                                 }),
                   bad ? 1 : 0);
     }

@@ -117,7 +117,8 @@ TEST(ImageDecoder, CutOrDamagedImagesGiveNoPicture) {
         {"PNG with a damaged image chunk", badCrc},
         {"interlaced 16-bit PNG cut in its image data", Bytes(adam7.begin(), adam7.end() - 30)},
         {"interlaced 16-bit PNG cut after its header", Bytes(adam7.begin(), adam7.begin() + 40)},
-        {"JPEG cut short, as by a download that closed early", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() * 7 / 10)},
+        {"JPEG cut short, as by a download that closed early",
+         Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() * 7 / 10)},
         {"JPEG cut after its header", Bytes(jpeg.begin(), jpeg.begin() + 700)},
         {"JPEG whose end marker comes halfway through its rows", endedEarly},
     };
