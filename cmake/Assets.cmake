@@ -1,5 +1,5 @@
 # Build-time data. The app resource "database" is an SQLite image made from the migration
-# script, so the in-memory database and a migrated file always agree. It lands in the build
+# scripts, so the in-memory database and a migrated file always agree. It lands in the build
 # tree, never in assets/, and the resource lookup searches that folder after assets/.
 find_program(SLATE_SQLITE3 sqlite3 REQUIRED)
 set(SLATE_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
@@ -10,9 +10,10 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SLATE_GENERATED_DIR}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${SLATE_DATABASE_IMAGE}.tmp
   COMMAND ${SLATE_SQLITE3} -bail ${SLATE_DATABASE_IMAGE}.tmp ".read '${CMAKE_SOURCE_DIR}/assets/data1.0'"
+          ".read '${CMAKE_SOURCE_DIR}/assets/data1.1'"
   COMMAND ${CMAKE_COMMAND} -E rename ${SLATE_DATABASE_IMAGE}.tmp ${SLATE_DATABASE_IMAGE}
-  DEPENDS ${CMAKE_SOURCE_DIR}/assets/data1.0
-  COMMENT "Building the database image from assets/data1.0"
+  DEPENDS ${CMAKE_SOURCE_DIR}/assets/data1.0 ${CMAKE_SOURCE_DIR}/assets/data1.1
+  COMMENT "Building the database image from assets/data1.0 and data1.1"
   VERBATIM)
 add_custom_target(slate_assets ALL DEPENDS ${SLATE_DATABASE_IMAGE})
 add_dependencies(slate_core slate_assets)

@@ -42,8 +42,9 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SLATE_GENERATED_DIR}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${SLATE_DATABASE_IMAGE}.tmp
   COMMAND ${SLATE_SQLITE3} -bail ${SLATE_DATABASE_IMAGE}.tmp ".read '${CMAKE_SOURCE_DIR}/assets/data1.0'"
+          ".read '${CMAKE_SOURCE_DIR}/assets/data1.1'"
   COMMAND ${CMAKE_COMMAND} -E rename ${SLATE_DATABASE_IMAGE}.tmp ${SLATE_DATABASE_IMAGE}
-  DEPENDS ${CMAKE_SOURCE_DIR}/assets/data1.0 VERBATIM)
+  DEPENDS ${CMAKE_SOURCE_DIR}/assets/data1.0 ${CMAKE_SOURCE_DIR}/assets/data1.1 VERBATIM)
 add_custom_target(slate_assets ALL DEPENDS ${SLATE_DATABASE_IMAGE})
 
 set(SLATE_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)

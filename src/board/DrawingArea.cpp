@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/ClampToInt.h"
 #include "platform/render/ArtBook.h"
 
 float DrawingArea::FitInto(const DrawingArea& into) const {
@@ -15,8 +16,8 @@ engine::Camera::Clip DrawingArea::Bounds() const {
     return {-x, -y, x, y};
 }
 
-int DrawingArea::PixelWidth() const { return std::max(1, static_cast<int>(std::lround(width))); }
-int DrawingArea::PixelHeight() const { return std::max(1, static_cast<int>(std::lround(height))); }
+int DrawingArea::PixelWidth() const { return std::max(1, engine::RoundToInt(width)); }
+int DrawingArea::PixelHeight() const { return std::max(1, engine::RoundToInt(height)); }
 
 float DrawingArea::ShowFitted(engine::Camera& camera, float viewHeight, const DrawingArea& into) const {
     const float s = FitInto(into);

@@ -6,6 +6,7 @@
 
 #include "menu/GameModeScript.h"
 #include "board/ExportSteps.h"
+#include "platform/engine/ClampToInt.h"
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/DurableFile.h"
 #include "platform/engine/Errors.h"
@@ -54,7 +55,7 @@ void Compose(render::Image& into, const render::Canvas& top, int x, int y, int w
 DrawingPainter DrawingExport::Painter(const DrawingArea& area) {
     // The board's picture is stretched to the view's height, its frame with it.
     const float frame = render::ArtBook::SLATE_FRAME * static_cast<float>(area.PixelHeight()) / 720.0f;
-    return DrawingPainter(area, area.PixelWidth(), area.PixelHeight(), static_cast<int>(std::lround(frame)));
+    return DrawingPainter(area, area.PixelWidth(), area.PixelHeight(), engine::RoundToInt(frame));
 }
 
 std::vector<DrawingExport::Sheet> DrawingExport::PagesOf(const GameModeScript* menu) {
@@ -80,8 +81,8 @@ render::Image DrawingExport::Background(const DrawingArea& area, const std::vect
     // The board spans the bands too: its frame lies at the top and bottom of the area.
     Compose(out, render::ArtBook::Paint("Slate"), -band, 0, w + 2 * band, h);
     for (const auto& page : pages) {
-        const int pw = std::max(1, static_cast<int>(std::lround(page.width)));
-        const int ph = std::max(1, static_cast<int>(std::lround(page.height)));
+        const int pw = std::max(1, engine::RoundToInt(page.width));
+        const int ph = std::max(1, engine::RoundToInt(page.height));
         Compose(out, render::ArtBook::Paint(page.art), (w - pw) / 2, (h - ph) / 2, pw, ph);
     }
     return out;

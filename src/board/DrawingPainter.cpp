@@ -4,9 +4,14 @@
 #include <cmath>
 
 #include "platform/services/ImageEncoder.h"
+#include "platform/engine/ClampToInt.h"
 
 namespace {
-Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+// Pixels beyond the picture by more than this are all the same to the filler; kept this close,
+// a far point's line keeps its direction across the picture to well under a pixel.
+constexpr float kFar = 1 << 24;
+float Near(float v) { return std::clamp(v, -kFar, kFar); }
+bool Finite(const engine::Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 }  // namespace
 
 DrawingPainter::View DrawingPainter::Fit(const DrawingArea& area, int width, int height) {
@@ -17,9 +22,10 @@ DrawingPainter::View DrawingPainter::Fit(const DrawingArea& area, int width, int
     v.centreX = w / 2;
     v.centreY = h / 2;
     const float halfW = area.width * scale / 2, halfH = area.height * scale / 2;
-    auto edge = [](float x) { return static_cast<int>(std::lround(x)); };
-    v.area = {std::max(0, edge(v.centreX - halfW)), std::max(0, edge(v.centreY - halfH)),
-              std::min(width, edge(v.centreX + halfW)), std::min(height, edge(v.centreY + halfH))};
+    // Inside the picture at both ends, whatever the area holds.
+    auto edge = [](float x, int size) { return std::clamp(engine::RoundToInt(x), 0, std::max(0, size)); };
+    v.area = {edge(v.centreX - halfW, width), edge(v.centreY - halfH, height), edge(v.centreX + halfW, width),
+              edge(v.centreY + halfH, height)};
     return v;
 }
 
@@ -36,15 +42,24 @@ DrawingPainter::DrawingPainter(const DrawingArea& area, int width, int height, i
 void DrawingPainter::Paint(const StoredStroke& stroke, size_t from, size_t to) {
     to = std::min(to, stroke.points.size());
     if (from >= to) return;
-    // As the slate shows it: at least a pixel wide.
-    const float half = std::max(0.5f, stroke.width * view_.pixelsPerUnit / 2.0f);
-    const SDL_Color color{Byte(stroke.color.r), Byte(stroke.color.g), Byte(stroke.color.b), Byte(stroke.color.a)};
+    // As the slate shows it: at least a pixel wide. Any width beyond kFar covers every picture.
+    float half = stroke.width * view_.pixelsPerUnit / 2.0f;
+    half = half >= 0.5f ? std::min(half, kFar) : 0.5f;  // NaN too
+    const SDL_Color color{engine::UnitToByte(stroke.color.r), engine::UnitToByte(stroke.color.g),
+                          engine::UnitToByte(stroke.color.b), engine::UnitToByte(stroke.color.a)};
     points_.resize(to);
     const size_t first = from == 0 ? 0 : from - 1;  // a grown line goes on from its old end
+    // A point that is not a number stands where the last one that is stood (or the next one,
+    // before any); a stroke with none paints nothing.
+    engine::Vec3 last{};
+    bool any = false;
+    for (size_t i = first; i < to && !any; ++i)
+        if (Finite(stroke.points[i])) last = stroke.points[i], any = true;
+    if (!any) return;
     for (size_t i = first; i < to; ++i) {
-        const auto& p = stroke.points[i];
-        points_[i] = {view_.centreX + p.x * view_.pixelsPerUnit, view_.centreY - p.y * view_.pixelsPerUnit, half,
-                      color};
+        if (Finite(stroke.points[i])) last = stroke.points[i];
+        points_[i] = {Near(view_.centreX + last.x * view_.pixelsPerUnit),
+                      Near(view_.centreY - last.y * view_.pixelsPerUnit), half, color};
     }
     layer_.Fill(points_, first, to);
 }

@@ -1,5 +1,7 @@
 #include "board/ExportSteps.h"
 
+#include "platform/engine/ClampToInt.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -65,8 +67,8 @@ void ExportSteps::StartReplay() {
     total_ = kLeadIn;
     for (const auto& s : drawing_.strokes) total_ += kPerStroke + kPerPoint * static_cast<double>(s.points.size());
     const double length = std::min(total_, DrawingExport::MAX_REPLAY_SECONDS);
-    frames_ = std::max(1, static_cast<int>(std::ceil(length / DrawingExport::FRAME_SECONDS)));
-    frameMs_ = static_cast<int>(std::lround(length * 1000.0 / frames_));
+    frames_ = std::max(1, engine::CeilToInt(length / DrawingExport::FRAME_SECONDS));
+    frameMs_ = engine::RoundToInt(length * 1000.0 / frames_);
     strokeStart_ = kLeadIn + kPerStroke;
     animation_ = std::make_unique<services::ImageEncoder::Animation>(background_.width, background_.height);
 }

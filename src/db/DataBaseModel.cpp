@@ -1,10 +1,29 @@
 #include "db/DataBaseModel.h"
 
+#include <optional>
+
 #include "db/Database.h"
+#include "db/RowCheck.h"
 #include "platform/engine/Errors.h"
 
 namespace {
 std::string S(int v) { return std::to_string(v); }
+
+std::string LevelRow(int level, int worldId, int difficulty, const char* column) {
+    return "tLevelLock world " + S(worldId) + " level " + S(level) + " difficulty " + S(difficulty) + " " + column;
+}
+
+// Column 0 of the last row whose value passes; the rows that fail are skipped.
+std::optional<int> LastWhole(const ResultTable& table, int lo, int hi, const std::string& row) {
+    const auto& rows = table.Rows();
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (it->Size() == 0) continue;
+        const DbValue& v = (*it)[0];
+        if (auto w = RowCheck::Whole(v, lo, hi)) return w;
+        RowCheck::Skip(row, v, lo, hi);
+    }
+    return std::nullopt;
+}
 
 const std::string kCompletionHead =
     " select case when t1.TotalLevels is null then 0 else t1.TotalLevels end as TotalLevels, case when "
@@ -67,7 +86,8 @@ int DataBaseModel::convertQuestion(const ResultTable* table) {
 bool DataBaseModel::isLevelUnLockedForLevel(int level, int worldId, int difficulty) {
     const std::string sql = "select isUnLocked from tLevelLock where nQuizTypeId = " + S(worldId) +
                             " and ixLevelId = " + S(level) + " and nDifficultyLevel = " + S(difficulty);
-    return Database::ExecuteReader(sql, [](const ResultTable& t) { return convertQuestion(t); }) == 1;
+    const std::string row = LevelRow(level, worldId, difficulty, "isUnLocked");
+    return Database::ExecuteReader(sql, [&](const ResultTable& t) { return LastWhole(t, 0, 1, row); }) == 1;
 }
 
 void DataBaseModel::setCompletedlevel(int level, int worldId, int difficulty) {
@@ -98,7 +118,10 @@ int DataBaseModel::getStarsForLevel(int level, int worldId, int difficulty) {
     const std::string sql = "select nStars from tLevelLock where nQuizTypeId= " + S(worldId) +
                             " and ixLevelId= " + S(level) + " and nDifficultyLevel = " + S(difficulty) +
                             " and isCompleted = 1";
-    return Database::ExecuteReader(sql, [](const ResultTable& t) { return convertQuestion(t); });
+    const std::string row = LevelRow(level, worldId, difficulty, "nStars");
+    // A value that fails reads as a level not completed: the next round's stars overwrite it.
+    return Database::ExecuteReader(sql, [&](const ResultTable& t) { return LastWhole(t, 0, MAX_STARS, row); })
+        .value_or(-1);
 }
 
 void DataBaseModel::setStarsForLevel(int star, int level, int worldId, int difficulty) {

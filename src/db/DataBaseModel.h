@@ -4,9 +4,12 @@
 
 #include "db/ResultTable.h"
 
-// Level progress in the legacy level tables. Every answer comes fresh from the database.
+// Level progress in the legacy level tables. Every answer comes fresh from the database; a
+// value of the wrong type or out of range is skipped (RowCheck) and reads as no progress.
 class DataBaseModel {
 public:
+    // The most stars a level earns; a stored count outside 0..MAX_STARS is not read.
+    static constexpr int MAX_STARS = 3;
     static DataBaseModel& getInstance();
 
     bool isEasyLevelComplete(int worldId);

@@ -238,7 +238,12 @@ float Database::GetCurrentSchemaVersion() {
     Util::Log("Settings Version ::" + value.value_or(""));
     if (!value) return 0.0f;
     auto v = ParseVersion(*value);
-    if (!v) throw engine::FormatError("The schema version '" + *value + "' is not a decimal number");
+    // Not a version: the scripts, safe to run again, run from the start and write a good one.
+    if (!v) {
+        engine::PlatformLog::Write("[Database] The schema version '" + value->substr(0, 40) +
+                                   "' is not a decimal number; the migration runs from the start");
+        return 0.0f;
+    }
     return *v;
 }
 
@@ -271,18 +276,19 @@ bool Database::ExecuteScriptFromResource(const std::string& resourceName) {
     const int changes = ExecuteScript(command);
     HideProgress();
     // A script that stopped part way has not migrated, whatever its earlier statements changed.
-    // The same stop on the same file, as when a full disk makes every retry fail, is logged once.
+    // The same stop of a script on the same file, as when a full disk makes every retry fail, is
+    // logged once.
     static std::mutex lastStopLock;
-    static std::string lastStop;
+    static std::map<std::string, std::string> lastStop;  // by file and script
     std::lock_guard lock(lastStopLock);
+    const std::string key = command.Connection().DisplayName() + "\n" + resourceName;
     if (command.ScriptError()) {
         const std::string line = "[Database] The migration script '" + resourceName + "' stopped: " + *command.ScriptError();
-        const std::string stop = command.Connection().DisplayName() + "\n" + line;
-        if (stop != lastStop) engine::PlatformLog::Write(line);
-        lastStop = stop;
+        if (lastStop[key] != line) engine::PlatformLog::Write(line);
+        lastStop[key] = line;
         return false;
     }
-    lastStop.clear();
+    lastStop.erase(key);
     return changes > 0;
 }
 

@@ -21,7 +21,7 @@
 // the settings table with the schema migration.
 class Database {
 public:
-    static constexpr float DB_VERSION_LATEST = 1.0f;
+    static constexpr float DB_VERSION_LATEST = 1.1f;
     // The preference key that says the schema reached DB_VERSION_LATEST: "IS_MIGRATE_TO_LATEST_"
     // and that version.
     static const std::string& MigratedToLatestKey();
@@ -144,6 +144,7 @@ private:
     static inline const std::string DB_SETTINGS_TABLE_NAME = "tSettings";
     static inline const std::string DB_SETTINGS_CREATE_SQL =
         "CREATE TABLE " + DB_SETTINGS_TABLE_NAME + " ('key' VARCHAR NOT NULL, 'value' VARCHAR NOT NULL)";
-    static inline const std::vector<std::pair<float, std::string>> DB_VERSIONS = {{1.0f, "data1.0"}};
+    // 1.1: one level row per world, level and difficulty (duplicates folded, a unique index).
+    static inline const std::vector<std::pair<float, std::string>> DB_VERSIONS = {{1.0f, "data1.0"}, {1.1f, "data1.1"}};
     static inline const std::string DB_VERSION_SETTING_KEY = "DB_VER";
 };

@@ -8,11 +8,17 @@
 #include "db/Database.h"
 
 void LetterProgress::EnsureLevels(int world, int letters) {
-    // The level rows of the letter worlds are the program's own numbers, never outside input.
+    // Only rows that are missing go in: a table that has not yet gained the unique index (a
+    // migration that could not run) gains no duplicates either. The numbers are the program's
+    // own, never outside input.
+    const std::string w = std::to_string(world), d = std::to_string(DIFFICULTY);
     Database::ExecuteNonQuery(
         "WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM n WHERE v < " + std::to_string(letters) +
-        ") INSERT OR IGNORE INTO tLevelLock (nQuizTypeId, ixLevelId, nDifficultyLevel, isUnLocked) SELECT " +
-        std::to_string(world) + ", v, " + std::to_string(DIFFICULTY) + ", CASE WHEN v = 1 THEN 1 ELSE 0 END FROM n");
+        ") INSERT OR IGNORE INTO tLevelLock (nQuizTypeId, ixLevelId, nDifficultyLevel, isUnLocked) SELECT " + w +
+        ", v, " + d +
+        ", CASE WHEN v = 1 THEN 1 ELSE 0 END FROM n WHERE NOT EXISTS (SELECT 1 FROM tLevelLock AS t "
+        "WHERE t.nQuizTypeId = " +
+        w + " AND t.ixLevelId = n.v AND t.nDifficultyLevel = " + d + ")");
 }
 
 int LetterProgress::Stars(int world, int index) {

@@ -181,7 +181,7 @@ TEST(SlateProgram, FirstStartLeavesAMigratedDatabaseAndTheNextMigratesNothing) {
     ASSERT_TRUE(std::filesystem::exists(db));
     const auto version = testsupport::RunCommand("sqlite3 " + testsupport::Quote(db.string()) +
                                                  " \"SELECT value FROM tSettings WHERE key = 'DB_VER'\"");
-    EXPECT_EQ(version.output, "1.0\n");
+    EXPECT_EQ(version.output, "1.1\n");
     const auto before = std::filesystem::last_write_time(db);
     RunScript(data, "frames 2\n", &r);
     ASSERT_EQ(r.exitCode, 0) << r.output;

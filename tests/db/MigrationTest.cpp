@@ -41,9 +41,9 @@ TEST_F(DbTest, NewFileRunsTheScriptOnceAndASecondStartNothing) {
     EXPECT_FALSE(Database::IsSchemaUpToDate());
     log.clear();
     EXPECT_TRUE(Database::MigrateSchemaToLatest());
-    EXPECT_EQ(CountLines("QUERY"), 1);
+    EXPECT_EQ(CountLines("QUERY"), 2);  // data1.0, data1.1
     for (const char* t : kTables) EXPECT_TRUE(Database::CheckIfTableExists(t)) << t;
-    EXPECT_EQ(Database::GetSettingsValue("DB_VER"), "1.0");
+    EXPECT_EQ(Database::GetSettingsValue("DB_VER"), "1.1");
     EXPECT_EQ(Database::GetReocrdCount("tLevelLock"), 147);
 
     // A second start of the app: the version is read once, nothing runs.
@@ -51,31 +51,39 @@ TEST_F(DbTest, NewFileRunsTheScriptOnceAndASecondStartNothing) {
     log.clear();
     EXPECT_TRUE(Database::MigrateSchemaToLatest());
     EXPECT_EQ(CountLines("QUERY"), 0);
-    EXPECT_EQ(CountLines("Settings Version ::1.0"), 1);
+    EXPECT_EQ(CountLines("Settings Version ::1.1"), 1);
     EXPECT_EQ(Database::GetReocrdCount("tLevelLock"), 147);
 }
 
 TEST_F(DbTest, StoredVersionDecidesWhetherTheScriptRuns) {
     struct Case {
         const char* stored;
-        bool runs;
+        int runs;  // scripts
     };
-    for (const Case c : {Case{"1", false}, Case{"1.0", false}, Case{"0.5", true}}) {
+    for (const Case c : {Case{"1.1", 0}, Case{"1.10", 0}, Case{"1", 1}, Case{"1.0", 1}, Case{"0.5", 2}}) {
         Database::Delete();
         WriteVersion(c.stored);
-        EXPECT_EQ(Database::IsSchemaUpToDate(), !c.runs) << c.stored;
+        EXPECT_EQ(Database::IsSchemaUpToDate(), c.runs == 0) << c.stored;
         log.clear();
         EXPECT_TRUE(Database::MigrateSchemaToLatest()) << c.stored;
-        EXPECT_EQ(CountLines("QUERY"), c.runs ? 1 : 0) << c.stored;
-        EXPECT_EQ(Database::CheckIfTableExists("tLevelLock"), c.runs) << c.stored;
+        EXPECT_EQ(CountLines("QUERY"), c.runs) << c.stored;
+        EXPECT_EQ(Database::CheckIfTableExists("tLevelLock"), c.runs > 0) << c.stored;
+        EXPECT_EQ(Database::GetSettingsValue("DB_VER"), c.runs ? "1.1" : c.stored);
     }
     // After the 0.5 migration exactly one version row is left.
     EXPECT_EQ(Database::ExecuteScalar("SELECT count(*) FROM tSettings WHERE key = 'DB_VER'").AsInt(), 1);
 
-    for (const char* notANumber : {"one point oh", "nan", "inf", "-infinity", "NaN"}) {
+    // Not a version: counted as none, said once, and the scripts (safe to run again) write a good one.
+    for (const char* notANumber : {"one point oh", "nan", "inf", "-infinity", "NaN", ""}) {
         Database::Delete();
         WriteVersion(notANumber);
-        EXPECT_THROW(Database::GetCurrentSchemaVersion(), engine::FormatError) << notANumber;
+        engine::PlatformLog::Clear();
+        EXPECT_EQ(Database::GetCurrentSchemaVersion(), 0.0f) << notANumber;
+        EXPECT_TRUE(Database::MigrateSchemaToLatest()) << notANumber;
+        EXPECT_EQ(Database::GetSettingsValue("DB_VER"), "1.1") << notANumber;
+        EXPECT_THAT(engine::PlatformLog::Lines(),
+                    ::testing::Contains(HasSubstr("is not a decimal number; the migration runs from the start")))
+            << notANumber;
     }
 }
 
@@ -112,7 +120,8 @@ TEST_F(DbTest, AScriptThatStopsPartWayIsAFailedMigrationAndIsLogged) {
 }
 
 TEST_F(DbTest, SettingsValues) {
-    EXPECT_EQ(Database::GetNextSchemaVersion(1.0f), 1.0f);
+    EXPECT_EQ(Database::GetNextSchemaVersion(1.1f), 1.1f);
+    EXPECT_EQ(Database::GetNextSchemaVersion(1.0f), 1.1f);
     EXPECT_EQ(Database::GetNextSchemaVersion(0.0f), 1.0f);
     EXPECT_FALSE(Database::CreateSettingsTable());  // made, but a creation changes no rows
     EXPECT_FALSE(Database::SetSettingsValue("K", "v"));  // no row: nothing inserted
@@ -204,7 +213,7 @@ TEST_F(DbTest, DatabaseSampleMigratesWhenItStarts) {
     EXPECT_EQ(CountLines("IS DONE  Database_Sample time"), 1);
     EXPECT_TRUE(Database::IsSchemaUpToDate());
     eng.RunFrame();
-    EXPECT_EQ(CountLines("QUERY"), 1);
+    EXPECT_EQ(CountLines("QUERY"), 2);  // data1.0, data1.1
 }
 
 // A full disk at the first start: the component neither throws nor stops the frames, says so
@@ -224,12 +233,12 @@ TEST_F(DbTest, DatabaseSampleOnAFullDiskGoesOnAndMigratesWhenThereIsRoom) {
             n += l.find("could not be brought up to date") != std::string::npos || l.find("stopped") != std::string::npos;
         return n;
     };
-    EXPECT_EQ(failures(), 2) << "the stop and the failure, each once";
+    EXPECT_EQ(failures(), 3) << "each script's stop and the failure, each once";
     EXPECT_FALSE(Database::IsSchemaUpToDate());
     for (int i = 0; i < 60 * 6; ++i) eng.RunFrame();
     EXPECT_TRUE(Database::IsSchemaUpToDate());
     EXPECT_THAT(engine::PlatformLog::Lines(), testing::Contains(testing::HasSubstr("up to date again")));
-    EXPECT_EQ(failures(), 2);
+    EXPECT_EQ(failures(), 3);
 }
 
 TEST_F(DbTest, MoveRoutineCopiesOverFrames) {
@@ -250,5 +259,5 @@ TEST_F(DbTest, TheCommandLineToolListsTheMigratedTables) {
     Database::Close();
     const std::string tables = Shell("sqlite3 '" + dbFile.string() + "' .tables");
     for (const char* t : kTables) EXPECT_THAT(tables, HasSubstr(t));
-    EXPECT_EQ(Shell("sqlite3 '" + dbFile.string() + "' \"SELECT value FROM tSettings WHERE key = 'DB_VER'\""), "1.0\n");
+    EXPECT_EQ(Shell("sqlite3 '" + dbFile.string() + "' \"SELECT value FROM tSettings WHERE key = 'DB_VER'\""), "1.1\n");
 }

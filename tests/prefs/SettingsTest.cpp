@@ -135,10 +135,10 @@ TEST_F(SettingsTest, PersistedPropertiesReadAndWriteTheirStoreKeys) {
         {"AUTO_PLAY_MODE", [] { return Settings::get().bAutoPlay(); }, [](bool v) { Settings::get().bAutoPlay(v); }},
         {"IS_GAME_SOUND", [] { return Settings::get().isGameSoundActive(); },
          [](bool v) { Settings::get().isGameSoundActive(v); }},
-        {"IS_MIGRATE_TO_LATEST_1", [] { return Settings::get().isMigrateToLatestDone(); },
+        {"IS_MIGRATE_TO_LATEST_1.1", [] { return Settings::get().isMigrateToLatestDone(); },
          [](bool v) { Settings::get().isMigrateToLatestDone(v); }},
     };
-    EXPECT_EQ(Constants::IS_MIGRATE_TO_LATEST(), "IS_MIGRATE_TO_LATEST_1");
+    EXPECT_EQ(Constants::IS_MIGRATE_TO_LATEST(), "IS_MIGRATE_TO_LATEST_1.1");
     for (const auto& p : bools) {
         p.set(true);
         EXPECT_EQ(PreferenceStore::GetInt(p.key), 1) << p.key;

@@ -63,6 +63,38 @@ TEST(ImageDecoder, EachKindOfPngDecodesToItsKnownPixels) {
     }
 }
 
+// Adam7 at 16 bits a channel: every pass lands where the plain file's pixel is, for each colour
+// type, with 16-bit values whose high and low bytes both vary (the low byte decides rounding).
+TEST(ImageDecoder, Interlaced16BitPngsDecodeAsTheirPlainTwins) {
+    struct Kind {
+        const char* what;
+        int colorType, channels;
+    } kinds[] = {{"grey", 0, 1}, {"grey and alpha", 4, 2}, {"RGB", 2, 3}, {"RGBA", 6, 4}};
+    constexpr uint32_t kWidth = 11, kHeight = 9;  // partial blocks of every pass
+    for (const auto& k : kinds) {
+        std::vector<Bytes> rows(kHeight);
+        for (uint32_t y = 0; y < kHeight; ++y)
+            for (uint32_t x = 0; x < kWidth; ++x)
+                for (int c = 0; c < k.channels; ++c) {
+                    const auto v = static_cast<uint16_t>(x * 5003u + y * 7919u + static_cast<uint32_t>(c) * 1237u +
+                                                         (x ^ y) * 131u);
+                    rows[y].push_back(static_cast<uint8_t>(v >> 8));
+                    rows[y].push_back(static_cast<uint8_t>(v));
+                }
+        std::string why;
+        const auto plain = ImageDecoder::Decode(MakePng(kWidth, 16, k.colorType, rows), k.what, &why);
+        ASSERT_TRUE(plain) << k.what << ": " << why;
+        const auto interlaced = ImageDecoder::Decode(MakePng(kWidth, 16, k.colorType, rows, {}, true), k.what, &why);
+        ASSERT_TRUE(interlaced) << k.what << ": " << why;
+        ASSERT_EQ(interlaced->width, static_cast<int>(kWidth)) << k.what;
+        ASSERT_EQ(interlaced->height, static_cast<int>(kHeight)) << k.what;
+        for (uint32_t i = 0; i < kWidth * kHeight; ++i)
+            ASSERT_EQ(Bytes(interlaced->rgba.begin() + i * 4, interlaced->rgba.begin() + i * 4 + 4),
+                      Bytes(plain->rgba.begin() + i * 4, plain->rgba.begin() + i * 4 + 4))
+                << k.what << ", pixel " << i % kWidth << "," << i / kWidth;
+    }
+}
+
 TEST(ImageDecoder, CutOrDamagedImagesGiveNoPicture) {
     Bytes rows(64 * 3);
     for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>(i * 7);
@@ -73,6 +105,8 @@ TEST(ImageDecoder, CutOrDamagedImagesGiveNoPicture) {
     ASSERT_GT(jpeg.size(), 4000u);
     Bytes badCrc = png;
     badCrc[badCrc.size() - 20] ^= 0x55;  // inside the image data
+    const Bytes adam7 = MakePng(64, 16, 6, std::vector<Bytes>(64, Bytes(64 * 8, 0x37)), {}, true);
+    ASSERT_TRUE(ImageDecoder::Decode(adam7));
     Bytes endedEarly(jpeg.begin(), jpeg.begin() + jpeg.size() / 2);
     endedEarly.insert(endedEarly.end(), {0xff, 0xd9});
     struct Case {
@@ -81,7 +115,10 @@ TEST(ImageDecoder, CutOrDamagedImagesGiveNoPicture) {
     } cases[] = {
         {"PNG cut in its image data", Bytes(png.begin(), png.end() - 30)},
         {"PNG with a damaged image chunk", badCrc},
-        {"JPEG cut short, as by a download that closed early", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() * 7 / 10)},
+        {"interlaced 16-bit PNG cut in its image data", Bytes(adam7.begin(), adam7.end() - 30)},
+        {"interlaced 16-bit PNG cut after its header", Bytes(adam7.begin(), adam7.begin() + 40)},
+        {"JPEG cut short, as by a download that closed early",
+         Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() * 7 / 10)},
         {"JPEG cut after its header", Bytes(jpeg.begin(), jpeg.begin() + 700)},
         {"JPEG whose end marker comes halfway through its rows", endedEarly},
     };

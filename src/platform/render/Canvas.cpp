@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/ClampToInt.h"
+
 namespace render {
 namespace {
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
@@ -30,7 +32,7 @@ float SegmentDistance(float px, float py, float x0, float y0, float x1, float y1
 // boundary go through the exact coverage.
 Canvas::Span Columns(float lo, float hi) {
     constexpr float kMargin = 0.01f;
-    return {static_cast<int>(std::ceil(lo - 0.5f + kMargin)), static_cast<int>(std::floor(hi - 0.5f - kMargin))};
+    return {engine::CeilToInt(lo - 0.5f + kMargin), engine::FloorToInt(hi - 0.5f - kMargin)};
 }
 
 // The fully covered columns of a rounded rectangle's row (only rows beside the straight sides;
@@ -86,10 +88,10 @@ void Canvas::Blend(int x, int y, engine::Color c, float coverage) {
 
 template <class CoverFn, class Shade, class Inside>
 void Canvas::Paint(float x0, float y0, float x1, float y1, CoverFn coverage, Shade colorAt, Inside inside) {
-    const int ix0 = std::max(0, static_cast<int>(std::floor(x0 - 1)));
-    const int iy0 = std::max(0, static_cast<int>(std::floor(y0 - 1)));
-    const int ix1 = std::min(width_ - 1, static_cast<int>(std::ceil(x1 + 1)));
-    const int iy1 = std::min(height_ - 1, static_cast<int>(std::ceil(y1 + 1)));
+    const int ix0 = std::max(0, engine::FloorToInt(x0 - 1));
+    const int iy0 = std::max(0, engine::FloorToInt(y0 - 1));
+    const int ix1 = std::min(width_ - 1, engine::CeilToInt(x1 + 1));
+    const int iy1 = std::min(height_ - 1, engine::CeilToInt(y1 + 1));
     for (int y = iy0; y <= iy1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         const engine::Color c = colorAt(py);

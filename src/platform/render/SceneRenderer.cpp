@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/engine/Camera.h"
+#include "platform/engine/ClampToInt.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
@@ -781,9 +782,8 @@ void SceneRenderer::AddTiles(const LineCache& line, size_t from, Damage& to) {
         const auto& a = pts[i == 0 ? 0 : i - 1];
         const auto& b = pts[i];
         const float r = std::max(a.halfWidth, b.halfWidth) + 1.0f;
-        to.Add(static_cast<int>(std::floor(std::min(a.x, b.x) - r)), static_cast<int>(std::floor(std::min(a.y, b.y) - r)),
-               static_cast<int>(std::ceil(std::max(a.x, b.x) + r)) + 1,
-               static_cast<int>(std::ceil(std::max(a.y, b.y) + r)) + 1);
+        to.Add(engine::FloorToInt(std::min(a.x, b.x) - r), engine::FloorToInt(std::min(a.y, b.y) - r),
+               engine::CeilToInt(std::max(a.x, b.x) + r + 1.0), engine::CeilToInt(std::max(a.y, b.y) + r + 1.0));
     }
 }
 

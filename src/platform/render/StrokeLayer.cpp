@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/engine/ClampToInt.h"
 #include "platform/engine/Errors.h"
 
 namespace render {
@@ -64,10 +65,10 @@ StrokeLayer::Rect StrokeLayer::TakeDirty() {
 }
 
 void StrokeLayer::TouchBox(const StrokeMesh::Point& a, const StrokeMesh::Point& b, float r) {
-    const int x0 = std::max(minX_, static_cast<int>(std::floor(std::min(a.x, b.x) - r)));
-    const int x1 = std::min(maxX_, static_cast<int>(std::ceil(std::max(a.x, b.x) + r)));
-    const int y0 = std::max(minY_, static_cast<int>(std::floor(std::min(a.y, b.y) - r)));
-    const int y1 = std::min(maxY_, static_cast<int>(std::ceil(std::max(a.y, b.y) + r)));
+    const int x0 = std::max(minX_, engine::FloorToInt(std::min(a.x, b.x) - r));
+    const int x1 = std::min(maxX_, engine::CeilToInt(std::max(a.x, b.x) + r));
+    const int y0 = std::max(minY_, engine::FloorToInt(std::min(a.y, b.y) - r));
+    const int y1 = std::min(maxY_, engine::CeilToInt(std::max(a.y, b.y) + r));
     if (x0 > x1 || y0 > y1) return;
     Touch(y0, x0, x1);
     Touch(y1, x0, x1);
@@ -96,8 +97,8 @@ void StrokeLayer::Capsule(const StrokeMesh::Point& a, const StrokeMesh::Point& b
     const bool alongX = std::abs(ux) > 1e-6f, alongY = std::abs(uy) > 1e-6f;
     const float iux = alongX ? 1.0f / ux : 0, iuy = alongY ? 1.0f / uy : 0;
     const float r2 = r * r;
-    const int yStart = std::max(minY_, static_cast<int>(std::ceil(std::min(a.y, b.y) - r - kRowCentre)));
-    const int yEnd = std::min(maxY_, static_cast<int>(std::floor(std::max(a.y, b.y) + r - kRowCentre)));
+    const int yStart = std::max(minY_, engine::CeilToInt(std::min(a.y, b.y) - r - kRowCentre));
+    const int yEnd = std::min(maxY_, engine::FloorToInt(std::max(a.y, b.y) + r - kRowCentre));
     constexpr float kInf = std::numeric_limits<float>::infinity();
     for (int y = yStart; y <= yEnd; ++y) {
         const float cy = static_cast<float>(y) + kRowCentre;
@@ -138,8 +139,8 @@ void StrokeLayer::Capsule(const StrokeMesh::Point& a, const StrokeMesh::Point& b
             }
         }
         if (lo > hi) continue;
-        const int x0 = std::max(minX_, static_cast<int>(std::ceil(lo - kRowCentre)));
-        const int x1 = std::min(maxX_, static_cast<int>(std::floor(hi - kRowCentre)));
+        const int x0 = std::max(minX_, engine::CeilToInt(lo - kRowCentre));
+        const int x1 = std::min(maxX_, engine::FloorToInt(hi - kRowCentre));
         if (x0 <= x1) emit(y, x0, x1);
     }
 }

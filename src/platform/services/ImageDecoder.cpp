@@ -42,7 +42,88 @@ ui::TextureRef MakeTexture(const std::string& name, unsigned width, unsigned hei
     return texture;
 }
 
+// The IHDR chunk comes first: bit depth at byte 24, interlace method at byte 28.
+bool IsInterlaced16Bit(const std::vector<uint8_t>& b) {
+    return b.size() > 28 && std::memcmp(b.data() + 12, "IHDR", 4) == 0 && b[24] == 16 && b[28] == 1;
+}
+
+struct PngReader {
+    const std::vector<uint8_t>* bytes;
+    size_t at;
+    std::jmp_buf jump;
+    char message[200];
+};
+
+void PngRead(png_structp png, png_bytep out, size_t length) {
+    auto* r = static_cast<PngReader*>(png_get_io_ptr(png));
+    if (length > r->bytes->size() - r->at) png_error(png, "the data ends early");
+    std::memcpy(out, r->bytes->data() + r->at, length);
+    r->at += length;
+}
+
+void PngFail(png_structp png, png_const_charp message) {
+    auto* r = static_cast<PngReader*>(png_get_error_ptr(png));
+    std::snprintf(r->message, sizeof r->message, "%s", message);
+    std::longjmp(r->jump, 1);
+}
+
+void PngWarn(png_structp, png_const_charp) {}
+
+// Kept apart from DecodeAdam7Png so that no object with a destructor lives across the setjmp.
+// `rows` points into `rgba`, which is sized once the header is read.
+bool DecodeAdam7PngInto(png_structp png, png_infop info, PngReader& reader, std::vector<uint8_t>& rgba,
+                        std::vector<png_bytep>& rows, png_uint_32& width, png_uint_32& height, std::string& why) {
+    if (setjmp(reader.jump)) {
+        why = std::string("the PNG does not decode: ") + reader.message;
+        return false;
+    }
+    png_set_read_fn(png, &reader, &PngRead);
+    png_read_info(png, info);
+    width = png_get_image_width(png, info);
+    height = png_get_image_height(png, info);
+    if (!WithinCap(width, height, why)) return false;
+    // As the simplified reader does with PNG_IMAGE_FLAG_16BIT_sRGB: values kept as they are
+    // encoded, each channel scaled to 8 bits with rounding.
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xffff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t{width} * 4) {
+        why = "the PNG does not decode to RGBA";
+        return false;
+    }
+    rgba.resize(size_t{width} * height * 4);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + size_t{y} * width * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    return true;
+}
+
+// libpng's simplified reader puts the passes of an interlaced 16-bit image in the wrong rows;
+// the full reader with its interlace handling does not.
+ui::TextureRef DecodeAdam7Png(const std::vector<uint8_t>& bytes, const std::string& name, std::string& why) {
+    PngReader reader{&bytes, 0, {}, {}};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, &PngFail, &PngWarn);
+    if (!png) {
+        why = "the PNG reader cannot start";
+        return nullptr;
+    }
+    png_infop info = png_create_info_struct(png);
+    std::vector<uint8_t> rgba;
+    std::vector<png_bytep> rows;
+    png_uint_32 width = 0, height = 0;
+    const bool ok = info && DecodeAdam7PngInto(png, info, reader, rgba, rows, width, height, why);
+    if (!info) why = "the PNG reader cannot start";
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (!ok) return nullptr;
+    return MakeTexture(name, width, height, std::move(rgba));
+}
+
 ui::TextureRef DecodePng(const std::vector<uint8_t>& bytes, const std::string& name, std::string& why) {
+    if (IsInterlaced16Bit(bytes)) return DecodeAdam7Png(bytes, name, why);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

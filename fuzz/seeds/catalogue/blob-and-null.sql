@@ -1,0 +1,1 @@
+UPDATE tLevelLock SET isUnLocked = x'0102', nStars = NULL, isCompleted = 1 WHERE nQuizTypeId = 8;

@@ -1,0 +1,1 @@
+UPDATE tLevelLock SET nStars = 9223372036854775807, isCompleted = 1 WHERE ixLevelId = 2; UPDATE tLevelLock SET nStars = 1e300 WHERE ixLevelId = 3; UPDATE tLevelLock SET nStars = -1 WHERE ixLevelId = 4;

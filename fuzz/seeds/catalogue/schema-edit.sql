@@ -1,0 +1,1 @@
+PRAGMA writable_schema = 1; UPDATE sqlite_master SET sql = 'CREATE TABLE tLevelLock (x)' WHERE name = 'tLevelLock';

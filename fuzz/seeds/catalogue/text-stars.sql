@@ -1,0 +1,1 @@
+UPDATE tLevelLock SET nStars = 'red' WHERE nQuizTypeId = 8 AND ixLevelId = 1;

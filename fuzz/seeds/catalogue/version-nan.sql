@@ -1,0 +1,1 @@
+UPDATE tSettings SET value = 'nan' WHERE key = 'DB_VER';

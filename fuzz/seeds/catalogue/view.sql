@@ -1,0 +1,1 @@
+DROP TABLE tLevelLock; CREATE VIEW tLevelLock AS SELECT 8 AS nQuizTypeId, 1 AS ixLevelId, 1 AS nDifficultyLevel, 'a' AS isUnLocked, 1 AS isCompleted, 'b' AS nStars;
