@@ -53,7 +53,7 @@ target_compile_options(tallyhop-slate PRIVATE ${SLATE_WARNINGS})
 # SDL2_mixer by path: emcc turns -lSDL2_mixer into its downloading port.
 target_link_libraries(tallyhop-slate PRIVATE slate_core
     -L${P}/lib -lSDL2_ttf ${P}/lib/libSDL2_mixer.a -lSDL2 -lfreetype -lharfbuzz -lpng16 -ljpeg -lz
-    -lwebpmux -lwebpdemux -lwebp -lvorbisfile -lvorbis -logg -lsqlite3 -ltinyxml2 -lcrypto)
+    -lwebpmux -lwebpdemux -lwebp -lvorbisfile -lvorbis -logg -lsqlite3 -ltinyxml2 -ltomcrypt)
 set(SLATE_WEB_LINK
     -mtail-call -fexceptions -sALLOW_MEMORY_GROWTH=1 -sFETCH=1 -lidbfs.js
     # SDL2 built outside emscripten's port needs these two from its JS library.

@@ -147,9 +147,9 @@ void KeepSlate(DbConnection& db) {
 void Migrate(DbConnection& db, const std::string& file) {
     const int64_t version = Query(db, "PRAGMA user_version")[0][0].AsInt64();
     if (version > kLatestVersion) {
-        engine::PlatformLog::Write(std::string(kLog) + file + " is of a newer version (" + std::to_string(version) +
-                                   ") than this program knows (" + std::to_string(kLatestVersion) +
-                                   "); its drawings are read as this version's.");
+        engine::PlatformLog::Warn(std::string(kLog) + file + " is of a newer version (" + std::to_string(version) +
+                                  ") than this program knows (" + std::to_string(kLatestVersion) +
+                                  "); its drawings are read as this version's.");
         return;
     }
     for (int64_t v = version; v < kLatestVersion; ++v) {
@@ -203,20 +203,20 @@ DrawingStore::~DrawingStore() {
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
     if (!changes_.empty())
-        engine::PlatformLog::Write(std::string(kLog) + std::to_string(changes_.size()) +
-                                   " change(s) to " + file_.string() + " could not be written before closing");
+        engine::PlatformLog::Warn(std::string(kLog) + std::to_string(changes_.size()) +
+                                  " change(s) to " + file_.string() + " could not be written before closing");
 }
 
 void DrawingStore::Open() {
     try {
         lock_ = std::make_unique<engine::FileLock>(folder_ / "Drawings.lock");
     } catch (const engine::IOError& e) {
-        engine::PlatformLog::Write(std::string(kLog) + e.what() + "; drawings are not kept in this run.");
+        engine::PlatformLog::Warn(std::string(kLog) + e.what() + "; drawings are not kept in this run.");
         return;
     }
     if (!lock_->held()) {
-        engine::PlatformLog::Write(std::string(kLog) + "The slate is open in another program on " + folder_.string() +
-                                   "; drawings made here are not kept.");
+        engine::PlatformLog::Warn(std::string(kLog) + "The slate is open in another program on " + folder_.string() +
+                                  "; drawings made here are not kept.");
         lock_.reset();
         heldElsewhere_ = true;
         return;
@@ -227,8 +227,8 @@ void DrawingStore::Open() {
         const int code = connection_ ? LastError(*connection_) : SQLITE_ERROR;
         connection_.reset();
         if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT && code != SQLITE_ERROR && code != SQLITE_FORMAT) {
-            engine::PlatformLog::Write(std::string(kLog) + "Cannot open " + file_.string() + " (" + e.what() +
-                                       "); drawings are not kept in this run.");
+            engine::PlatformLog::Warn(std::string(kLog) + "Cannot open " + file_.string() + " (" + e.what() +
+                                      "); drawings are not kept in this run.");
             return;
         }
         try {
@@ -236,8 +236,8 @@ void DrawingStore::Open() {
             OpenFile();
         } catch (const engine::Error& again) {
             connection_.reset();
-            engine::PlatformLog::Write(std::string(kLog) + "Cannot start a new " + file_.string() + " (" +
-                                       again.what() + "); drawings are not kept in this run.");
+            engine::PlatformLog::Warn(std::string(kLog) + "Cannot start a new " + file_.string() + " (" +
+                                      again.what() + "); drawings are not kept in this run.");
         }
     }
 }
@@ -274,12 +274,12 @@ void DrawingStore::MoveDamagedAside(const std::string& reason) {
             std::error_code ignored;
             if (fs::exists(file_.string() + suffix)) fs::rename(file_.string() + suffix, aside.string() + suffix, ignored);
         }
-        engine::PlatformLog::Write(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" +
-                                   reason + "); moved it to " + aside.string() +
-                                   ". The slate starts empty with a new file.");
+        engine::PlatformLog::Warn(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" +
+                                  reason + "); moved it to " + aside.string() +
+                                  ". The slate starts empty with a new file.");
     } catch (const engine::IOError& e) {
-        engine::PlatformLog::Write(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" +
-                                   reason + ") and " + e.what() + "; the slate starts empty.");
+        engine::PlatformLog::Warn(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" +
+                                  reason + ") and " + e.what() + "; the slate starts empty.");
         throw;
     }
 }
@@ -329,13 +329,13 @@ bool DrawingStore::TryWrite(Job& change) {
         const int code = LastError(db);
         if (!sqlite3_get_autocommit(db.Handle())) sqlite3_exec(db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         if (!IsTransient(code)) {
-            engine::PlatformLog::Write(std::string(kLog) + "A change to " + file_.string() +
-                                       " was refused and dropped: " + e.what());
+            engine::PlatformLog::Warn(std::string(kLog) + "A change to " + file_.string() +
+                                      " was refused and dropped: " + e.what());
             return true;
         }
         if (!failing_)
-            engine::PlatformLog::Write(std::string(kLog) + "Cannot save to " + file_.string() + " (" + e.what() +
-                                       "); the slate keeps its strokes and saving resumes when it can.");
+            engine::PlatformLog::Warn(std::string(kLog) + "Cannot save to " + file_.string() + " (" + e.what() +
+                                      "); the slate keeps its strokes and saving resumes when it can.");
         return false;
     }
 }

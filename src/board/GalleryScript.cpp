@@ -261,7 +261,7 @@ void GalleryScript::SaveNow(Export kind) {
                                    file.string());
         services::FileHandover::Offer(file, kind == Export::Picture ? "image/png" : "image/webp", tell);
     } catch (const engine::Error& err) {
-        engine::PlatformLog::Write(std::string("[Drawings] Cannot save the drawing: ") + err.what());
+        engine::PlatformLog::Warn(std::string("[Drawings] Cannot save the drawing: ") + err.what());
         tell(std::string("It could not be saved: ") + err.what());
     }
 }

@@ -278,7 +278,7 @@ bool Database::ExecuteScriptFromResource(const std::string& resourceName) {
     if (command.ScriptError()) {
         const std::string line = "[Database] The migration script '" + resourceName + "' stopped: " + *command.ScriptError();
         const std::string stop = command.Connection().DisplayName() + "\n" + line;
-        if (stop != lastStop) engine::PlatformLog::Write(line);
+        if (stop != lastStop) engine::PlatformLog::Warn(line);
         lastStop = stop;
         return false;
     }
@@ -341,8 +341,8 @@ bool Database::CopyDBToPersistentPath() {
         damage = e.what();
     }
     if (damage) {
-        engine::PlatformLog::Write("[Database] The database at " + source + " is damaged (" + *damage +
-                                   "); nothing copied");
+        engine::PlatformLog::Warn("[Database] The database at " + source + " is damaged (" + *damage +
+                                  "); nothing copied");
         return false;
     }
     MoveDB(bytes);

@@ -1125,9 +1125,9 @@ void SceneRenderer::PaintTargets(engine::Engine& engine, const std::vector<Item>
                 if (slot->surface) SDL_FreeSurface(slot->surface);
                 slot->surface = nullptr;
                 slot->seen = true;  // kept broken, so the line is written once
-                engine::PlatformLog::Write("cannot paint the view of camera '" + cam->gameObject()->name() +
-                                           "' into its " + std::to_string(w) + "x" + std::to_string(h) +
-                                           " texture: " + SDL_GetError());
+                engine::PlatformLog::Warn("cannot paint the view of camera '" + cam->gameObject()->name() +
+                                          "' into its " + std::to_string(w) + "x" + std::to_string(h) +
+                                          " texture: " + SDL_GetError());
                 continue;
             }
             slot->scene = std::make_unique<SceneRenderer>(slot->sdl);

@@ -89,13 +89,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
         // The window's pixels then go to the display as they are, not through an OpenGL texture.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-        if (b->renderer_) engine::PlatformLog::Write("no GPU device; drawing in software");
+        if (b->renderer_) engine::PlatformLog::Warn("no GPU device; drawing in software");
     }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
     if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, rflags);
     if (!b->renderer_) {
-        engine::PlatformLog::Write(std::string("no GPU renderer (") + SDL_GetError() + "); drawing in software");
+        engine::PlatformLog::Warn(std::string("no GPU renderer (") + SDL_GetError() + "); drawing in software");
         b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!b->renderer_) {
@@ -121,7 +121,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudioDevice(kSoundRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         const auto alsa = AlsaMessages::Last();
-        engine::PlatformLog::Write(std::string("no sound: ") + Mix_GetError() + (alsa.empty() ? "" : " (" + alsa + ")"));
+        engine::PlatformLog::Warn(std::string("no sound: ") + Mix_GetError() + (alsa.empty() ? "" : " (" + alsa + ")"));
     } else {
         b->audio_ = true;
         Mix_AllocateChannels(16);
@@ -144,7 +144,7 @@ SdlBackend::~SdlBackend() {
 }
 
 void SdlBackend::Warn(const std::string& key, const std::string& line) {
-    if (warned_.insert(key).second) engine::PlatformLog::Write(line);
+    if (warned_.insert(key).second) engine::PlatformLog::Warn(line);
 }
 
 void SdlBackend::UpdateSize() {
@@ -432,9 +432,9 @@ void SdlBackend::ShowPendingAlert() {
 
 void SdlBackend::OpenURL(const std::string& url) {
 #if SDL_VERSION_ATLEAST(2, 0, 14)
-    if (SDL_OpenURL(url.c_str()) != 0) engine::PlatformLog::Write("cannot open '" + url + "': " + SDL_GetError());
+    if (SDL_OpenURL(url.c_str()) != 0) engine::PlatformLog::Warn("cannot open '" + url + "': " + SDL_GetError());
 #else
-    engine::PlatformLog::Write("cannot open '" + url + "': this SDL has no URL opener");
+    engine::PlatformLog::Warn("cannot open '" + url + "': this SDL has no URL opener");
 #endif
 }
 
