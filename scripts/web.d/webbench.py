@@ -7,6 +7,7 @@ frames while strokes are drawn. With --profile, where a warm start's time goes i
 import argparse
 import base64
 import collections
+import json
 import os
 import shutil
 import sqlite3
@@ -143,6 +144,16 @@ def bytes_per_stroke(url, strokes, every=25, kept_points=0):
     for n, per, gap in rows:
         print(f'| {n - every + 1}-{n} | {per:,.0f} | {gap:.0f} ms |')
 
+# The page's own reads of the canvas; the browser logs a stall for its compositor's reads too.
+COUNT_READS = """
+window.readPixelsCalls = 0;
+[window.WebGLRenderingContext, window.WebGL2RenderingContext].forEach(function (C) {
+  if (!C) return;
+  var read = C.prototype.readPixels;
+  C.prototype.readPixels = function () { window.readPixelsCalls++; return read.apply(this, arguments); };
+});
+"""
+
 
 def drawing_gaps(url, strokes):
     """The gaps between animation frames while `strokes` mouse strokes are drawn on a fresh
@@ -152,6 +163,7 @@ def drawing_gaps(url, strokes):
     try:
         b.open_page(webtest.W, webtest.H, 1)
         b.call('Log.enable')
+        b.call('Page.addScriptToEvaluateOnNewDocument', {'source': COUNT_READS})
         webtest.load(b, url)
         b.eval('window.gaps = []; (function tick(t0) { requestAnimationFrame(function (t) { '
                'gaps.push(t - t0); tick(t); }); })(performance.now())')
@@ -162,6 +174,7 @@ def drawing_gaps(url, strokes):
             webtest.mouse_stroke(b, webtest.line(x, y, x + 160, y + 40, 16))
         gaps = sorted(b.eval('gaps.splice(0)'))
         drawn = b.eval('Module.slate.frames') - frames0
+        reads = b.eval('window.readPixelsCalls')
         stalls = sum('ReadPixels' in str(m.get('params', {})) for m in b.events
                      if m.get('method') in ('Log.entryAdded', 'Runtime.consoleAPICalled'))
     finally:
@@ -171,10 +184,11 @@ def drawing_gaps(url, strokes):
     over = lambda ms: sum(g > ms for g in gaps) / len(gaps)
     print(f'frame gaps while drawing {strokes} strokes: {len(gaps)} animation frames, {drawn} program frames; '
           f'median {pick(0.5):.1f} ms, 95th {pick(0.95):.1f} ms, 99th {pick(0.99):.1f} ms, longest {gaps[-1]:.1f} ms; '
-          f'over 20 ms {over(20):.1%}, over 50 ms {over(50):.1%}; ReadPixels stalls logged: {stalls}')
+          f'over 20 ms {over(20):.1%}, over 50 ms {over(50):.1%}; the page\'s readPixels calls: {reads}, '
+          f'"GPU stall due to ReadPixels" lines from the browser: {stalls}')
 
 
-def start_profile(url, top):
+def start_profile(url, top, out=None):
     """A warm start under the page's sampling profiler, to the first drawable frame: the time
     under each function (its callees included) and in it alone. Names need a build linked with
     --profiling-funcs."""
@@ -192,6 +206,9 @@ def start_profile(url, top):
             drawable = b.eval('performance.now()')
             main_ms = b.eval('Module.slate.mainMs || 0')
             prof = b.call('Profiler.stop', timeout=120)['profile']
+            if out:  # DevTools opens it (Performance, load profile)
+                with open(out, 'w') as f:
+                    json.dump(prof, f)
         finally:
             b.close()
     finally:
@@ -235,6 +252,7 @@ def main():
     ap.add_argument('--draw', type=int, default=60, help='strokes drawn while frame gaps are timed (0: none)')
     ap.add_argument('--profile', type=int, default=0, metavar='N',
                     help='profile a warm start instead and list the N functions that take longest')
+    ap.add_argument('--profile-out', metavar='FILE', help='with --profile: the profile, as a .cpuprofile file')
     a = ap.parse_args()
     server = serve.make_server(a.folder)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -247,7 +265,7 @@ def main():
         return 0
     if a.profile:
         try:
-            start_profile(url, a.profile)
+            start_profile(url, a.profile, a.profile_out)
         finally:
             server.shutdown()
         return 0

@@ -113,6 +113,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
     b->scene_->KeepsPixels(b->software_);
     b->UpdateSize();
 
+#ifdef __EMSCRIPTEN__
+    // Opening the page's audio is a large part of its start, and no sound plays before a
+    // touch anyway: it opens after the first frame is shown.
+    b->audioLater_ = true;
+#else
+    b->OpenAudio();
+#endif
+    return b;
+}
+
+void SdlBackend::OpenAudio() {
     // The mixer keeps every sound decoded in its own format: at the sounds' rate (16-bit,
     // 22.05 kHz) the music takes twice its file's size; a device SDL was free to open at
     // 48 kHz float took sixteen times, over 8 MB. SDL converts the mix for the hardware.
@@ -123,10 +134,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
         const auto alsa = AlsaMessages::Last();
         engine::PlatformLog::Warn(std::string("no sound: ") + Mix_GetError() + (alsa.empty() ? "" : " (" + alsa + ")"));
     } else {
-        b->audio_ = true;
+        audio_ = true;
         Mix_AllocateChannels(16);
     }
-    return b;
 }
 
 SdlBackend::~SdlBackend() {
@@ -311,8 +321,9 @@ void SdlBackend::Render(engine::Engine& engine) {
 #endif
 }
 
-Mix_Chunk* SdlBackend::Chunk(const engine::AudioClip& clip) {
-    const std::string file = clip.file.string();
+Mix_Chunk* SdlBackend::Chunk(const engine::AudioClip& clip) { return ChunkOf(clip.file.string()); }
+
+Mix_Chunk* SdlBackend::ChunkOf(const std::string& file) {
     if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
     Decoded d;
     if (auto it = loading_.find(file); it != loading_.end()) {  // being decoded: wait for it
@@ -328,6 +339,19 @@ Mix_Chunk* SdlBackend::Chunk(const engine::AudioClip& clip) {
 }
 
 void SdlBackend::StartReadyLoops() {
+#ifdef __EMSCRIPTEN__
+    if (audioLater_) {
+        if (presented_ == 0) return;
+        audioLater_ = false;
+        OpenAudio();
+    }
+    if (!audio_) {
+        pendingLoops_.clear();
+        return;
+    }
+    // No threads in the page: std::async would never run; decode now.
+    for (const auto& [source, pending] : pendingLoops_) ChunkOf(pending.file);
+#endif
     for (auto it = loading_.begin(); it != loading_.end();) {
         if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             ++it;
@@ -356,13 +380,10 @@ void SdlBackend::PlayOneShot(const engine::AudioClip& clip) {
 }
 
 void SdlBackend::PlayLoop(int source, const engine::AudioClip& clip, bool loop) {
-    if (!audio_) return;
+    if (!audio_ && !audioLater_) return;
     StopLoop(source);
     const std::string file = clip.file.string();
-#ifdef __EMSCRIPTEN__
-    // No threads in the page: std::async would never run; decode now.
-    if (!chunks_.count(file)) Chunk(clip);
-#else
+#ifndef __EMSCRIPTEN__
     if (!chunks_.count(file) && !loading_.count(file))
         loading_[file] = std::async(std::launch::async, [file] {
             Decoded d{Mix_LoadWAV(file.c_str()), {}};
