@@ -114,8 +114,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
     b->UpdateSize();
 
 #ifdef __EMSCRIPTEN__
-    // Opening the page's audio is a large part of its start, and no sound plays before a
-    // touch anyway: it opens after the first frame is shown.
+    // Opening the page's audio and decoding the music are a large part of its start, and a
+    // browser plays no sound before a touch anyway: both wait for the first one.
     b->audioLater_ = true;
 #else
     b->OpenAudio();
@@ -229,6 +229,8 @@ std::vector<engine::InputEvent> SdlBackend::PollEvents() {
     };
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+        // The end of a touch, a click or a key lets the page start sound.
+        if (ev.type == SDL_MOUSEBUTTONUP || ev.type == SDL_FINGERUP || ev.type == SDL_KEYUP) gestured_ = true;
         switch (ev.type) {
             case SDL_QUIT: {
                 engine::InputEvent e;
@@ -341,7 +343,7 @@ Mix_Chunk* SdlBackend::ChunkOf(const std::string& file) {
 void SdlBackend::StartReadyLoops() {
 #ifdef __EMSCRIPTEN__
     if (audioLater_) {
-        if (presented_ == 0) return;
+        if (!gestured_) return;
         audioLater_ = false;
         OpenAudio();
     }

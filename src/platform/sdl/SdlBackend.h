@@ -92,7 +92,8 @@ private:
     bool software_ = false;
     bool vsync_ = false;
     bool audio_ = false;
-    bool audioLater_ = false;  // opened after the first frame (in a browser)
+    bool audioLater_ = false;  // opened at the first touch, click or key (in a browser)
+    bool gestured_ = false;
     bool paused_ = false;
     int width_ = 0, height_ = 0;
     int minWidth_ = 0, minHeight_ = 0;  // window points
