@@ -144,8 +144,19 @@ def bytes_per_stroke(url, strokes, every=25, kept_points=0):
     for n, per, gap in rows:
         print(f'| {n - every + 1}-{n} | {per:,.0f} | {gap:.0f} ms |')
 
-# The page's own reads of the canvas; the browser logs a stall for its compositor's reads too.
+# The page's own reads of the canvas (the browser logs a stall for its compositor's reads too),
+# and how long each of the page's animation-frame callbacks (the program's frames) ran.
 COUNT_READS = """
+window.frameWork = [];
+(function (raf) {
+  window.requestAnimationFrame = function (cb) {
+    if (cb.benchTick) return raf.call(window, cb);
+    return raf.call(window, function (t) {
+      var t0 = performance.now();
+      try { return cb(t); } finally { frameWork.push(performance.now() - t0); }
+    });
+  };
+})(window.requestAnimationFrame);
 window.readPixelsCalls = 0;
 [window.WebGLRenderingContext, window.WebGL2RenderingContext].forEach(function (C) {
   if (!C) return;
@@ -165,14 +176,15 @@ def drawing_gaps(url, strokes):
         b.call('Log.enable')
         b.call('Page.addScriptToEvaluateOnNewDocument', {'source': COUNT_READS})
         webtest.load(b, url)
-        b.eval('window.gaps = []; (function tick(t0) { requestAnimationFrame(function (t) { '
-               'gaps.push(t - t0); tick(t); }); })(performance.now())')
+        b.eval('window.gaps = []; frameWork.length = 0; (function tick(t0) { var f = function (t) { '
+               'gaps.push(t - t0); tick(t); }; f.benchTick = true; requestAnimationFrame(f); })(performance.now())')
         frames0 = b.eval('Module.slate.frames')
         for n in range(strokes):
             y = webtest.H * (0.2 + 0.6 * ((n * 37) % 100) / 100)
             x = webtest.W * (0.25 + 0.4 * ((n * 53) % 100) / 100)
             webtest.mouse_stroke(b, webtest.line(x, y, x + 160, y + 40, 16))
         gaps = sorted(b.eval('gaps.splice(0)'))
+        work = sorted(b.eval('frameWork.splice(0)'))
         drawn = b.eval('Module.slate.frames') - frames0
         reads = b.eval('window.readPixelsCalls')
         stalls = sum('ReadPixels' in str(m.get('params', {})) for m in b.events
@@ -180,12 +192,15 @@ def drawing_gaps(url, strokes):
     finally:
         b.close()
         shutil.rmtree(profile, ignore_errors=True)
-    pick = lambda q: gaps[min(len(gaps) - 1, int(q * len(gaps)))]
+    pick = lambda q, v=gaps: v[min(len(v) - 1, int(q * len(v)))]
     over = lambda ms: sum(g > ms for g in gaps) / len(gaps)
     print(f'frame gaps while drawing {strokes} strokes: {len(gaps)} animation frames, {drawn} program frames; '
           f'median {pick(0.5):.1f} ms, 95th {pick(0.95):.1f} ms, 99th {pick(0.99):.1f} ms, longest {gaps[-1]:.1f} ms; '
           f'over 20 ms {over(20):.1%}, over 50 ms {over(50):.1%}; the page\'s readPixels calls: {reads}, '
           f'"GPU stall due to ReadPixels" lines from the browser: {stalls}')
+    if work:
+        print(f'the program\'s frames while drawing: {len(work)}, median {pick(0.5, work):.1f} ms, '
+              f'95th {pick(0.95, work):.1f} ms, longest {work[-1]:.1f} ms')
 
 
 def start_profile(url, top, out=None):

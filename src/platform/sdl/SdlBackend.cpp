@@ -346,6 +346,7 @@ void SdlBackend::StartReadyLoops() {
         if (!gestured_) return;
         audioLater_ = false;
         OpenAudio();
+        return;  // the music is decoded at the next frame: two short waits, not one long one
     }
     if (!audio_) {
         pendingLoops_.clear();
