@@ -203,8 +203,8 @@ DrawingStore::~DrawingStore() {
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
     if (!changes_.empty())
-        engine::PlatformLog::Warn(std::string(kLog) + std::to_string(changes_.size()) +
-                                  " change(s) to " + file_.string() + " could not be written before closing");
+        engine::PlatformLog::Warn(std::string(kLog) + std::to_string(changes_.size()) + " change(s) to " +
+                                  file_.string() + " could not be written before closing");
 }
 
 void DrawingStore::Open() {
@@ -236,8 +236,8 @@ void DrawingStore::Open() {
             OpenFile();
         } catch (const engine::Error& again) {
             connection_.reset();
-            engine::PlatformLog::Warn(std::string(kLog) + "Cannot start a new " + file_.string() + " (" +
-                                      again.what() + "); drawings are not kept in this run.");
+            engine::PlatformLog::Warn(std::string(kLog) + "Cannot start a new " + file_.string() + " (" + again.what() +
+                                      "); drawings are not kept in this run.");
         }
     }
 }
@@ -274,12 +274,11 @@ void DrawingStore::MoveDamagedAside(const std::string& reason) {
             std::error_code ignored;
             if (fs::exists(file_.string() + suffix)) fs::rename(file_.string() + suffix, aside.string() + suffix, ignored);
         }
-        engine::PlatformLog::Warn(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" +
-                                  reason + "); moved it to " + aside.string() +
-                                  ". The slate starts empty with a new file.");
+        engine::PlatformLog::Warn(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" + reason +
+                                  "); moved it to " + aside.string() + ". The slate starts empty with a new file.");
     } catch (const engine::IOError& e) {
-        engine::PlatformLog::Warn(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" +
-                                  reason + ") and " + e.what() + "; the slate starts empty.");
+        engine::PlatformLog::Warn(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" + reason +
+                                  ") and " + e.what() + "; the slate starts empty.");
         throw;
     }
 }

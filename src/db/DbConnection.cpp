@@ -249,8 +249,8 @@ void DbConnection::SetAsideAndReopen(const std::string& reason) {
     const std::string salvaged = Salvage(db, aside);
     db_ = db;
     recovered_ = true;
-    engine::PlatformLog::Warn("[Database] The database file '" + *path_ + "' is damaged (" + reason + "); moved it to '" +
-                              aside + "' and started a fresh one, " + salvaged + ".");
+    engine::PlatformLog::Warn("[Database] The database file '" + *path_ + "' is damaged (" + reason +
+                              "); moved it to '" + aside + "' and started a fresh one, " + salvaged + ".");
 }
 
 void DbConnection::Close() {

@@ -848,7 +848,8 @@ void SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& shown, eng
     // zoomed in) stays scaled each frame: its copy would take more memory than the screen.
     // A renderer that draws every frame whole gains nothing by it, and in a browser each copy
     // made costs the start a wait on the GPU.
-    if (known && keepsPixels_ && view_ == View{} && (box.w != static_cast<float>(tw) || box.h != static_cast<float>(th))) {
+    if (known && keepsPixels_ && view_ == View{} &&
+        (box.w != static_cast<float>(tw) || box.h != static_cast<float>(th))) {
         const int w = static_cast<int>(std::lround(box.w)), h = static_cast<int>(std::lround(box.h));
         SDL_Texture* sized = w <= damage_.width() && h <= damage_.height() ? art_.AtSize(name, w, h, inset) : nullptr;
         if (sized) {
