@@ -48,13 +48,27 @@ add_custom_command(
 add_custom_target(slate_assets ALL DEPENDS ${SLATE_DATABASE_IMAGE})
 
 set(SLATE_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# The page's assets and font, smaller for the download (scripts/web.d/webassets.py). Debian's
+# own python: it has python3-fonttools.
+find_program(SLATE_HOST_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+find_program(SLATE_OGGENC oggenc REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+file(GLOB_RECURSE SLATE_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set(SLATE_WEB_ASSETS ${CMAKE_BINARY_DIR}/web-assets)
+set(SLATE_WEB_FONT ${CMAKE_BINARY_DIR}/web-font/DejaVuSans.ttf)
+add_custom_command(
+  OUTPUT ${SLATE_WEB_FONT}
+  COMMAND ${SLATE_HOST_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/web.d/webassets.py ${CMAKE_SOURCE_DIR}/assets
+          ${SLATE_WEB_ASSETS} ${SLATE_FONT} ${SLATE_WEB_FONT}
+  COMMAND ${CMAKE_COMMAND} -E touch ${SLATE_WEB_FONT}
+  DEPENDS ${SLATE_ASSET_FILES} ${SLATE_FONT} ${CMAKE_SOURCE_DIR}/scripts/web.d/webassets.py VERBATIM)
+add_custom_target(slate_web_assets ALL DEPENDS ${SLATE_WEB_FONT})
 add_executable(tallyhop-slate src/app/main.cpp)
-add_dependencies(tallyhop-slate slate_assets)
+add_dependencies(tallyhop-slate slate_assets slate_web_assets)
 target_compile_options(tallyhop-slate PRIVATE ${SLATE_WARNINGS})
 # SDL2_mixer by path: emcc turns -lSDL2_mixer into its downloading port.
 target_link_libraries(tallyhop-slate PRIVATE slate_core
     -L${P}/lib -lSDL2_ttf ${P}/lib/libSDL2_mixer.a -lSDL2 -lfreetype -lharfbuzz -lpng16 -ljpeg -lz
-    -lwebpmux -lwebpdemux -lwebp -lvorbisfile -lvorbis -logg -lsqlite3 -ltinyxml2 -lcrypto)
+    -lwebpmux -lwebpdemux -lwebp -lvorbisfile -lvorbis -logg -lsqlite3 -ltinyxml2 -ltomcrypt)
 set(SLATE_WEB_LINK
     -mtail-call -fexceptions -sALLOW_MEMORY_GROWTH=1 -sFETCH=1 -lidbfs.js
     # SDL2 built outside emscripten's port needs these two from its JS library.
@@ -64,11 +78,11 @@ set(SLATE_WEB_LINK
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/store.js"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/pre.js"
     # SHELL: keeps CMake from merging the repeated flag.
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${SLATE_WEB_ASSETS}@/assets"
     "SHELL:--preload-file ${SLATE_GENERATED_DIR}@/generated"
-    "SHELL:--preload-file ${SLATE_FONT}@${SLATE_FONT}")
+    "SHELL:--preload-file ${SLATE_WEB_FONT}@${SLATE_FONT}")
 target_link_options(tallyhop-slate PRIVATE ${SLATE_WEB_LINK})
-set_target_properties(tallyhop-slate PROPERTIES SUFFIX ".js" LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/pre.js;${CMAKE_SOURCE_DIR}/src/platform/web/store.js")
+set_target_properties(tallyhop-slate PROPERTIES SUFFIX ".js" LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/pre.js;${CMAKE_SOURCE_DIR}/src/platform/web/store.js;${SLATE_WEB_FONT}")
 # The page, whenever it changed (scripts/web adds the manifest, the icons and the worker).
 add_custom_target(slate_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/platform/web/index.html

@@ -12,7 +12,7 @@ export PKG_CONFIG_PATH=$P/lib/pkgconfig PKG_CONFIG_LIBDIR=$P/lib/pkgconfig CFLAG
 CM=(-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$P"
     -DCMAKE_FIND_ROOT_PATH="$P" -DCMAKE_PREFIX_PATH="$P" -DBUILD_SHARED_LIBS=OFF)
 PKGS=(libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer freetype harfbuzz libpng1.6 zlib libjpeg-turbo
-      libogg libvorbis libwebp sqlite3 tinyxml2 openssl)
+      libogg libvorbis libwebp sqlite3 tinyxml2 libtomcrypt)
 
 log() { echo "web: $*"; }
 # Runs a step with its output in a log; on failure shows the log's end and stops.
@@ -80,17 +80,15 @@ sqlite_lib() {
   done_ sqlite; log "built sqlite in $((SECONDS - t0)) s"
 }
 
-openssl_lib() {
-  stamp openssl && return 0
-  local t0=$SECONDS s; s=$(tree openssl); log "building openssl (libcrypto)"
-  rm -rf "$BLD/openssl" && cp -r "$s" "$BLD/openssl"
-  (cd "$BLD/openssl" &&
-   emconfigure ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine no-sock no-tests \
-     no-afalgeng no-ui-console no-secure-memory --prefix="$P" --libdir=lib --openssldir="$P/ssl" &&
-   sed -i 's/^CROSS_COMPILE=.*/CROSS_COMPILE=/' Makefile &&   # Configure derives "em" from emcc
-   emmake make -j"$JOBS" build_generated && emmake make -j"$JOBS" libcrypto.a &&
-   cp libcrypto.a "$P/lib/" && rm -rf "$P/include/openssl" && cp -r include/openssl "$P/include/") >"$BLD/openssl.log" 2>&1 || fail "$BLD/openssl.log"
-  done_ openssl; log "built openssl in $((SECONDS - t0)) s"
+# Only SHA-1 and Base64 are called; a static library links only the objects they need.
+tomcrypt_lib() {
+  stamp tomcrypt && return 0
+  local t0=$SECONDS s; s=$(tree libtomcrypt); log "building libtomcrypt"
+  rm -rf "$BLD/tomcrypt" && cp -r "$s" "$BLD/tomcrypt"
+  (cd "$BLD/tomcrypt" &&
+   emmake make -j"$JOBS" CC=emcc AR=emar RANLIB=emranlib CFLAGS="-O2 -DLTC_NO_ASM" library &&
+   cp libtomcrypt.a "$P/lib/" && cp src/headers/tomcrypt*.h "$P/include/") >"$BLD/tomcrypt.log" 2>&1 || fail "$BLD/tomcrypt.log"
+  done_ tomcrypt; log "built libtomcrypt in $((SECONDS - t0)) s"
 }
 
 sdl2() {
@@ -113,7 +111,7 @@ others() {
     -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF
   cmake_lib tinyxml2 tinyxml2 -Dtinyxml2_BUILD_TESTING=OFF -DBUILD_TESTING=OFF
   sqlite_lib
-  openssl_lib
+  tomcrypt_lib
 }
 
 fetch_sources

@@ -3,9 +3,10 @@
 # so that the libraries' source packages can be fetched. Quiet when all is there.
 set -euo pipefail
 # sqlite3 makes the database image on the host, tclsh generates SQLite's amalgamation, the font is
-# packed into the page from its Debian path; brotli compresses a site build.
+# packed into the page from its Debian path, cut by fontTools; oggenc makes the page's sounds Ogg
+# Vorbis; brotli compresses a site build.
 packages=(emscripten node-acorn nodejs chromium dpkg-dev tcl nlohmann-json3-dev python3 make cmake sqlite3
-          fonts-dejavu-core brotli)
+          fonts-dejavu-core python3-fonttools vorbis-tools brotli)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -549,7 +549,7 @@ def run(folder):
             wait_frames(b, 10)
             blank = b.screenshot()
             ctx = b.eval('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"')
-            check(ctx == 'suspended', f'no sound before a gesture (audio context {ctx})')
+            check(ctx in ('none', 'suspended'), f'no sound before a gesture (audio context {ctx})')
             # A finger first: the sound must start from a touch alone.
             b.call('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
             touch = line(W * 0.40, H * 0.62, W * 0.62, H * 0.72)
@@ -558,7 +558,8 @@ def run(folder):
             touched = b.screenshot()
             share = changed_share(blank, touched, touch[2:-2])
             check(share >= 0.8, f'a touch stroke shows in the screenshot ({share:.0%} of its points changed)')
-            ctx = b.wait_for('Module.SDL2.audioContext.state == "running" && "running"', 5, 'sound after the touch')
+            ctx = b.wait_for('Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state == "running" && '
+                             '"running"', 5, 'sound after the touch')
             check(ctx == 'running', f'sound runs after the first touch (audio context {ctx})')
             b.call('Emulation.setTouchEmulationEnabled', {'enabled': False})
             mouse = line(W * 0.40, H * 0.40, W * 0.62, H * 0.58)

@@ -54,7 +54,7 @@ void LockDataFolder() {
     } catch (const engine::IOError& e) {
         // A folder where not even a lock file can be made cannot be written by a second
         // instance either; the stores report their own failures.
-        engine::PlatformLog::Write(std::string("[AppSetup] ") + e.what() + "; running without the folder lock.");
+        engine::PlatformLog::Warn(std::string("[AppSetup] ") + e.what() + "; running without the folder lock.");
     }
 }
 

@@ -255,7 +255,7 @@ void GalleryScript::SaveNow(Export kind) {
         }
     };
     auto failed = [tell](const std::string& what) {
-        engine::PlatformLog::Write("[Drawings] Cannot save the drawing: " + what);
+        engine::PlatformLog::Warn("[Drawings] Cannot save the drawing: " + what);
         tell("It could not be saved: " + what);
     };
     try {

@@ -105,9 +105,8 @@ engine::Routine CategoryItemScript::LoadImage(std::string ImgName) {
     co_await engine::NextFrame{};
     if (!IsSafeImageName(ImgName)) {
         // Neither read nor download: the card keeps its loading label.
-        engine::PlatformLog::Write("LoadImage refused the image name '" + Printable(ImgName) +
-                                   "' of category '" + Printable(category ? category->Id().value_or("") : "") +
-                                   "': not a plain file name");
+        engine::PlatformLog::Warn("LoadImage refused the image name '" + Printable(ImgName) + "' of category '" +
+                                  Printable(category ? category->Id().value_or("") : "") + "': not a plain file name");
         co_return;
     }
     engine::Handle<ui::Label> loading = lbl_Loading;

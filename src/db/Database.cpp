@@ -284,7 +284,7 @@ bool Database::ExecuteScriptFromResource(const std::string& resourceName) {
     const std::string key = command.Connection().DisplayName() + "\n" + resourceName;
     if (command.ScriptError()) {
         const std::string line = "[Database] The migration script '" + resourceName + "' stopped: " + *command.ScriptError();
-        if (lastStop[key] != line) engine::PlatformLog::Write(line);
+        if (lastStop[key] != line) engine::PlatformLog::Warn(line);
         lastStop[key] = line;
         return false;
     }
@@ -347,8 +347,8 @@ bool Database::CopyDBToPersistentPath() {
         damage = e.what();
     }
     if (damage) {
-        engine::PlatformLog::Write("[Database] The database at " + source + " is damaged (" + *damage +
-                                   "); nothing copied");
+        engine::PlatformLog::Warn("[Database] The database at " + source + " is damaged (" + *damage +
+                                  "); nothing copied");
         return false;
     }
     MoveDB(bytes);

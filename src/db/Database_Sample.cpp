@@ -17,8 +17,8 @@ bool TryMigrate(bool logFailure) {
         why = e.what();
     }
     if (logFailure)
-        engine::PlatformLog::Write("[Database] The database could not be brought up to date (" + why +
-                                   "); the slate goes on without it and tries again.");
+        engine::PlatformLog::Warn("[Database] The database could not be brought up to date (" + why +
+                                  "); the slate goes on without it and tries again.");
     return false;
 }
 }  // namespace

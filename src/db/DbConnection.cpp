@@ -214,7 +214,7 @@ void DbConnection::OpenStandIn(const std::string& why) {
     sqlite3_extended_result_codes(db, 1);
     db_ = db;
     standIn_ = true;
-    engine::PlatformLog::Write("[Database] The database file '" + *path_ + "' cannot be opened (" + why +
+    engine::PlatformLog::Warn("[Database] The database file '" + *path_ + "' cannot be opened (" + why +
                                "); left it as it is and started with an empty database in memory for this run.");
 }
 
@@ -222,7 +222,7 @@ std::string DbConnection::RepairFile(const std::string& path, const std::string&
     const auto outcome = DatabaseRepair::Repair(path);
     const std::string salvaged = std::to_string(outcome.rows) + " rows of " + std::to_string(outcome.tables) +
                                  " tables read back from it";
-    engine::PlatformLog::Write("[Database] The database file '" + path + "' is damaged (" + reason + "); moved it to '" +
+    engine::PlatformLog::Warn("[Database] The database file '" + path + "' is damaged (" + reason + "); moved it to '" +
                                outcome.aside + "' and rebuilt the file from it, " + salvaged + ".");
     return salvaged;
 }

@@ -171,7 +171,7 @@ public:
     }
     ~Skipped() {
         if (count_)
-            engine::PlatformLog::Write(std::string(kLog) + "Skipped " + std::to_string(count_) +
+            engine::PlatformLog::Warn(std::string(kLog) + "Skipped " + std::to_string(count_) +
                                        " unreadable row(s) of " + table_ + " in " + DrawingStore::FILE_NAME +
                                        ", the first " + first_ + ".");
     }
@@ -256,7 +256,7 @@ void Script(DbConnection& db, const std::string& sql, const std::string& what) {
 void Migrate(DbConnection& db, const std::string& file) {
     const int64_t version = Query(db, "PRAGMA user_version")[0][0].AsInt64();
     if (version > kLatestVersion) {
-        engine::PlatformLog::Write(std::string(kLog) + file + " is of a newer version (" + std::to_string(version) +
+        engine::PlatformLog::Warn(std::string(kLog) + file + " is of a newer version (" + std::to_string(version) +
                                    ") than this program knows (" + std::to_string(kLatestVersion) +
                                    "); its drawings are read as this version's.");
         return;
@@ -320,7 +320,7 @@ DrawingStore::~DrawingStore() {
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
     if (!unsaved_.empty())
-        engine::PlatformLog::Write(std::string(kLog) + std::to_string(unsaved_.size()) + " change(s) to " +
+        engine::PlatformLog::Warn(std::string(kLog) + std::to_string(unsaved_.size()) + " change(s) to " +
                                    file_.string() + " could not be written before closing");
 }
 
@@ -335,7 +335,7 @@ void DrawingStore::OpenOrRepair() {
         return;
     }
     if (!lock_->held()) {
-        engine::PlatformLog::Write(std::string(kLog) + "The slate is open in another program on " + folder_.string() +
+        engine::PlatformLog::Warn(std::string(kLog) + "The slate is open in another program on " + folder_.string() +
                                    "; drawings made here are not kept.");
         lock_.reset();
         heldElsewhere_ = true;
@@ -400,7 +400,7 @@ void DrawingStore::StartInMemory(Trouble why, const std::string& reason) {
         memory_ = DbConnection::FreshInMemory(file_.string() + " (in memory)");
         Prepare(*memory_, memory_->DisplayName());
         memoryOnly_ = true;
-        engine::PlatformLog::Write(std::string(kLog) + "Cannot read " + file_.string() + " (" + e.what() +
+        engine::PlatformLog::Warn(std::string(kLog) + "Cannot read " + file_.string() + " (" + e.what() +
                                    "); the slate starts empty and what is drawn is kept only until the app closes.");
     }
     available_ = true;
@@ -408,7 +408,7 @@ void DrawingStore::StartInMemory(Trouble why, const std::string& reason) {
     failing_ = true;
     nextTry_ = std::chrono::steady_clock::now() + RETRY;
     if (!memoryOnly_)
-        engine::PlatformLog::Write(std::string(kLog) + "Cannot save to " + file_.string() + " (" + reason +
+        engine::PlatformLog::Warn(std::string(kLog) + "Cannot save to " + file_.string() + " (" + reason +
                                    "); drawings are kept in memory and saving is retried until it lands.");
 }
 
@@ -421,11 +421,11 @@ void DrawingStore::MoveDamagedAside(const std::string& reason) {
             if (fs::exists(file_.string() + suffix))
                 fs::rename(file_.string() + suffix, aside.string() + suffix, ignored);
         }
-        engine::PlatformLog::Write(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" +
+        engine::PlatformLog::Warn(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" +
                                    reason + "); moved it to " + aside.string() +
                                    ". The slate starts empty with a new file.");
     } catch (const engine::IOError& e) {
-        engine::PlatformLog::Write(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" +
+        engine::PlatformLog::Warn(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" +
                                    reason + ") and " + e.what() + "; the slate starts empty.");
         throw;
     }
@@ -459,7 +459,7 @@ void DrawingStore::Run(Job read, Item::Kind kind) {
         result.get();
     } catch (const std::exception& e) {
         // A read that fails gives what it had read so far: it never stops the slate.
-        engine::PlatformLog::Write(std::string(kLog) + "Cannot read " + file_.string() + ": " + e.what());
+        engine::PlatformLog::Warn(std::string(kLog) + "Cannot read " + file_.string() + ": " + e.what());
     }
 }
 
@@ -477,7 +477,7 @@ void DrawingStore::Accept(const Job& change) {
             change(*memory_);
             transaction.Commit();
         } catch (const engine::Error& e) {
-            engine::PlatformLog::Write(std::string(kLog) + "A change was refused and dropped: " + e.what());
+            engine::PlatformLog::Warn(std::string(kLog) + "A change was refused and dropped: " + e.what());
             return;
         }
     }
@@ -550,7 +550,7 @@ void DrawingStore::Save(bool force) {
                 }
             } catch (const engine::Error& e) {
                 memory_.reset();
-                engine::PlatformLog::Write(std::string(kLog) + "Cannot keep a copy of " + file_.string() +
+                engine::PlatformLog::Warn(std::string(kLog) + "Cannot keep a copy of " + file_.string() +
                                            " in memory (" + e.what() + "); the slate shows what was saved.");
             }
         }
@@ -572,7 +572,7 @@ bool DrawingStore::TryWrite(const Job& change) {
         return true;
     } catch (const engine::Error& e) {
         if (!IsTransient(CodeOf(e))) {
-            engine::PlatformLog::Write(std::string(kLog) + "A change to " + file_.string() +
+            engine::PlatformLog::Warn(std::string(kLog) + "A change to " + file_.string() +
                                        " was refused and dropped: " + e.what());
             return true;
         }
@@ -582,7 +582,7 @@ bool DrawingStore::TryWrite(const Job& change) {
             first = !failing_ && trouble_ == Trouble::None;
         }
         if (first)
-            engine::PlatformLog::Write(std::string(kLog) + "Cannot save to " + file_.string() + " (" + e.what() +
+            engine::PlatformLog::Warn(std::string(kLog) + "Cannot save to " + file_.string() + " (" + e.what() +
                                        "); the slate keeps its strokes and saving resumes when it can.");
         return false;
     }

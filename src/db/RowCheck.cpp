@@ -55,7 +55,7 @@ std::optional<int> RowCheck::Whole(const DbValue& value, int lo, int hi) {
 void RowCheck::Skip(const std::string& row, const DbValue& value, int lo, int hi) {
     std::lock_guard lock(g_lock);
     if (!g_skipped.insert(row).second) return;
-    engine::PlatformLog::Write("[Database] Skipped " + row + ": " + Shown(value) + " is not a whole number from " +
+    engine::PlatformLog::Warn("[Database] Skipped " + row + ": " + Shown(value) + " is not a whole number from " +
                                std::to_string(lo) + " to " + std::to_string(hi));
 }
 

@@ -461,8 +461,8 @@ bool LetterTracingScript::IsOpen(int index) {
 void LetterTracingScript::Report(const std::exception& e) {
     if (reported_) return;
     reported_ = true;
-    engine::PlatformLog::Write(std::string("[Letters] The letter progress could not be read or kept (") + e.what() +
-                               "); the letters go on without it.");
+    engine::PlatformLog::Warn(std::string("[Letters] The letter progress could not be read or kept (") + e.what() +
+                              "); the letters go on without it.");
 }
 
 void LetterTracingScript::PlayClip(const std::string& clip) {

@@ -77,8 +77,8 @@ engine::Routine RunTImeLoadImage::DownloadAndCache(std::string url, std::string 
     co_await finished;
     engine::PlatformLog::Write("LoadImage 2 ");
     if (!request->isSuccess()) {
-        engine::PlatformLog::Write("LoadImage failed: '" + shownUrl + "' answered " + request->error() +
-                                   "; nothing cached");
+        engine::PlatformLog::Warn("LoadImage failed: '" + shownUrl + "' answered " + request->error() +
+                                  "; nothing cached");
         co_return;
     }
     auto job = services::ImageDecodeJob::Start(request->data(), fs::path(cachePath).stem().string());
@@ -86,8 +86,8 @@ engine::Routine RunTImeLoadImage::DownloadAndCache(std::string url, std::string 
     engine::WaitUntil decoded{[j = job.get()] { return j->isDone(); }};
     co_await decoded;
     if (!job->texture()) {
-        engine::PlatformLog::Write("LoadImage failed: '" + shownUrl + "' sent " + std::to_string(job->bytes().size()) +
-                                   " bytes that give no image (" + job->error() + "); nothing cached");
+        engine::PlatformLog::Warn("LoadImage failed: '" + shownUrl + "' sent " + std::to_string(job->bytes().size()) +
+                                  " bytes that give no image (" + job->error() + "); nothing cached");
         co_return;
     }
     if (show) show(job->texture());
@@ -98,7 +98,7 @@ engine::Routine RunTImeLoadImage::DownloadAndCache(std::string url, std::string 
     try {
         engine::DurableFile::Replace(cachePath, std::string(job->bytes().begin(), job->bytes().end()));
     } catch (const engine::IOError& e) {
-        engine::PlatformLog::Write(std::string("LoadImage failed to cache the image: ") + e.what());
+        engine::PlatformLog::Warn(std::string("LoadImage failed to cache the image: ") + e.what());
         co_return;
     }
     engine::PlatformLog::Write("LoadImage 4 ");

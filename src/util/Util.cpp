@@ -1,6 +1,6 @@
 #include "util/Util.h"
 
-#include <openssl/evp.h>
+#include <tomcrypt.h>
 
 #include <atomic>
 #include <cmath>
@@ -147,25 +147,29 @@ std::string Util::ToAsciiBytes(const std::string& utf8) {
 
 std::string Util::SHA1Encode(const std::string& plainText) {
     const std::string bytes = ToAsciiBytes(plainText);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_sha1(), nullptr) != 1)
-        throw engine::InvalidOperationError("SHA-1 digest failed");
+    unsigned char digest[20];
+    hash_state md;
+    if (sha1_init(&md) != CRYPT_OK ||
+        sha1_process(&md, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) != CRYPT_OK ||
+        sha1_done(&md, digest) != CRYPT_OK)
+        throw engine::InvalidOperationError("SHA-1 digest of " + std::to_string(bytes.size()) + " bytes failed");
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
-    for (unsigned int i = 0; i < len; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 0xF];
+    for (const unsigned char b : digest) {
+        out += kHex[b >> 4];
+        out += kHex[b & 0xF];
     }
     return out;
 }
 
 std::string Util::Base64Encode(const std::string& bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(n));
+    // Room for the terminating zero the library writes.
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    unsigned long len = out.size();
+    if (base64_encode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                      reinterpret_cast<unsigned char*>(out.data()), &len) != CRYPT_OK)
+        throw engine::InvalidOperationError("Base64 encoding of " + std::to_string(bytes.size()) + " bytes failed");
+    out.resize(len);
     return out;
 }
 
@@ -254,7 +258,7 @@ bool Util::SerializeJsonDocToFile(const std::string& path, const JsonRecordPtr& 
         }
         return true;
     } catch (const std::exception& ex) {
-        engine::PlatformLog::Write(std::string("[Util] Error in persisting file: ") + ex.what());
+        engine::PlatformLog::Warn(std::string("[Util] Error in persisting file: ") + ex.what());
         return false;
     }
 }

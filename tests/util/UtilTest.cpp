@@ -156,7 +156,14 @@ TEST(UtilText, Sha1AndBase64) {
     EXPECT_EQ(Util::SHA1Encode(""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
     // A character outside ASCII counts as a question mark.
     EXPECT_EQ(Util::SHA1Encode("\xC3\xA9"), Util::SHA1Encode("?"));
+    // Two blocks: the padding spills into a second one.
+    EXPECT_EQ(Util::SHA1Encode("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "84983e441c3bd26ebaae4aa1f95129e5e54670f1");
+    // Every padding length, and bytes that are not text.
     EXPECT_EQ(Util::Base64Encode("user:"), "dXNlcjo=");
+    EXPECT_EQ(Util::Base64Encode("user"), "dXNlcg==");
+    EXPECT_EQ(Util::Base64Encode("use"), "dXNl");
+    EXPECT_EQ(Util::Base64Encode(std::string("\0\xff\xfe", 3)), "AP/+");
     EXPECT_EQ(Util::Base64Encode(""), "");
 }
 

@@ -15,7 +15,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
     if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
     auto file = Resources::Resolve(resourcePath);
     if (!file) {
-        PlatformLog::Write("missing sound resource '" + resourcePath + "'");
+        PlatformLog::Warn("missing sound resource '" + resourcePath + "'");
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>(AudioClip{resourcePath, *file});

@@ -793,7 +793,7 @@ Canvas ArtBook::Paint(const std::string& name, int width, int height) {
 SDL_Texture* ArtBook::Get(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end() && it->second) return it->second;
     if (!Knows(name) && reported_.insert(name).second)
-        engine::PlatformLog::Write("sprite '" + name + "' is not in the art book; drawing a plain stand-in");
+        engine::PlatformLog::Warn("sprite '" + name + "' is not in the art book; drawing a plain stand-in");
     std::optional<Canvas> ahead = TakeAhead(name);
     const Canvas c = ahead ? std::move(*ahead) : Paint(name);
     const auto& px = c.rgba();
@@ -829,7 +829,7 @@ SDL_Texture* ArtBook::Upload(const std::string& name, const Canvas& c) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     } else if (reported_.insert("#texture:" + name).second) {
-        engine::PlatformLog::Write("cannot make a texture for sprite '" + name + "': " + SDL_GetError());
+        engine::PlatformLog::Warn("cannot make a texture for sprite '" + name + "': " + SDL_GetError());
     }
     return tex;
 }

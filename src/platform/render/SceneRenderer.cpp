@@ -1041,6 +1041,12 @@ void SceneRenderer::PlaySolid(const SDL_Rect& rect, SDL_Color c) {
     SDL_RenderCopy(renderer_, solid_.texture, &rect, &rect);
 }
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kScalesArtOnce = false;
+#else
+constexpr bool kScalesArtOnce = true;
+#endif
+
 void SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& shown, engine::Color tint) {
     SDL_FRect box = shown;
     SDL_Texture* tex = art_.Get(name);
@@ -1052,7 +1058,10 @@ void SceneRenderer::DrawArt(const std::string& name, const SDL_FRect& shown, eng
     // to its place): a copy scaled each frame makes every frame that meets it a whole one, so
     // the picture is scaled once to the size it shows. One larger than the screen (a page
     // zoomed in) stays scaled each frame: its copy would take more memory than the screen.
-    if (known && view_ == View{} && (box.w != static_cast<float>(tw) || box.h != static_cast<float>(th))) {
+    // In a browser each copy made waits on the GPU, a large part of the start, and WebGL draws
+    // every frame whole: there the picture is scaled as it is copied.
+    if (kScalesArtOnce && known && view_ == View{} &&
+        (box.w != static_cast<float>(tw) || box.h != static_cast<float>(th))) {
         const int w = static_cast<int>(std::lround(box.w)), h = static_cast<int>(std::lround(box.h));
         SDL_Texture* sized = w <= damage_.width() && h <= damage_.height() ? art_.AtSize(name, w, h, inset) : nullptr;
         if (sized) {
@@ -1331,9 +1340,9 @@ void SceneRenderer::PaintTargets(engine::Engine& engine, const std::vector<Item>
                 if (slot->surface) SDL_FreeSurface(slot->surface);
                 slot->surface = nullptr;
                 slot->seen = true;  // kept broken, so the line is written once
-                engine::PlatformLog::Write("cannot paint the view of camera '" + cam->gameObject()->name() +
-                                           "' into its " + std::to_string(w) + "x" + std::to_string(h) +
-                                           " texture: " + SDL_GetError());
+                engine::PlatformLog::Warn("cannot paint the view of camera '" + cam->gameObject()->name() +
+                                          "' into its " + std::to_string(w) + "x" + std::to_string(h) +
+                                          " texture: " + SDL_GetError());
                 continue;
             }
             slot->scene = std::make_unique<SceneRenderer>(slot->sdl);

@@ -22,7 +22,7 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
     if (TTF_Init() == 0)
         ttfStarted_ = true;
     else
-        engine::PlatformLog::Write(std::string("cannot start the font library: ") + TTF_GetError());
+        engine::PlatformLog::Warn(std::string("cannot start the font library: ") + TTF_GetError());
 }
 
 TextCache::~TextCache() {
@@ -57,7 +57,7 @@ bool TextCache::hasFont() {
                 tried = g_chosenFont.empty() ? std::string("assets/") + kAssetFont + " or " + kSystemFont
                                              : g_chosenFont.string();
             }
-            engine::PlatformLog::Write("font not found: " + tried + "; labels are drawn as plain bars");
+            engine::PlatformLog::Warn("font not found: " + tried + "; labels are drawn as plain bars");
         }
     }
     return ttfStarted_ && fontFile_;
@@ -68,7 +68,7 @@ TTF_Font* TextCache::Font(int pixelSize) {
     if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(fontFile_->string().c_str(), pixelSize);
     if (!f) {
-        engine::PlatformLog::Write("cannot open the font '" + fontFile_->string() + "': " + TTF_GetError());
+        engine::PlatformLog::Warn("cannot open the font '" + fontFile_->string() + "': " + TTF_GetError());
         fontFile_.reset();
         return nullptr;
     }

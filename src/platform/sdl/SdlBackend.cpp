@@ -89,13 +89,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
         // The window's pixels then go to the display as they are, not through an OpenGL texture.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-        if (b->renderer_) engine::PlatformLog::Write("no GPU device; drawing in software");
+        if (b->renderer_) engine::PlatformLog::Warn("no GPU device; drawing in software");
     }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
     if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, rflags);
     if (!b->renderer_) {
-        engine::PlatformLog::Write(std::string("no GPU renderer (") + SDL_GetError() + "); drawing in software");
+        engine::PlatformLog::Warn(std::string("no GPU renderer (") + SDL_GetError() + "); drawing in software");
         b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!b->renderer_) {
@@ -113,6 +113,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
     b->scene_->KeepsPixels(b->software_);
     b->UpdateSize();
 
+#ifdef __EMSCRIPTEN__
+    // Opening the page's audio and decoding the music are a large part of its start, and a
+    // browser plays no sound before a touch anyway: both wait for the first one.
+    b->audioLater_ = true;
+#else
+    b->OpenAudio();
+#endif
+    return b;
+}
+
+void SdlBackend::OpenAudio() {
     // The mixer keeps every sound decoded in its own format: at the sounds' rate (16-bit,
     // 22.05 kHz) the music takes twice its file's size; a device SDL was free to open at
     // 48 kHz float took sixteen times, over 8 MB. SDL converts the mix for the hardware.
@@ -121,12 +132,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudioDevice(kSoundRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         const auto alsa = AlsaMessages::Last();
-        engine::PlatformLog::Write(std::string("no sound: ") + Mix_GetError() + (alsa.empty() ? "" : " (" + alsa + ")"));
+        engine::PlatformLog::Warn(std::string("no sound: ") + Mix_GetError() + (alsa.empty() ? "" : " (" + alsa + ")"));
     } else {
-        b->audio_ = true;
+        audio_ = true;
         Mix_AllocateChannels(16);
     }
-    return b;
 }
 
 SdlBackend::~SdlBackend() {
@@ -144,7 +154,7 @@ SdlBackend::~SdlBackend() {
 }
 
 void SdlBackend::Warn(const std::string& key, const std::string& line) {
-    if (warned_.insert(key).second) engine::PlatformLog::Write(line);
+    if (warned_.insert(key).second) engine::PlatformLog::Warn(line);
 }
 
 void SdlBackend::UpdateSize() {
@@ -219,6 +229,8 @@ std::vector<engine::InputEvent> SdlBackend::PollEvents() {
     };
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+        // The end of a touch, a click or a key lets the page start sound.
+        if (ev.type == SDL_MOUSEBUTTONUP || ev.type == SDL_FINGERUP || ev.type == SDL_KEYUP) gestured_ = true;
         switch (ev.type) {
             case SDL_QUIT: {
                 engine::InputEvent e;
@@ -311,8 +323,9 @@ void SdlBackend::Render(engine::Engine& engine) {
 #endif
 }
 
-Mix_Chunk* SdlBackend::Chunk(const engine::AudioClip& clip) {
-    const std::string file = clip.file.string();
+Mix_Chunk* SdlBackend::Chunk(const engine::AudioClip& clip) { return ChunkOf(clip.file.string()); }
+
+Mix_Chunk* SdlBackend::ChunkOf(const std::string& file) {
     if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
     Decoded d;
     if (auto it = loading_.find(file); it != loading_.end()) {  // being decoded: wait for it
@@ -328,6 +341,20 @@ Mix_Chunk* SdlBackend::Chunk(const engine::AudioClip& clip) {
 }
 
 void SdlBackend::StartReadyLoops() {
+#ifdef __EMSCRIPTEN__
+    if (audioLater_) {
+        if (!gestured_) return;
+        audioLater_ = false;
+        OpenAudio();
+        return;  // the music is decoded at the next frame: two short waits, not one long one
+    }
+    if (!audio_) {
+        pendingLoops_.clear();
+        return;
+    }
+    // No threads in the page: std::async would never run; decode now.
+    for (const auto& [source, pending] : pendingLoops_) ChunkOf(pending.file);
+#endif
     for (auto it = loading_.begin(); it != loading_.end();) {
         if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             ++it;
@@ -356,13 +383,10 @@ void SdlBackend::PlayOneShot(const engine::AudioClip& clip) {
 }
 
 void SdlBackend::PlayLoop(int source, const engine::AudioClip& clip, bool loop) {
-    if (!audio_) return;
+    if (!audio_ && !audioLater_) return;
     StopLoop(source);
     const std::string file = clip.file.string();
-#ifdef __EMSCRIPTEN__
-    // No threads in the page: std::async would never run; decode now.
-    if (!chunks_.count(file)) Chunk(clip);
-#else
+#ifndef __EMSCRIPTEN__
     if (!chunks_.count(file) && !loading_.count(file))
         loading_[file] = std::async(std::launch::async, [file] {
             Decoded d{Mix_LoadWAV(file.c_str()), {}};
@@ -432,9 +456,9 @@ void SdlBackend::ShowPendingAlert() {
 
 void SdlBackend::OpenURL(const std::string& url) {
 #if SDL_VERSION_ATLEAST(2, 0, 14)
-    if (SDL_OpenURL(url.c_str()) != 0) engine::PlatformLog::Write("cannot open '" + url + "': " + SDL_GetError());
+    if (SDL_OpenURL(url.c_str()) != 0) engine::PlatformLog::Warn("cannot open '" + url + "': " + SDL_GetError());
 #else
-    engine::PlatformLog::Write("cannot open '" + url + "': this SDL has no URL opener");
+    engine::PlatformLog::Warn("cannot open '" + url + "': this SDL has no URL opener");
 #endif
 }
 

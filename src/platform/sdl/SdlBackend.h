@@ -81,7 +81,9 @@ private:
     engine::InputEvent Pointer(engine::InputEvent::Type type, int id, float x, float y) const;
     int FingerPointer(SDL_FingerID finger, bool down);
     void ShowPendingAlert();
+    void OpenAudio();
     Mix_Chunk* Chunk(const engine::AudioClip& clip);
+    Mix_Chunk* ChunkOf(const std::string& file);
     void Warn(const std::string& key, const std::string& line);
     void StartReadyLoops();
 
@@ -91,6 +93,8 @@ private:
     bool software_ = false;
     bool vsync_ = false;
     bool audio_ = false;
+    bool audioLater_ = false;  // opened at the first touch, click or key (in a browser)
+    bool gestured_ = false;
     bool paused_ = false;
     int width_ = 0, height_ = 0;
     int minWidth_ = 0, minHeight_ = 0;  // window points

@@ -45,7 +45,7 @@ bool Dialogs::Ask(const std::string& title, const std::string& message, const st
     };
     request.onFailed = [answer, asking, title, message, buttons, layer](const std::string& why) {
         if (nativePending == asking) nativePending = nullptr;
-        engine::PlatformLog::Write("the native dialog '" + title + "' failed (" + why + "); showing the app's own");
+        engine::PlatformLog::Warn("the native dialog '" + title + "' failed (" + why + "); showing the app's own");
         ui::AlertDialog::Show({title, message, buttons, [answer](int chosen) { if (*answer) (*answer)(chosen); }, nullptr},
                               layer);
     };

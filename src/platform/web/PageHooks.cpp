@@ -125,7 +125,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void slate_notice(const char* text) {
     try {
         ui::Notice::Show(text);
     } catch (const std::exception& e) {
-        engine::PlatformLog::Write(std::string("cannot show the notice '") + text + "': " + e.what());
+        engine::PlatformLog::Warn(std::string("cannot show the notice '") + text + "': " + e.what());
     }
 }
 
