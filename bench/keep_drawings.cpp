@@ -204,10 +204,11 @@ void Export(benchmark::State& state, ExportSteps::Kind kind) {
         slowestAlone = std::max(slowestAlone, run([](int i) { return i < 60; }));
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        DrawingExporter::Shared().Save(kind, folder.dir, drawing, [&](const std::filesystem::path&, std::exception_ptr f) {
-            done = true;
-            failed = f;
-        });
+        DrawingExporter::Shared().Save(kind, folder.dir, drawing,
+                                       [&](const std::filesystem::path&, std::exception_ptr f) {
+                                           done = true;
+                                           failed = f;
+                                       });
         slowest = std::max(slowest, run([&](int) {
                                ++frames;
                                return !done;

@@ -15,8 +15,8 @@
 #include "platform/engine/PlatformLog.h"
 #include "platform/services/Dialogs.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Nudge.h"
 #include "platform/ui/Notice.h"
+#include "platform/ui/Nudge.h"
 #include "platform/ui/TapListener.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
@@ -179,8 +179,8 @@ void ChalkSlateDrawLine::Update() {
 
     const Vec3 pointer = engine::Input::mousePosition();
     const auto* screen = _WriteSceenScript.get();
-    if (screen && screen->isDrawEnable && isRecordingPlayBack && !singlePass_ &&
-        engine::Input::GetMouseButtonDown(0) && !IsOutOfBound(pointer))
+    if (screen && screen->isDrawEnable && isRecordingPlayBack && !singlePass_ && engine::Input::GetMouseButtonDown(0) &&
+        !IsOutOfBound(pointer))
         NotNow(nullptr);
     if (screen && screen->isDrawEnable && !isRecordingPlayBack) {
         // Every position since the last frame, so a quick stroke keeps its shape.

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <ctime>
 
-#include "menu/GameModeScript.h"
 #include "board/ExportSteps.h"
+#include "menu/GameModeScript.h"
 #include "platform/engine/ClampToInt.h"
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/DurableFile.h"
@@ -91,8 +91,7 @@ render::Image DrawingExport::Background(const DrawingArea& area, const std::vect
 namespace {
 ExportSteps Run(ExportSteps::Kind kind, const DrawingExport::Drawing& drawing, bool encode = true) {
     ExportSteps steps(kind, drawing, encode);
-    while (!steps.Step()) {
-    }
+    while (!steps.Step()) {}
     return steps;
 }
 }  // namespace

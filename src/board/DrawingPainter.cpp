@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/services/ImageEncoder.h"
 #include "platform/engine/ClampToInt.h"
+#include "platform/services/ImageEncoder.h"
 
 namespace {
 // Pixels beyond the picture by more than this are all the same to the filler; kept this close,

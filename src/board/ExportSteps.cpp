@@ -24,40 +24,40 @@ double ExportSteps::progress() const {
 
 bool ExportSteps::Step() {
     switch (stage_) {
-    case Stage::Start:
-        background_ = DrawingExport::Background(drawing_.area, drawing_.pages);
-        painter_.emplace(DrawingExport::Painter(drawing_.area));
-        if (kind_ == Kind::Replay) StartReplay();
-        stage_ = Stage::Paint;
-        return false;
-    case Stage::Paint:
-        if (kind_ == Kind::Replay) {
-            AddReplayFrame();
-            if (framesAdded_ == frames_) stage_ = Stage::Finish;
+        case Stage::Start:
+            background_ = DrawingExport::Background(drawing_.area, drawing_.pages);
+            painter_.emplace(DrawingExport::Painter(drawing_.area));
+            if (kind_ == Kind::Replay) StartReplay();
+            stage_ = Stage::Paint;
             return false;
-        }
-        for (size_t painted = 0; stroke_ < drawing_.strokes.size() && painted < POINTS_A_STEP; ++stroke_) {
-            const auto& s = drawing_.strokes[stroke_];
-            painter_->Paint(s, 0, s.points.size());
-            painted += s.points.size();
-            pointsPainted_ += s.points.size();
-        }
-        if (stroke_ == drawing_.strokes.size()) stage_ = Stage::Finish;
-        return false;
-    case Stage::Finish:
-        if (kind_ == Kind::Replay) {
-            bytes_ = animation_->Finish();
-        } else {
-            picture_ = painter_->Over(background_);
-            if (encode_) bytes_ = services::ImageEncoder::Png(picture_.width, picture_.height, picture_.rgba);
-        }
-        painter_.reset();
-        animation_.reset();
-        background_ = {};
-        stage_ = Stage::Done;
-        return true;
-    case Stage::Done:
-        return true;
+        case Stage::Paint:
+            if (kind_ == Kind::Replay) {
+                AddReplayFrame();
+                if (framesAdded_ == frames_) stage_ = Stage::Finish;
+                return false;
+            }
+            for (size_t painted = 0; stroke_ < drawing_.strokes.size() && painted < POINTS_A_STEP; ++stroke_) {
+                const auto& s = drawing_.strokes[stroke_];
+                painter_->Paint(s, 0, s.points.size());
+                painted += s.points.size();
+                pointsPainted_ += s.points.size();
+            }
+            if (stroke_ == drawing_.strokes.size()) stage_ = Stage::Finish;
+            return false;
+        case Stage::Finish:
+            if (kind_ == Kind::Replay) {
+                bytes_ = animation_->Finish();
+            } else {
+                picture_ = painter_->Over(background_);
+                if (encode_) bytes_ = services::ImageEncoder::Png(picture_.width, picture_.height, picture_.rgba);
+            }
+            painter_.reset();
+            animation_.reset();
+            background_ = {};
+            stage_ = Stage::Done;
+            return true;
+        case Stage::Done:
+            return true;
     }
     return true;
 }

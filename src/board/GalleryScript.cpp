@@ -247,7 +247,9 @@ void GalleryScript::SaveNow(Export kind) {
     // Said in a dialog while the gallery is up and asks nothing else, else in a notice over
     // whatever screen is up.
     auto tell = [title, layer, self](const std::string& message) {
-        if (self.get() && services::Dialogs::Ask(title, message, {"OK"}, [](int) {}, layer)) return;
+        if (self.get() && services::Dialogs::Ask(
+                              title, message, {"OK"}, [](int) {}, layer))
+            return;
         try {
             ui::Notice::Show(message);
         } catch (const engine::InvalidOperationError&) {

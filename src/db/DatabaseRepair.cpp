@@ -76,7 +76,8 @@ struct Statement {
 
 Values Columns(sqlite3_stmt* stmt, int from, int count) {
     Values out;
-    for (int c = from; c < from + count; ++c) out.emplace_back(sqlite3_value_dup(sqlite3_column_value(stmt, c)), &sqlite3_value_free);
+    for (int c = from; c < from + count; ++c)
+        out.emplace_back(sqlite3_value_dup(sqlite3_column_value(stmt, c)), &sqlite3_value_free);
     return out;
 }
 
@@ -147,11 +148,13 @@ private:
         for (std::size_t i = 0; i < a.size(); ++i) {
             const int type = sqlite3_value_type(a[i].get());
             if (type != sqlite3_value_type(b[i].get())) return false;
-            if (type == SQLITE_INTEGER && sqlite3_value_int64(a[i].get()) != sqlite3_value_int64(b[i].get())) return false;
+            if (type == SQLITE_INTEGER && sqlite3_value_int64(a[i].get()) != sqlite3_value_int64(b[i].get()))
+                return false;
             if (type != SQLITE_INTEGER && type != SQLITE_NULL) {
                 const int n = sqlite3_value_bytes(a[i].get());
                 if (n != sqlite3_value_bytes(b[i].get()) ||
-                    std::memcmp(sqlite3_value_blob(a[i].get()), sqlite3_value_blob(b[i].get()), static_cast<std::size_t>(n)) != 0)
+                    std::memcmp(sqlite3_value_blob(a[i].get()), sqlite3_value_blob(b[i].get()),
+                                static_cast<std::size_t>(n)) != 0)
                     return false;
             }
         }
@@ -226,7 +229,8 @@ private:
         for (std::size_t prefix = keys_.size(); prefix >= 1; --prefix) {
             Values at;
             if (last_)
-                for (std::size_t i = 0; i + 1 < prefix; ++i) at.emplace_back(sqlite3_value_dup((*last_)[i].get()), &sqlite3_value_free);
+                for (std::size_t i = 0; i + 1 < prefix; ++i)
+                    at.emplace_back(sqlite3_value_dup((*last_)[i].get()), &sqlite3_value_free);
             else if (prefix > 1)
                 continue;
             sqlite3_int64 base = -1;
@@ -431,7 +435,8 @@ int64_t CopyUnreachable(const std::string& path, sqlite3* to, const std::vector<
         if (!fit || ambiguous) continue;
         auto& insert = inserts[{fit, record.fields.size()}];
         if (!insert) {
-            std::vector<std::string> names(fit->columns.begin(), fit->columns.begin() + static_cast<long>(record.fields.size()));
+            std::vector<std::string> names(fit->columns.begin(),
+                                           fit->columns.begin() + static_cast<long>(record.fields.size()));
             if (record.tableRow) names.insert(names.begin(), "rowid");
             insert = std::make_unique<Statement>(to, "INSERT OR IGNORE INTO " + Quoted(fit->name) + "(" + List(names) +
                                                          ") VALUES (" + Placeholders(names.size()) + ")");
@@ -470,14 +475,14 @@ DatabaseRepair::Outcome Build(const std::string& path, const std::string& repair
     DatabaseRepair::Outcome outcome;
     Connection from;
     // Read only: the damaged file is left exactly as it is until the copy is done.
-    const bool readable =
-        sqlite3_open_v2(path.c_str(), &from.db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    const bool readable = sqlite3_open_v2(path.c_str(), &from.db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
     Connection to;
     if (sqlite3_open_v2(repair.c_str(), &to.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        throw engine::IOError("cannot create the repair file '" + repair + "': " +
-                              (to.db ? sqlite3_errmsg(to.db) : "out of memory"));
+        throw engine::IOError("cannot create the repair file '" + repair +
+                              "': " + (to.db ? sqlite3_errmsg(to.db) : "out of memory"));
     sqlite3_extended_result_codes(to.db, 1);
-    Exec(to.db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; BEGIN", "begin the repair file '" + repair + "'");
+    Exec(to.db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; BEGIN",
+         "begin the repair file '" + repair + "'");
     Reached("begun");
     if (readable) {
         // As the file's own size says, not its header: a file cut short still shows its schema.
@@ -515,7 +520,8 @@ DatabaseRepair::Outcome Build(const std::string& path, const std::string& repair
             if (item.type != "table") sqlite3_exec(to.db, item.sql.c_str(), nullptr, nullptr, nullptr);
         for (const char* header : {"user_version", "application_id"})
             if (const auto v = Pragma(from.db, header))
-                Exec(to.db, std::string("PRAGMA ") + header + " = " + std::to_string(*v), "set the repair file's header");
+                Exec(to.db, std::string("PRAGMA ") + header + " = " + std::to_string(*v),
+                     "set the repair file's header");
     }
     Exec(to.db, "COMMIT", "commit the repair file '" + repair + "'");
     to.Close();
@@ -547,7 +553,8 @@ bool DatabaseRepair::FinishInterrupted(const std::string& path) {
     }
     for (const char* suffix : {"-wal", "-journal", "-shm"}) Remove(path + suffix);
     if (std::rename(repair.c_str(), path.c_str()) != 0)
-        throw engine::IOError("cannot move the repaired copy '" + repair + "' to '" + path + "': " + std::strerror(errno));
+        throw engine::IOError("cannot move the repaired copy '" + repair + "' to '" + path +
+                              "': " + std::strerror(errno));
     engine::DurableFile::Sync(FolderOf(path));
     engine::PlatformLog::Write("[Database] Finished the repair of '" + path + "' that was cut short.");
     return true;
@@ -577,7 +584,8 @@ DatabaseRepair::Outcome DatabaseRepair::Repair(const std::string& path) {
     Remove(path + "-shm");
     Reached("sidecars");
     if (std::rename(repair.c_str(), path.c_str()) != 0)
-        throw engine::IOError("cannot move the repaired copy '" + repair + "' to '" + path + "': " + std::strerror(errno));
+        throw engine::IOError("cannot move the repaired copy '" + repair + "' to '" + path +
+                              "': " + std::strerror(errno));
     engine::DurableFile::Sync(FolderOf(path));
     Reached("done");
     return outcome;

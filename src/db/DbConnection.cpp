@@ -204,7 +204,8 @@ std::optional<std::string> DbConnection::Damage(bool thorough) const {
 
 void DbConnection::OpenStandIn(const std::string& why) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path_->c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, nullptr);
+    const int rc =
+        sqlite3_open_v2(path_->c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
@@ -215,15 +216,15 @@ void DbConnection::OpenStandIn(const std::string& why) {
     db_ = db;
     standIn_ = true;
     engine::PlatformLog::Warn("[Database] The database file '" + *path_ + "' cannot be opened (" + why +
-                               "); left it as it is and started with an empty database in memory for this run.");
+                              "); left it as it is and started with an empty database in memory for this run.");
 }
 
 std::string DbConnection::RepairFile(const std::string& path, const std::string& reason) {
     const auto outcome = DatabaseRepair::Repair(path);
-    const std::string salvaged = std::to_string(outcome.rows) + " rows of " + std::to_string(outcome.tables) +
-                                 " tables read back from it";
+    const std::string salvaged =
+        std::to_string(outcome.rows) + " rows of " + std::to_string(outcome.tables) + " tables read back from it";
     engine::PlatformLog::Warn("[Database] The database file '" + path + "' is damaged (" + reason + "); moved it to '" +
-                               outcome.aside + "' and rebuilt the file from it, " + salvaged + ".");
+                              outcome.aside + "' and rebuilt the file from it, " + salvaged + ".");
     return salvaged;
 }
 

@@ -172,8 +172,8 @@ public:
     ~Skipped() {
         if (count_)
             engine::PlatformLog::Warn(std::string(kLog) + "Skipped " + std::to_string(count_) +
-                                       " unreadable row(s) of " + table_ + " in " + DrawingStore::FILE_NAME +
-                                       ", the first " + first_ + ".");
+                                      " unreadable row(s) of " + table_ + " in " + DrawingStore::FILE_NAME +
+                                      ", the first " + first_ + ".");
     }
     Skipped(const Skipped&) = delete;
     Skipped& operator=(const Skipped&) = delete;
@@ -257,8 +257,8 @@ void Migrate(DbConnection& db, const std::string& file) {
     const int64_t version = Query(db, "PRAGMA user_version")[0][0].AsInt64();
     if (version > kLatestVersion) {
         engine::PlatformLog::Warn(std::string(kLog) + file + " is of a newer version (" + std::to_string(version) +
-                                   ") than this program knows (" + std::to_string(kLatestVersion) +
-                                   "); its drawings are read as this version's.");
+                                  ") than this program knows (" + std::to_string(kLatestVersion) +
+                                  "); its drawings are read as this version's.");
         return;
     }
     for (int64_t v = version; v < kLatestVersion; ++v) {
@@ -321,7 +321,7 @@ DrawingStore::~DrawingStore() {
     if (worker_.joinable()) worker_.join();
     if (!unsaved_.empty())
         engine::PlatformLog::Warn(std::string(kLog) + std::to_string(unsaved_.size()) + " change(s) to " +
-                                   file_.string() + " could not be written before closing");
+                                  file_.string() + " could not be written before closing");
 }
 
 void DrawingStore::OpenOrRepair() {
@@ -336,7 +336,7 @@ void DrawingStore::OpenOrRepair() {
     }
     if (!lock_->held()) {
         engine::PlatformLog::Warn(std::string(kLog) + "The slate is open in another program on " + folder_.string() +
-                                   "; drawings made here are not kept.");
+                                  "; drawings made here are not kept.");
         lock_.reset();
         heldElsewhere_ = true;
         return;
@@ -401,7 +401,7 @@ void DrawingStore::StartInMemory(Trouble why, const std::string& reason) {
         Prepare(*memory_, memory_->DisplayName());
         memoryOnly_ = true;
         engine::PlatformLog::Warn(std::string(kLog) + "Cannot read " + file_.string() + " (" + e.what() +
-                                   "); the slate starts empty and what is drawn is kept only until the app closes.");
+                                  "); the slate starts empty and what is drawn is kept only until the app closes.");
     }
     available_ = true;
     trouble_ = why;
@@ -409,7 +409,7 @@ void DrawingStore::StartInMemory(Trouble why, const std::string& reason) {
     nextTry_ = std::chrono::steady_clock::now() + RETRY;
     if (!memoryOnly_)
         engine::PlatformLog::Warn(std::string(kLog) + "Cannot save to " + file_.string() + " (" + reason +
-                                   "); drawings are kept in memory and saving is retried until it lands.");
+                                  "); drawings are kept in memory and saving is retried until it lands.");
 }
 
 void DrawingStore::MoveDamagedAside(const std::string& reason) {
@@ -421,12 +421,11 @@ void DrawingStore::MoveDamagedAside(const std::string& reason) {
             if (fs::exists(file_.string() + suffix))
                 fs::rename(file_.string() + suffix, aside.string() + suffix, ignored);
         }
-        engine::PlatformLog::Warn(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" +
-                                   reason + "); moved it to " + aside.string() +
-                                   ". The slate starts empty with a new file.");
+        engine::PlatformLog::Warn(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" + reason +
+                                  "); moved it to " + aside.string() + ". The slate starts empty with a new file.");
     } catch (const engine::IOError& e) {
-        engine::PlatformLog::Warn(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" +
-                                   reason + ") and " + e.what() + "; the slate starts empty.");
+        engine::PlatformLog::Warn(std::string(kLog) + "The drawings file " + file_.string() + " is damaged (" + reason +
+                                  ") and " + e.what() + "; the slate starts empty.");
         throw;
     }
 }
@@ -551,7 +550,7 @@ void DrawingStore::Save(bool force) {
             } catch (const engine::Error& e) {
                 memory_.reset();
                 engine::PlatformLog::Warn(std::string(kLog) + "Cannot keep a copy of " + file_.string() +
-                                           " in memory (" + e.what() + "); the slate shows what was saved.");
+                                          " in memory (" + e.what() + "); the slate shows what was saved.");
             }
         }
         return;
@@ -573,7 +572,7 @@ bool DrawingStore::TryWrite(const Job& change) {
     } catch (const engine::Error& e) {
         if (!IsTransient(CodeOf(e))) {
             engine::PlatformLog::Warn(std::string(kLog) + "A change to " + file_.string() +
-                                       " was refused and dropped: " + e.what());
+                                      " was refused and dropped: " + e.what());
             return true;
         }
         bool first = false;
@@ -583,7 +582,7 @@ bool DrawingStore::TryWrite(const Job& change) {
         }
         if (first)
             engine::PlatformLog::Warn(std::string(kLog) + "Cannot save to " + file_.string() + " (" + e.what() +
-                                       "); the slate keeps its strokes and saving resumes when it can.");
+                                      "); the slate keeps its strokes and saving resumes when it can.");
         return false;
     }
 }

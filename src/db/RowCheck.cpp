@@ -56,7 +56,7 @@ void RowCheck::Skip(const std::string& row, const DbValue& value, int lo, int hi
     std::lock_guard lock(g_lock);
     if (!g_skipped.insert(row).second) return;
     engine::PlatformLog::Warn("[Database] Skipped " + row + ": " + Shown(value) + " is not a whole number from " +
-                               std::to_string(lo) + " to " + std::to_string(hi));
+                              std::to_string(lo) + " to " + std::to_string(hi));
 }
 
 int RowCheck::Skipped() {

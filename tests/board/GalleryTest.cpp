@@ -10,8 +10,8 @@
 #include "BoardFixture.h"
 #include "board/DrawingExport.h"
 #include "board/DrawingExporter.h"
-#include "db/DrawingStore.h"
 #include "board/GalleryScript.h"
+#include "db/DrawingStore.h"
 #include "platform/services/Dialogs.h"
 #include "platform/services/HouseAdsSdk.h"
 #include "platform/services/ImageDecoder.h"
@@ -278,7 +278,7 @@ TEST_F(Gallery, TheWordOnASaveThatFindsAQuestionOpenIsANotice) {
     auto& gallery = OpenGallery();
     Tap("Card1");
     Tap("SavePictureButton");
-    ui::AlertDialog::Open()->Choose(0);  // Save
+    ui::AlertDialog::Open()->Choose(0);      // Save
     gallery.SaveReplayButtonOnTap(nullptr);  // asked before the picture's word can come
     DrawingExporter::Shared().Wait();
     Frames(2);

@@ -16,14 +16,14 @@ class SlateStates;
 using Step = std::function<void(SlateStates&)>;
 
 struct Expected {
-    bool dimmed;                     // undo and wipe faded: a playback runs
-    std::string shaken;              // the one object that shook, or none
-    bool loopPulses;                 // the loop button swelled
-    int recorded;                    // strokes in the recordings
-    int onSlate;                     // stroke objects on the slate
+    bool dimmed;                      // undo and wipe faded: a playback runs
+    std::string shaken;               // the one object that shook, or none
+    bool loopPulses;                  // the loop button swelled
+    int recorded;                     // strokes in the recordings
+    int onSlate;                      // stroke objects on the slate
     std::vector<int> galleryStrokes;  // each kept drawing's strokes, newest first
     bool playShown;
-    bool sideShown;                  // sound, wipe and undo
+    bool sideShown;  // sound, wipe and undo
     bool looping;
 };
 
@@ -128,7 +128,9 @@ public:
         DrawingStore::CloseShared();
         Launch();
     }
-    void AwaitDusterEnd() { RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end"); }
+    void AwaitDusterEnd() {
+        RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+    }
 };
 
 // States.
@@ -200,22 +202,35 @@ const Case kCases[] = {
     // name, state, action,
     //   {dimmed, shaken, loopPulses, recorded, onSlate, galleryStrokes, playShown, sideShown, looping}
     {"LoopTouchBoard", LoopRunning, TouchBoard, {true, "BackGround", true, 2, 2, {}, false, true, true}},
-    {"LoopTapUndo", LoopRunning, [](SlateStates& t) { Tapping(t, "UndoButton"); },
+    {"LoopTapUndo",
+     LoopRunning,
+     [](SlateStates& t) { Tapping(t, "UndoButton"); },
      {true, "UndoButton", true, 2, 2, {}, false, true, true}},
-    {"LoopTapWipe", LoopRunning, [](SlateStates& t) { Tapping(t, "ReplayButton"); },
+    {"LoopTapWipe",
+     LoopRunning,
+     [](SlateStates& t) { Tapping(t, "ReplayButton"); },
      {true, "ReplayButton", true, 2, 2, {}, false, true, true}},
     // A crayon still works during the loop and is no attempt at anything paused.
-    {"LoopTapCrayon", LoopRunning, [](SlateStates& t) { Tapping(t, "RedColorButton"); },
+    {"LoopTapCrayon",
+     LoopRunning,
+     [](SlateStates& t) { Tapping(t, "RedColorButton"); },
      {true, "", false, 2, 2, {}, false, true, true}},
-    {"LoopOverTapUndo", LoopSwitchedOffAndOver, [](SlateStates& t) { Tapping(t, "UndoButton"); },
+    {"LoopOverTapUndo",
+     LoopSwitchedOffAndOver,
+     [](SlateStates& t) { Tapping(t, "UndoButton"); },
      {false, "", false, 1, 1, {}, true, true, false}},
-    {"WipeTapLoop", Wiping, [](SlateStates& t) { Tapping(t, "PlayInLoopButton"); },
+    {"WipeTapLoop",
+     Wiping,
+     [](SlateStates& t) { Tapping(t, "PlayInLoopButton"); },
      {true, "", false, 0, 0, {1}, false, false, true}},
     {"WipeFingerDown", Wiping, DrawUnderDusterAndKeepFingerDown, {false, "", false, 0, 2, {1}, true, false, false}},
     {"WipeDrawThenLoop", Wiping, DrawUnderDusterThenLoop, {true, "", false, 1, 1, {1}, false, true, true}},
     {"WipeDrawThenPlay", Wiping, DrawUnderDusterThenPlay, {true, "", false, 1, 1, {1}, false, false, false}},
     {"DrawOn", KeptDrawingOpen, DrawOn, {false, "", false, 1, 1, {3, 1}, true, true, false}},
-    {"DrawOnThenKeep", KeptDrawingOpen, DrawOnAddAStrokeAndWipe, {false, "", false, 0, 0, {2, 3, 1}, false, true, false}},
+    {"DrawOnThenKeep",
+     KeptDrawingOpen,
+     DrawOnAddAStrokeAndWipe,
+     {false, "", false, 0, 0, {2, 3, 1}, false, true, false}},
     {"DrawOnThenRestart", KeptDrawingOpen, DrawOnAndRestart, {false, "", false, 1, 1, {3, 1}, true, true, false}},
 };
 

@@ -23,7 +23,8 @@ std::string Contents(const std::filesystem::path& file) {
     std::vector<std::string> tables;
     sqlite3_stmt* list = nullptr;
     sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &list, nullptr);
-    while (sqlite3_step(list) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+    while (sqlite3_step(list) == SQLITE_ROW)
+        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
     sqlite3_finalize(list);
     for (const auto& t : tables) {
         out += "[" + t + "]\n";
@@ -69,9 +70,11 @@ protected:
     // A rowid table and a table without rowids, each over many pages, one page scrambled.
     std::string DamagedFile() {
         Database::ExecuteNonQuery("CREATE TABLE progress (id INTEGER PRIMARY KEY, level TEXT, stars INTEGER)");
-        Database::ExecuteNonQuery("CREATE TABLE marks (world INTEGER, level INTEGER, note TEXT, PRIMARY KEY(world, level)) WITHOUT ROWID");
+        Database::ExecuteNonQuery(
+            "CREATE TABLE marks (world INTEGER, level INTEGER, note TEXT, PRIMARY KEY(world, level)) WITHOUT ROWID");
         Database::ExecuteNonQuery("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                                  std::to_string(kRows) + ") INSERT INTO progress SELECT i, 'level ' || i, i % 4 FROM n");
+                                  std::to_string(kRows) +
+                                  ") INSERT INTO progress SELECT i, 'level ' || i, i % 4 FROM n");
         Database::ExecuteNonQuery("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                                   std::to_string(kRows) + ") INSERT INTO marks SELECT i % 7, i, 'note ' || i FROM n");
         Database::ExecuteNonQuery("PRAGMA user_version = 3");
@@ -79,7 +82,8 @@ protected:
         std::string bytes = TempFolder::Read(dbFile);
         // The last page is the newest of the rows without rowids; the middle one of the others.
         const std::size_t pageSize = 4096;
-        for (std::size_t i = 0; i < pageSize; ++i) bytes[bytes.size() - pageSize + i] = static_cast<char>(0xA5 ^ (i * 13));
+        for (std::size_t i = 0; i < pageSize; ++i)
+            bytes[bytes.size() - pageSize + i] = static_cast<char>(0xA5 ^ (i * 13));
         return ScrambleMiddlePage(bytes);
     }
 
@@ -119,7 +123,7 @@ TEST_F(DatabaseRepairTest, ARepairKilledAtAnyStepIsFinishedAtTheNextOpen) {
     const std::string expected = Contents(whole);
     ASSERT_THAT(expected, HasSubstr("[marks]"));
 
-    const std::pair<const char*, int> stops[] = {{"begun", 1}, {"row", 1}, {"row", 2500}, {"row", 5000},
+    const std::pair<const char*, int> stops[] = {{"begun", 1}, {"row", 1},   {"row", 2500},  {"row", 5000},
                                                  {"built", 1}, {"aside", 1}, {"sidecars", 1}};
     for (const auto& [step, nth] : stops) {
         SCOPED_TRACE(std::string(step) + " #" + std::to_string(nth));
@@ -134,8 +138,7 @@ TEST_F(DatabaseRepairTest, ARepairKilledAtAnyStepIsFinishedAtTheNextOpen) {
             });
             try {
                 Open(dbFile);
-            } catch (...) {
-            }
+            } catch (...) {}
             _exit(3);
         }
         int status = 0;

@@ -170,10 +170,12 @@ TEST_F(DbTest, WhatCannotBeOpenedAsADatabaseIsKeptAsideAndAFreshOneStarts) {
     };
     const Case cases[] = {
         {"garbage", [&] { tmp.Write("data/TallyhopDB.db", junk); }, dbFile.string() + ".damaged.1"},
-        {"cut short", [&] {
+        {"cut short",
+         [&] {
              std::string head = TempFolder::Read(builtImage);
              tmp.Write("data/TallyhopDB.db", head.substr(0, head.size() / 2));
-         }, dbFile.string() + ".damaged.2"},
+         },
+         dbFile.string() + ".damaged.2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

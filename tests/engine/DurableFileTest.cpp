@@ -14,8 +14,8 @@
 #include "platform/engine/DurableFile.h"
 #include "platform/engine/Errors.h"
 #include "platform/services/ImageEncoder.h"
-#include "support/WriteFaults.h"
 #include "support/TempFolder.h"
+#include "support/WriteFaults.h"
 
 namespace {
 
@@ -78,10 +78,8 @@ std::vector<std::string> Names(const std::filesystem::path& folder) {
 TEST(DurableFileTest, ANewFileKilledHalfWayLeavesNothingUnderItsName) {
     using Writer = void (*)(const std::filesystem::path&, const std::vector<uint8_t>&);
     const std::pair<const char*, Writer> writers[] = {
-        {"CreateNew",
-         [](const std::filesystem::path& f, const std::vector<uint8_t>& b) {
-             engine::DurableFile::CreateNew(f, b.data(), b.size());
-         }},
+        {"CreateNew", [](const std::filesystem::path& f,
+                         const std::vector<uint8_t>& b) { engine::DurableFile::CreateNew(f, b.data(), b.size()); }},
         {"ImageEncoder::WriteNew", &services::ImageEncoder::WriteNew},
     };
     for (const auto& [name, write] : writers) {
@@ -138,12 +136,12 @@ TEST(DurableFileTest, OnlyStaleTemporaryFilesOfNewFilesAreRemoved) {
                              ".Drawing 4.png.tmp-toolong7", "x.png.tmp-Old123"})
         tmp.Write(name, "bytes");
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
-    for (const char* name : {".Drawing 1.png.tmp-AbC123", "Drawing 3.png", ".Drawing 4.png.tmp-toolong7",
-                             "x.png.tmp-Old123"})
+    for (const char* name :
+         {".Drawing 1.png.tmp-AbC123", "Drawing 3.png", ".Drawing 4.png.tmp-toolong7", "x.png.tmp-Old123"})
         std::filesystem::last_write_time(tmp / name, old);
     engine::DurableFile::RemoveStaleNew(tmp.Path());
     EXPECT_EQ(Names(tmp.Path()), (std::vector<std::string>{".Drawing 2.png.tmp-young1", ".Drawing 4.png.tmp-toolong7",
-                                                            "Drawing 3.png", "x.png.tmp-Old123"}));
+                                                           "Drawing 3.png", "x.png.tmp-Old123"}));
 }
 
 }  // namespace

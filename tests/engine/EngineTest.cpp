@@ -131,19 +131,33 @@ TEST(EngineObjects, EveryChangeBelowAnObjectMovesItsChangeCount) {
         void (*change)(GameObject* leaf, LineRenderer* line, GameObject* aside);
     } cases[] = {
         {"a point", [](GameObject*, LineRenderer* l, GameObject*) { l->positionCount(2); }},
-        {"a moved point", [](GameObject*, LineRenderer* l, GameObject*) { l->SetPosition(1, {1, 2, 0}); }},
-        {"a colour", [](GameObject*, LineRenderer* l, GameObject*) { l->startColor({1, 0, 0, 1}); }},
+        {"a moved point",
+         [](GameObject*, LineRenderer* l, GameObject*) {
+             l->SetPosition(1, {1, 2, 0});
+         }},
+        {"a colour",
+         [](GameObject*, LineRenderer* l, GameObject*) {
+             l->startColor({1, 0, 0, 1});
+         }},
         {"an order", [](GameObject*, LineRenderer* l, GameObject*) { l->sortingOrder(3); }},
         {"disabled", [](GameObject*, LineRenderer* l, GameObject*) { l->enabled(false); }},
         {"hidden", [](GameObject* o, LineRenderer*, GameObject*) { o->SetActive(false); }},
-        {"moved", [](GameObject* o, LineRenderer*, GameObject*) { o->localPosition({1, 0, 0}); }},
-        {"scaled", [](GameObject* o, LineRenderer*, GameObject*) { o->localScale({2, 2, 1}); }},
+        {"moved",
+         [](GameObject* o, LineRenderer*, GameObject*) {
+             o->localPosition({1, 0, 0});
+         }},
+        {"scaled",
+         [](GameObject* o, LineRenderer*, GameObject*) {
+             o->localScale({2, 2, 1});
+         }},
         {"another layer", [](GameObject* o, LineRenderer*, GameObject*) { o->layer(3); }},
         {"a component", [](GameObject* o, LineRenderer*, GameObject*) { o->AddComponent<LineRenderer>(); }},
         {"a child", [](GameObject* o, LineRenderer*, GameObject*) { Engine::Get().Create("Kid", o); }},
-        {"a child moved in", [](GameObject* o, LineRenderer*, GameObject* a) { Engine::Get().Create("In", a)->SetParent(o); }},
+        {"a child moved in",
+         [](GameObject* o, LineRenderer*, GameObject* a) { Engine::Get().Create("In", a)->SetParent(o); }},
         {"a child moved out", [](GameObject* o, LineRenderer*, GameObject* a) { o->children().back()->SetParent(a); }},
-        {"a child destroyed", [](GameObject* o, LineRenderer*, GameObject*) {
+        {"a child destroyed",
+         [](GameObject* o, LineRenderer*, GameObject*) {
              Engine::Get().Destroy(o->children().front().get());
              Engine::Get().RunFrame();
          }},

@@ -48,18 +48,34 @@ TEST(FrameSignature, ChangesWithEverythingAFrameShowsAndOnlyThen) {
 
         const std::vector<std::pair<const char*, std::function<void()>>> changes = {
             {"sprite name", [&] { sprite->spriteName("Crayon_Red"); }},
-            {"tint", [&] { sprite->color({1, 0, 0, 1}); }},
+            {"tint",
+             [&] {
+                 sprite->color({1, 0, 0, 1});
+             }},
             {"alpha", [&] { sprite->alpha(0.5f); }},
             {"label text", [&] { label->text("Play"); }},
-            {"position", [&] { label->gameObject()->localPosition({1, 0, 0}); }},
-            {"scale", [&] { sprite->gameObject()->localScale({1.2f, 1.2f, 1}); }},
-            {"a stroke point", [&] {
+            {"position",
+             [&] {
+                 label->gameObject()->localPosition({1, 0, 0});
+             }},
+            {"scale",
+             [&] {
+                 sprite->gameObject()->localScale({1.2f, 1.2f, 1});
+             }},
+            {"a stroke point",
+             [&] {
                  line->positionCount(1);
                  line->SetPosition(0, {0.1f, 0, 0});
              }},
             {"a held stroke's point", [&] { held->positionCount(2); }},
-            {"a held stroke's colour", [&] { held->endColor({0, 1, 0, 1}); }},
-            {"the holder moved", [&] { held->gameObject()->parent()->parent()->localPosition({0, 2, 0}); }},
+            {"a held stroke's colour",
+             [&] {
+                 held->endColor({0, 1, 0, 1});
+             }},
+            {"the holder moved",
+             [&] {
+                 held->gameObject()->parent()->parent()->localPosition({0, 2, 0});
+             }},
             {"shown", [&] { hidden->SetActive(true); }},
             {"hidden", [&] { sprite->gameObject()->SetActive(false); }},
         };

@@ -447,7 +447,8 @@ TEST(StrokeCache, AnUnchangedHolderIsOneItemAndEveryChangeStillShows) {
                  l.SetPosition(l.positionCount() - 1, {1.2f - 0.2f * static_cast<float>(i), -0.9f, 0});
                  s.Capture();
              }
-             EXPECT_EQ(s.offscreen.renderer().stats().linesLookedUp, 3) << "the red stroke, the board's and the grown one";
+             EXPECT_EQ(s.offscreen.renderer().stats().linesLookedUp, 3)
+                 << "the red stroke, the board's and the grown one";
              EXPECT_EQ(s.offscreen.renderer().stats().linesGrown, 1);
              l.positionCount(l.positionCount() + 1);
              l.SetPosition(l.positionCount() - 1, {0.5f, -0.95f, 0});
@@ -458,14 +459,20 @@ TEST(StrokeCache, AnUnchangedHolderIsOneItemAndEveryChangeStillShows) {
              LineAt(lines, 1).endColor({0, 1, 0, 1});
          },
          5},
-        {"the holder's parent moves", [](Slate&, engine::GameObject* board, engine::GameObject*) { board->localPosition({0.3f, 0.2f, 0}); }, 5},
-        {"the camera moves", [](Slate& s, engine::GameObject*, engine::GameObject*) { s.drawCamera->gameObject()->localPosition({0.2f, 0, 0}); }, 5},
-        {"the camera zooms", [](Slate& s, engine::GameObject*, engine::GameObject*) { s.drawCamera->orthographicSize(1.3f); }, 5},
-        {"a line is switched off",
-         [](Slate&, engine::GameObject*, engine::GameObject* lines) {
-             LineAt(lines, 0).enabled(false);
+        {"the holder's parent moves",
+         [](Slate&, engine::GameObject* board, engine::GameObject*) {
+             board->localPosition({0.3f, 0.2f, 0});
          },
          5},
+        {"the camera moves",
+         [](Slate& s, engine::GameObject*, engine::GameObject*) {
+             s.drawCamera->gameObject()->localPosition({0.2f, 0, 0});
+         },
+         5},
+        {"the camera zooms",
+         [](Slate& s, engine::GameObject*, engine::GameObject*) { s.drawCamera->orthographicSize(1.3f); }, 5},
+        {"a line is switched off",
+         [](Slate&, engine::GameObject*, engine::GameObject* lines) { LineAt(lines, 0).enabled(false); }, 5},
         {"a line is destroyed",
          [](Slate& s, engine::GameObject*, engine::GameObject* lines) {
              s.engine->Destroy(lines->children()[3].get());
@@ -473,10 +480,14 @@ TEST(StrokeCache, AnUnchangedHolderIsOneItemAndEveryChangeStillShows) {
          },
          5},
         {"a line is added",
-         [](Slate& s, engine::GameObject*, engine::GameObject* lines) { s.AddStroke(lines, {{-1, 0.6f, 0}, {1, 0.7f, 0}}, {1, 1, 0, 1}); },
+         [](Slate& s, engine::GameObject*, engine::GameObject* lines) {
+             s.AddStroke(lines, {{-1, 0.6f, 0}, {1, 0.7f, 0}}, {1, 1, 0, 1});
+         },
          5},
-        {"the holder's parent hidden", [](Slate&, engine::GameObject* board, engine::GameObject*) { board->SetActive(false); }, 3, 0, 1},
-        {"the holder's parent shown", [](Slate&, engine::GameObject* board, engine::GameObject*) { board->SetActive(true); }, 5},
+        {"the holder's parent hidden",
+         [](Slate&, engine::GameObject* board, engine::GameObject*) { board->SetActive(false); }, 3, 0, 1},
+        {"the holder's parent shown",
+         [](Slate&, engine::GameObject* board, engine::GameObject*) { board->SetActive(true); }, 5},
         // Hidden for one frame only: the holder's lines left that frame, the holder did not change.
         {"the holder's parent hidden for a frame",
          [](Slate& s, engine::GameObject* board, engine::GameObject*) {

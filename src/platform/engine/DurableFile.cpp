@@ -18,13 +18,13 @@ namespace {
 
 [[noreturn]] void ThrowIO(const char* verb, const std::filesystem::path& target, const std::string& what,
                           const std::filesystem::path& path, int err) {
-    throw IOError(std::string("cannot ") + verb + " '" + target.string() + "': " + what + " '" + path.string() + "' failed: " +
-                  std::strerror(err));
+    throw IOError(std::string("cannot ") + verb + " '" + target.string() + "': " + what + " '" + path.string() +
+                  "' failed: " + std::strerror(err));
 }
 
 // The bytes in a fresh temporary file from `pattern` (ending in XXXXXX), synced and closed.
-std::filesystem::path WriteTemporary(const char* verb, const std::filesystem::path& target, std::string pattern, const void* bytes,
-                                     std::size_t size) {
+std::filesystem::path WriteTemporary(const char* verb, const std::filesystem::path& target, std::string pattern,
+                                     const void* bytes, std::size_t size) {
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     const std::filesystem::path temp = pattern;
     if (fd < 0) ThrowIO(verb, target, "creating", temp, errno);

@@ -57,8 +57,7 @@ struct StepWorker::State {
                 queue.pop_front();
                 running = true;
             }
-            while (!Advance(job)) {
-            }
+            while (!Advance(job)) {}
             Finish(std::move(job));
             std::lock_guard lock(mutex);
             running = false;

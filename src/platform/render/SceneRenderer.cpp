@@ -112,7 +112,8 @@ int SceneRenderer::SortingLayerDepth(const std::string& layer) {
 
 void SceneRenderer::PushGroup(Group& g, std::vector<Item>& items) {
     if (!((view_.layers >> (g.layer & 31)) & 1u)) return;
-    if (!layerMemo_ || layerMemo_->first != g.sortingLayer) layerMemo_ = {g.sortingLayer, SortingLayerDepth(g.sortingLayer)};
+    if (!layerMemo_ || layerMemo_->first != g.sortingLayer)
+        layerMemo_ = {g.sortingLayer, SortingLayerDepth(g.sortingLayer)};
     items.push_back({g.lines.front(), nullptr, nullptr, layerMemo_->second, g.order, items.size(), &g});
 }
 

@@ -48,11 +48,11 @@ namespace render {
 // Each object is placed by the camera that renders its layer (engine::Camera::ForLayer): a
 // widget is its width x height box centred on its object, a polyline's points are world points
 // (or local ones of its object, as `useWorldSpace` says) and its widths world units of that
-// camera; a camera's `clip` cuts its lines to that world rectangle. The clearing camera of lowest depth fills the screen with its background colour
-// (black without one). Panels and plain widgets draw nothing themselves; their alpha fades
-// what is below them. A slider or toggle draws its own track and knob unless its object
-// carries a sprite, which is then its look. A texture widget shows its texture's pixels; a
-// texture with a name and no pixels shows the art book's picture of that name ("Slate").
+// camera; a camera's `clip` cuts its lines to that world rectangle. The clearing camera of lowest depth fills the
+// screen with its background colour (black without one). Panels and plain widgets draw nothing themselves; their alpha
+// fades what is below them. A slider or toggle draws its own track and knob unless its object carries a sprite, which
+// is then its look. A texture widget shows its texture's pixels; a texture with a name and no pixels shows the art
+// book's picture of that name ("Slate").
 //
 // Polylines that follow each other in the draw order share one stroke layer: pixels in memory
 // that our own filler paints (StrokeLayer), shown through one streaming texture of which only
@@ -62,10 +62,10 @@ namespace render {
 // the layer taken when the run's last stroke began (so undoing it costs one copy), and copies
 // every `kCheckpointPoints` points along the run (so undo after undo, or a change deep in the
 // run, fills at most that many points again), at most `kMaxCheckpoints` of them (every other
-// one goes when there are more); all but the newest are kept as runs of one colour. A stroke's screen points are rebuilt only when its version or
-// its placement changed; a stroke wholly outside the picture is neither built nor drawn. A
-// widget wholly outside the picture is not drawn (nor its art painted); a sprite whose picture
-// is one colour is a filled rectangle.
+// one goes when there are more); all but the newest are kept as runs of one colour. A stroke's screen points are
+// rebuilt only when its version or its placement changed; a stroke wholly outside the picture is neither built nor
+// drawn. A widget wholly outside the picture is not drawn (nor its art painted); a sprite whose picture is one colour
+// is a filled rectangle.
 //
 // An object whose subtree holds only polylines of one layer, sorting layer and order (a holder
 // of strokes) is one item of the walk while its change count (`GameObject::changes`) holds, and
@@ -183,7 +183,7 @@ private:
     };
     struct LineCache {
         std::weak_ptr<const engine::Component> owner;
-        uint64_t seenAt = 0;  // the last Draw that walked it
+        uint64_t seenAt = 0;                    // the last Draw that walked it
         std::shared_ptr<const GroupUse> group;  // the group it was last placed in
         uint64_t serial = 0;
         uint64_t version = 0;
@@ -219,17 +219,17 @@ private:
     // lines are not visited at all.
     struct Group {
         std::weak_ptr<engine::GameObject> owner;
-        uint64_t changes = 0;  // the subtree's count when it was last walked
+        uint64_t changes = 0;   // the subtree's count when it was last walked
         uint64_t walkedAt = 0;  // the last Draw that walked it
-        uint64_t serial = 0;   // a new one at every listing and every placing
+        uint64_t serial = 0;    // a new one at every listing and every placing
         std::vector<const engine::LineRenderer*> lines;
         std::string sortingLayer;
         int layer = 0, order = 0;
         bool placed = false;
         GroupPlace place;
         std::vector<LineCache*> prepared;  // its lines on the picture, as last placed
-        std::shared_ptr<GroupUse> use;  // none until it is listed
-        bool still = false;  // this frame: placed as before, its lines untouched
+        std::shared_ptr<GroupUse> use;     // none until it is listed
+        bool still = false;                // this frame: placed as before, its lines untouched
         // As listed: the subtree's count, and each child's count and where its lines end.
         uint64_t listedChanges = 0;
         size_t ownLines = 0;
@@ -256,7 +256,7 @@ private:
         StrokeLayer layer;
         SDL_Texture* texture = nullptr;
         std::vector<uint64_t> serials;
-        std::vector<uint64_t> pieces;  // line and group serials, as it was last filled
+        std::vector<uint64_t> pieces;         // line and group serials, as it was last filled
         std::vector<Checkpoint> checkpoints;  // by `lines`, ascending
     };
     struct TextureCache {
@@ -326,8 +326,8 @@ private:
     uint64_t nextSerial_ = 1;
     std::unordered_map<const engine::Component*, LineCache> lines_;
     std::unordered_map<const engine::GameObject*, Group> groups_;
-    uint64_t drawSerial_ = 0;  // of the current Draw
-    size_t linesWalked_ = 0;   // this Draw: lines looked up, and lines of still groups
+    uint64_t drawSerial_ = 0;                               // of the current Draw
+    size_t linesWalked_ = 0;                                // this Draw: lines looked up, and lines of still groups
     std::optional<std::pair<std::string, int>> layerMemo_;  // the last sorting layer asked, this frame
     std::vector<RunCache> runs_;
     std::vector<StrokeMesh::Point> points_;

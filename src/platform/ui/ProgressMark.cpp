@@ -84,7 +84,8 @@ void ProgressMark::Update() {
     }
     label_->text(Line(what_, *now));
     // A resized or turned screen moves the bottom.
-    if (const auto* camera = engine::Camera::ForLayer(gameObject()->layer())) gameObject()->localPosition(Place(*camera));
+    if (const auto* camera = engine::Camera::ForLayer(gameObject()->layer()))
+        gameObject()->localPosition(Place(*camera));
     // A slow pulse, never gone: the mark reads as alive, not as blinking.
     auto c = dot_->color();
     c.a = static_cast<float>(0.55 + 0.45 * std::cos(e.time() * 4.0));
