@@ -13,8 +13,14 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-const std::array<std::string, 7> kAssetNames = {"Categories.json", "ReadAlphabets.json", "SpellAlphabets.json",
-                                                "WriteAlphabets.json", "Sounds", "data1.0", "database"};
+const std::array<std::string, 8> kAssetNames = {"Categories.json",
+                                                "ReadAlphabets.json",
+                                                "SpellAlphabets.json",
+                                                "WriteAlphabets.json",
+                                                "Sounds",
+                                                "data1.0",
+                                                "data1.1",
+                                                "database"};
 
 bool IsAssetName(const fs::path& name) {
     for (const auto& n : kAssetNames)
