@@ -589,17 +589,26 @@ bool DrawingStore::TryWrite(const Job& change) {
 
 void DrawingStore::Work() {
     std::unique_lock lock(mutex_);
+    // The disk is worked on with the queue let go, so the frame can go on queuing.
+    auto unlocked = [&](const auto& work) {
+        busy_ = true;
+        lock.unlock();
+        work();
+        lock.lock();
+        busy_ = false;
+    };
+    auto woken = [this] { return stop_ || kick_ || !jobs_.empty(); };
     for (;;) {
         if (!jobs_.empty()) {
             Item item = std::move(jobs_.front());
             jobs_.pop_front();
             const bool kick = std::exchange(kick_, false);
-            busy_ = true;
-            lock.unlock();
-            if (item.kind == Item::Change) {
-                Accept(item.job);
-                Save(kick);
-            } else {
+            unlocked([&] {
+                if (item.kind == Item::Change) {
+                    Accept(item.job);
+                    Save(kick);
+                    return;
+                }
                 // Reads come after the changes queued before them: on the disk, or in memory.
                 Save(kick);
                 if (item.kind == Item::DiskOnly) {
@@ -609,18 +618,12 @@ void DrawingStore::Work() {
                 } else if (disk_) {
                     item.job(*disk_);
                 }
-            }
-            lock.lock();
-            busy_ = false;
+            });
             continue;
         }
         if (kick_) {
             kick_ = false;
-            busy_ = true;
-            lock.unlock();
-            Save(true);
-            lock.lock();
-            busy_ = false;
+            unlocked([&] { Save(true); });
             continue;
         }
         idle_.notify_all();
@@ -629,15 +632,11 @@ void DrawingStore::Work() {
         return;  // called, not a thread: done when nothing more can be done now
 #endif
         if (failing_ && !unsaved_.empty()) {
-            if (wake_.wait_until(lock, nextTry_, [this] { return stop_ || kick_ || !jobs_.empty(); })) continue;
-            busy_ = true;
-            lock.unlock();
-            Save(false);
-            lock.lock();
-            busy_ = false;
+            if (wake_.wait_until(lock, nextTry_, woken)) continue;
+            unlocked([&] { Save(false); });
             continue;
         }
-        wake_.wait(lock, [this] { return stop_ || kick_ || !jobs_.empty(); });
+        wake_.wait(lock, woken);
     }
 }
 
