@@ -10,7 +10,7 @@
 #include "board/DrawingExport.h"
 #include "board/ExportSteps.h"
 #include "platform/engine/Handle.h"
-#include "platform/engine/StepWorker.h"
+#include "platform/engine/WorkQueue.h"
 #include "platform/ui/ProgressMark.h"
 
 // Saves drawings as files away from the frame, one after another: the parent goes on drawing,
@@ -46,5 +46,5 @@ private:
 
     std::atomic<double> progress_{0};
     engine::Handle<ui::ProgressMark> mark_;  // the one showing, found without a walk
-    engine::StepWorker worker_;
+    engine::WorkQueue worker_;
 };

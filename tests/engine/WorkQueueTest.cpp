@@ -6,15 +6,15 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/StepWorker.h"
+#include "platform/engine/WorkQueue.h"
 
 namespace {
 
 // Jobs run one after another, each step again until it is finished, off the calling thread;
 // what they hand back waits for the main thread's HandOver, in order, with the exception a
 // job ended on.
-TEST(StepWorkerTest, JobsRunInOrderAndHandBackOnlyWhenAsked) {
-    engine::StepWorker worker;
+TEST(WorkQueueTest, JobsRunInOrderAndHandBackOnlyWhenAsked) {
+    engine::WorkQueue worker;
     const auto main = std::this_thread::get_id();
     std::vector<std::string> ran, handed;
     bool offMain = true;
@@ -46,10 +46,10 @@ TEST(StepWorkerTest, JobsRunInOrderAndHandBackOnlyWhenAsked) {
 }
 
 // Ending the worker finishes what is queued rather than dropping it.
-TEST(StepWorkerTest, EndingFinishesTheQueuedJobs) {
+TEST(WorkQueueTest, EndingFinishesTheQueuedJobs) {
     int steps = 0;
     {
-        engine::StepWorker worker;
+        engine::WorkQueue worker;
         for (int j = 0; j < 3; ++j)
             worker.Queue(
                 [&] {

@@ -1,4 +1,4 @@
-#include "platform/engine/StepWorker.h"
+#include "platform/engine/WorkQueue.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -12,7 +12,7 @@
 
 namespace engine {
 
-struct StepWorker::State {
+struct WorkQueue::State {
     struct Job {
         Step step;
         Done done;
@@ -92,7 +92,7 @@ struct StepWorker::State {
     }
 };
 
-StepWorker::StepWorker() : state_(std::make_shared<State>()) {
+WorkQueue::WorkQueue() : state_(std::make_shared<State>()) {
     std::weak_ptr<State> weak = state_;
 #ifdef __EMSCRIPTEN__
     Engine::AddFrameService([weak] {
@@ -109,7 +109,7 @@ StepWorker::StepWorker() : state_(std::make_shared<State>()) {
 #endif
 }
 
-StepWorker::~StepWorker() {
+WorkQueue::~WorkQueue() {
 #ifdef __EMSCRIPTEN__
     Wait();
 #else
@@ -122,7 +122,7 @@ StepWorker::~StepWorker() {
 #endif
 }
 
-void StepWorker::Queue(Step step, Done done) {
+void WorkQueue::Queue(Step step, Done done) {
     {
         std::lock_guard lock(state_->mutex);
         state_->queue.push_back({std::move(step), std::move(done), nullptr});
@@ -131,12 +131,12 @@ void StepWorker::Queue(Step step, Done done) {
     state_->wake.notify_one();
 }
 
-std::size_t StepWorker::pending() const {
+std::size_t WorkQueue::pending() const {
     std::lock_guard lock(state_->mutex);
     return state_->unfinished;
 }
 
-void StepWorker::Wait() {
+void WorkQueue::Wait() {
 #ifdef __EMSCRIPTEN__
     while (!state_->queue.empty()) state_->RunSlice(1e9);
 #else
@@ -145,6 +145,6 @@ void StepWorker::Wait() {
 #endif
 }
 
-void StepWorker::HandOver() { state_->HandOver(); }
+void WorkQueue::HandOver() { state_->HandOver(); }
 
 }  // namespace engine

@@ -11,16 +11,16 @@ namespace engine {
 // frame on the page's loop. A job is a step called again until it says it is finished, so
 // either way it may hold no lock of the frame's. What it hands back runs on the main thread
 // between frames (every engine's frame services), with the exception the job ended on, if any.
-class StepWorker {
+class WorkQueue {
 public:
     using Step = std::function<bool()>;  // one slice of the job; true once it is finished
     using Done = std::function<void(std::exception_ptr failure)>;
 
-    StepWorker();
+    WorkQueue();
     // Finishes the queued jobs and joins the thread; what they hand back is dropped.
-    ~StepWorker();
-    StepWorker(const StepWorker&) = delete;
-    StepWorker& operator=(const StepWorker&) = delete;
+    ~WorkQueue();
+    WorkQueue(const WorkQueue&) = delete;
+    WorkQueue& operator=(const WorkQueue&) = delete;
 
     void Queue(Step step, Done done);
     // Jobs queued or running whose `done` has not run yet.
