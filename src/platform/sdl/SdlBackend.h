@@ -40,7 +40,7 @@ struct WindowOptions {
 // finger are pointer 0, further fingers 1, 2, ...), Escape and the Android back key as
 // engine::Key::Escape, sounds through SDL_mixer, the native message box and URL opener.
 // Screen sizes and pointer positions are in picture pixels. Game time is wall time, at most
-// 0.1 s a frame. A looping sound (the music) is decoded on a worker thread and starts in the
+// 0.1 s a frame. A looping sound (the music) is decoded on a work queue and starts in the
 // first frame after it is ready, so start-up does not wait for it; one-shot sounds play at once.
 class SdlBackend : public engine::Backend {
 public:
