@@ -681,7 +681,11 @@ std::optional<Canvas> TakeAhead(const std::string& name) {
     a.done.wait(lock, [&] { return a.painting != name; });
     auto it = a.painted.find(name);
     if (it == a.painted.end()) return std::nullopt;
-    std::optional<Canvas> c = std::move(it->second);
+    if (!it->second) {
+        a.painted.erase(it);
+        return std::nullopt;
+    }
+    Canvas c = std::move(*it->second);
     a.painted.erase(it);
     return c;
 }
