@@ -58,9 +58,9 @@ private:
         engine::Engine::AddFrameService([] { ImageDecodeJob::PublishFinished(); });
     }
 
-    engine::WorkQueue queue_;
     std::mutex mutex_;
     std::vector<std::shared_ptr<Work>> finished_;
+    engine::WorkQueue queue_;  // last, so its jobs end before what they use
 };
 
 }  // namespace
