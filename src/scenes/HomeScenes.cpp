@@ -17,6 +17,7 @@
 #include "platform/ui/Texture.h"
 #include "platform/ui/TextureWidget.h"
 #include "platform/ui/Toggle.h"
+#include "scenes/SpriteArt.h"
 #include "shell/AdsController.h"
 #include "shell/GameInitializer.h"
 #include "shell/LoadingSceneScript.h"
@@ -200,6 +201,7 @@ void HomeScenes::BuildLoadingScene(engine::Engine& e) {
 }
 
 void RegisterHomeScenes() {
+    SpriteArt::Register();
     engine::SceneRegistry::Register(ShellScenes::MODE_SCENE, HomeScenes::BuildModeScene);
     engine::SceneRegistry::Register(ShellScenes::LOADING_SCENE, HomeScenes::BuildLoadingScene);
 }
