@@ -194,9 +194,8 @@ engine::Routine SlatePlayback::PlayDusterAnim() {
         o->SetActive(false);
     }
     std::erase_if(c.lineRendererList, [&wiped](const engine::ObjectHandle& stroke) {
-        return std::any_of(wiped.begin(), wiped.end(), [&](const engine::ObjectHandle& w) {
-            return w.get() == stroke.get();
-        });
+        return std::any_of(wiped.begin(), wiped.end(),
+                           [&](const engine::ObjectHandle& w) { return w.get() == stroke.get(); });
     });
     for (const auto& stroke : wiped) engine::Engine::Get().Destroy(stroke.get());
     c.isWiping = false;

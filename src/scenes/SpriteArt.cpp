@@ -73,7 +73,7 @@ constexpr SpriteArt kSprites[] = {
     // The home screen and the gallery.
     {"Card_Slate", Of(Kind::Slate)},
     {"Card_Letters_Page", Of(Kind::Page)},
-{"Card_Bg", Of(Kind::White)},
+    {"Card_Bg", Of(Kind::White)},
     {"Prev_Button", Of(Kind::Previous)},
     {"Next_Button", Of(Kind::Next)},
     // The letters screens.
