@@ -13,8 +13,9 @@
 namespace render {
 
 // The app's sprites, painted by code the first time a renderer asks for one. Which picture a
-// sprite name gets is looked up in `PictureTable`, which the scenes fill beside their sprite
-// list; a name not in it gets a plain stand-in and one log line naming it.
+// sprite name gets is looked up: the platform's own few are listed with the painters, the
+// scenes' in `PictureTable`, which they fill from their sprite list. A name in neither gets a
+// plain stand-in and one log line naming it.
 class ArtBook {
 public:
     // The slate board's wooden frame, in pixels of its picture (1280x720 as painted, or any
