@@ -40,7 +40,7 @@ protected:
         for (int k = 0; k < n; ++k) {
             for (int s = 0; s <= k; ++s) Stroke(3, 200.0f - 30.0f * static_cast<float>(s));
             Tap("ReplayButton");
-            RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+            RunUntil([&] { return !Canvas().wiping(); }, 3, "the duster's end");
         }
     }
 
@@ -106,7 +106,7 @@ TEST_F(Gallery, ADrawingReplaysStrokeByStrokeAtThePlaybackPace) {
     Stroke(20, 0);
     Stroke(30, -100);
     Tap("ReplayButton");
-    RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+    RunUntil([&] { return !Canvas().wiping(); }, 3, "the duster's end");
     auto& gallery = OpenGallery();
     gallery.OpenDrawing(0);
     const double t0 = engine->time();
@@ -133,7 +133,7 @@ TEST_F(Gallery, AReplayedStrokeSharesTheDrawingsPointsOnceDrawnInFull) {
     Stroke(10, 100);
     Stroke(20, 0);
     Tap("ReplayButton");
-    RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+    RunUntil([&] { return !Canvas().wiping(); }, 3, "the duster's end");
     auto& gallery = OpenGallery();
     gallery.OpenDrawing(0);
     RunUntil([&] { return !gallery.replaying(); }, 3, "the replay's end");
@@ -149,7 +149,7 @@ TEST_F(Gallery, DrawingOnADrawingContinuesACopyAndKeepsTheSlatesOwnFirst) {
     KeepDrawings(2);    // 1 stroke, then 2 strokes (the newest)
     Launch();
     Stroke(5, -200);  // the slate's drawing now
-    const std::vector<std::vector<engine::Vec3>> slate = Canvas().arrOfPosList;
+    const std::vector<std::vector<engine::Vec3>> slate = Canvas().strokePoints();
     auto& gallery = OpenGallery();
     Tap("Card2");  // the older, of one stroke
     const auto chosen = gallery.openStrokes();
@@ -160,9 +160,9 @@ TEST_F(Gallery, DrawingOnADrawingContinuesACopyAndKeepsTheSlatesOwnFirst) {
     Frames(1);
 
     auto& canvas = Canvas();
-    ASSERT_EQ(canvas.arrOfPosList.size(), 1u);
-    EXPECT_EQ(canvas.arrOfPosList[0], chosen[0].points);
-    EXPECT_EQ(canvas.lineRendererList.size(), 1u);
+    ASSERT_EQ(canvas.strokePoints().size(), 1u);
+    EXPECT_EQ(canvas.strokePoints()[0], chosen[0].points);
+    EXPECT_EQ(canvas.strokeObjects().size(), 1u);
     ASSERT_NE(chosenArea.width, canvas.ScreenArea().width);
     EXPECT_EQ(canvas.drawingArea().width, chosenArea.width);
     EXPECT_EQ(canvas.drawingArea().height, chosenArea.height);
@@ -180,7 +180,7 @@ TEST_F(Gallery, DrawingOnADrawingContinuesACopyAndKeepsTheSlatesOwnFirst) {
     // What is drawn now goes on the copy, kept as a drawing of its own; the original is untouched.
     Stroke(4, 150);
     Tap("ReplayButton");
-    RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+    RunUntil([&] { return !Canvas().wiping(); }, 3, "the duster's end");
     ASSERT_EQ(store.GalleryCount(), 4);
     const auto continued = store.Strokes(store.Gallery(0, 1)[0].id);
     ASSERT_EQ(continued.size(), 2u);
@@ -372,7 +372,7 @@ TEST_F(Gallery, TheViewerShowsADrawingFittedBetweenItsButtonsOnEveryScreen) {
     for (int y = 80; y <= 719; y += 40) Move({640, static_cast<float>(y)});
     Up({640, 719});
     Tap("ReplayButton");
-    RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+    RunUntil([&] { return !Canvas().wiping(); }, 3, "the duster's end");
     auto& gallery = OpenGallery();
     Tap("Card1");
     RunUntil([&] { return !gallery.replaying(); }, 5, "the replay's end");
