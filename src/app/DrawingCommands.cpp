@@ -8,6 +8,7 @@
 #include "board/DrawingExport.h"
 #include "menu/GameModeScript.h"
 #include "board/GalleryScript.h"
+#include "db/DrawingStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "scenes/GalleryScene.h"
@@ -41,7 +42,11 @@ void Reach(engine::Engine& engine, ScriptRunner& runner, const std::string& scen
 // The slate's drawing on the page the slate shows, or the drawing open in the gallery.
 DrawingExport::Drawing Current(engine::Engine& engine) {
     if (auto* canvas = Find<ChalkSlateDrawLine>(engine)) {
-        canvas->LoadKeptDrawing();  // the first frame has not started it yet
+        if (!canvas->keptDrawingIn()) {
+            // Its read has not answered yet (the first frame has not run): read it here, between frames.
+            auto& store = DrawingStore::Shared();
+            canvas->TakeKeptDrawing({store.SlateStrokes(), store.SlateArea()});
+        }
         const auto* screen = canvas->_WriteSceenScript.get();
         return {canvas->drawingArea(), canvas->recordings,
                 DrawingExport::PagesOf(screen ? screen->gameModeScript.get() : nullptr)};
