@@ -11,6 +11,7 @@
 #include "db/DrawingStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
+#include "platform/engine/WorkQueue.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/SlateScene.h"
 #include "shell/SceneManager.h"
@@ -64,6 +65,8 @@ void DrawingCommands::Register(engine::Engine& engine, ScriptRunner& runner) {
     });
     runner.On("open-drawing", [&engine, &runner](const ScriptCommand& c) {
         Gallery(engine).OpenDrawing(static_cast<int>(c.numbers[0]) - 1);
+        // Between frames, as a tap's would be at the frame's end: the replay starts now.
+        engine::WorkQueue::Settle();
         runner.Frames(1);
     });
     runner.On("draw-on", [&engine, &runner](const ScriptCommand&) {
