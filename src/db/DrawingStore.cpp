@@ -589,7 +589,6 @@ void DrawingStore::Save(bool force) {
     }
     std::unique_lock lock(mutex_);
     if (failed) {
-        ++failures_;
         nextTry_ = now + RETRY;
         if (!failing_ && trouble_ == Trouble::None) trouble_ = Trouble::DiskFull;
         failing_ = true;

@@ -20,11 +20,11 @@
 //
 // Changes and reads go one after another through the store's own `engine::WorkQueue`, each
 // change in one transaction, so the frame never waits for the disk: a read queued behind
-// changes sees them, and its answer comes back on the main thread at a later frame. A change that fails for want of space (or any I/O failure)
-// stays queued, is logged once, and is retried every few seconds until it lands; meanwhile the
-// store answers from a copy in memory that holds every change, so nothing drawn or kept goes
-// missing from the screen. A folder that cannot be written is read as it is and its changes are
-// kept the same way. A damaged file is rebuilt from its readable rows (DatabaseRepair) and kept
+// changes sees them, and its answer comes back on the main thread at a later frame. A change
+// that fails for want of space (or any I/O failure) stays queued, is logged once, and is
+// retried every few seconds until it lands; meanwhile the store answers from a copy in memory
+// that holds every change, so nothing drawn or kept goes missing from the screen. A folder that
+// cannot be written is read as it is and its changes are kept the same way. A damaged file is rebuilt from its readable rows (DatabaseRepair) and kept
 // aside under a fresh name; a folder whose drawings another program holds is left alone
 // (`available()` is false).
 //
@@ -163,7 +163,6 @@ private:
     bool failing_ = false;     // the head change failed and waits for a retry
     bool retrying_ = false;    // a retry is on the queue
     int64_t written_ = 0;
-    int64_t failures_ = 0;  // failed write attempts
     Trouble trouble_ = Trouble::None;
     bool told_ = false;
     // Last, so that it ends first: its jobs use everything above.
