@@ -674,88 +674,85 @@ void DrawingStore::AddStroke(StoredStroke stroke, StoredArea area) {
     if (!available()) return;
     auto shared = std::make_shared<StoredStroke>(std::move(stroke));
     Enqueue([shared, area](DbConnection& db) {
-                 auto slate = SlateDrawing(db);
-                 if (!slate) {
-                     Exec(db, "INSERT INTO drawings(created_ms, area_width, area_height) VALUES (?1, ?2, ?3)",
-                          {DbValue(shared->drawnAtMs), DbValue(double{area.width}), DbValue(double{area.height})});
-                     slate = db.LastInsertRowId();
-                 } else {
-                     // A slate undone to nothing starts again: on the area of its new first stroke.
-                     Exec(db,
-                          "UPDATE drawings SET created_ms = ?2, area_width = ?3, area_height = ?4 "
-                          "WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM strokes WHERE drawing = ?1)",
-                          {DbValue(*slate), DbValue(shared->drawnAtMs), DbValue(double{area.width}),
-                           DbValue(double{area.height})});
-                 }
-                 const auto& s = *shared;
-                 Exec(db,
-                      "INSERT INTO strokes(drawing, seq, drawn_ms, r, g, b, a, width, points) "
-                      "VALUES (?1, (SELECT coalesce(max(seq) + 1, 0) FROM strokes WHERE drawing = ?1), ?2, ?3, ?4, ?5, "
-                      "?6, ?7, ?8)",
-                      {DbValue(*slate), DbValue(s.drawnAtMs), DbValue(double{s.color.r}), DbValue(double{s.color.g}),
-                       DbValue(double{s.color.b}), DbValue(double{s.color.a}), DbValue(double{s.width}),
-                       DbValue(PackPoints(s.points.vector()))});
-             });
+        auto slate = SlateDrawing(db);
+        if (!slate) {
+            Exec(db, "INSERT INTO drawings(created_ms, area_width, area_height) VALUES (?1, ?2, ?3)",
+                 {DbValue(shared->drawnAtMs), DbValue(double{area.width}), DbValue(double{area.height})});
+            slate = db.LastInsertRowId();
+        } else {
+            // A slate undone to nothing starts again: on the area of its new first stroke.
+            Exec(db,
+                 "UPDATE drawings SET created_ms = ?2, area_width = ?3, area_height = ?4 "
+                 "WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM strokes WHERE drawing = ?1)",
+                 {DbValue(*slate), DbValue(shared->drawnAtMs), DbValue(double{area.width}),
+                  DbValue(double{area.height})});
+        }
+        const auto& s = *shared;
+        Exec(db,
+             "INSERT INTO strokes(drawing, seq, drawn_ms, r, g, b, a, width, points) "
+             "VALUES (?1, (SELECT coalesce(max(seq) + 1, 0) FROM strokes WHERE drawing = ?1), ?2, ?3, ?4, ?5, "
+             "?6, ?7, ?8)",
+             {DbValue(*slate), DbValue(s.drawnAtMs), DbValue(double{s.color.r}), DbValue(double{s.color.g}),
+              DbValue(double{s.color.b}), DbValue(double{s.color.a}), DbValue(double{s.width}),
+              DbValue(PackPoints(s.points.vector()))});
+    });
 }
 
 void DrawingStore::Undo() {
     if (!available()) return;
     Enqueue([](DbConnection& db) {
-                 if (auto slate = SlateDrawing(db))
-                     Exec(
-                         db,
-                         "DELETE FROM strokes WHERE drawing = ?1 AND seq = (SELECT max(seq) FROM strokes WHERE drawing "
-                         "= ?1)",
-                         {DbValue(*slate)});
-             });
+        if (auto slate = SlateDrawing(db))
+            Exec(db,
+                 "DELETE FROM strokes WHERE drawing = ?1 AND seq = (SELECT max(seq) FROM strokes WHERE drawing "
+                 "= ?1)",
+                 {DbValue(*slate)});
+    });
 }
 
 void DrawingStore::Keep(ThumbnailPainter thumbnail) {
     if (!available()) return;
     Enqueue([thumbnail = PaintedOnce(std::move(thumbnail)), keptMs = NowMs()](DbConnection& db) {
-                 KeepSlate(db, keptMs, thumbnail);
-             });
+        KeepSlate(db, keptMs, thumbnail);
+    });
 }
 
 void DrawingStore::CopyToSlate(int64_t id, ThumbnailPainter thumbnail) {
     if (!available()) return;
     Enqueue([id, thumbnail = PaintedOnce(std::move(thumbnail)), keptMs = NowMs()](DbConnection& db) {
-                 KeepSlate(db, keptMs, thumbnail);
-                 if (Query(db, "SELECT 1 FROM drawings WHERE id = ?1", {DbValue(id)}).empty()) return;  // gone
-                 Exec(db,
-                      "INSERT INTO drawings(created_ms, area_width, area_height) "
-                      "SELECT created_ms, area_width, area_height FROM drawings WHERE id = ?1",
-                      {DbValue(id)});
-                 Exec(db,
-                      "INSERT INTO strokes(drawing, seq, drawn_ms, r, g, b, a, width, points) "
-                      "SELECT ?2, seq, drawn_ms, r, g, b, a, width, points FROM strokes WHERE drawing = ?1",
-                      {DbValue(id), DbValue(db.LastInsertRowId())});
-             });
+        KeepSlate(db, keptMs, thumbnail);
+        if (Query(db, "SELECT 1 FROM drawings WHERE id = ?1", {DbValue(id)}).empty()) return;  // gone
+        Exec(db,
+             "INSERT INTO drawings(created_ms, area_width, area_height) "
+             "SELECT created_ms, area_width, area_height FROM drawings WHERE id = ?1",
+             {DbValue(id)});
+        Exec(db,
+             "INSERT INTO strokes(drawing, seq, drawn_ms, r, g, b, a, width, points) "
+             "SELECT ?2, seq, drawn_ms, r, g, b, a, width, points FROM strokes WHERE drawing = ?1",
+             {DbValue(id), DbValue(db.LastInsertRowId())});
+    });
 }
 
 void DrawingStore::Delete(int64_t id) {
     if (!available()) return;
     Enqueue([id](DbConnection& db) {
-                 Exec(db, "DELETE FROM strokes WHERE drawing = ?1", {DbValue(id)});
-                 Exec(db, "DELETE FROM drawings WHERE id = ?1", {DbValue(id)});
-             });
+        Exec(db, "DELETE FROM strokes WHERE drawing = ?1", {DbValue(id)});
+        Exec(db, "DELETE FROM drawings WHERE id = ?1", {DbValue(id)});
+    });
 }
 
 std::vector<StoredStroke> DrawingStore::SlateStrokes() {
     std::vector<StoredStroke> out;
-    Run(
-        [&out](DbConnection& db) {
-            if (auto slate = SlateDrawing(db)) out = ReadStrokes(db, *slate);
-        });
+    Run([&out](DbConnection& db) {
+        if (auto slate = SlateDrawing(db)) out = ReadStrokes(db, *slate);
+    });
     return out;
 }
 
 StoredArea DrawingStore::SlateArea() {
     StoredArea out;
-    Run(
-        [&out](DbConnection& db) {
-            if (auto slate = SlateDrawing(db)) out = ReadArea(db, *slate);
-        });
+    Run([&out](DbConnection& db) {
+        if (auto slate = SlateDrawing(db)) out = ReadArea(db, *slate);
+    });
     return out;
 }
 

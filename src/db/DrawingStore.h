@@ -24,8 +24,8 @@
 // that fails for want of space (or any I/O failure) stays queued, is logged once, and is
 // retried every few seconds until it lands; meanwhile the store answers from a copy in memory
 // that holds every change, so nothing drawn or kept goes missing from the screen. A folder that
-// cannot be written is read as it is and its changes are kept the same way. A damaged file is rebuilt from its readable rows (DatabaseRepair) and kept
-// aside under a fresh name; a folder whose drawings another program holds is left alone
+// cannot be written is read as it is and its changes are kept the same way. A damaged file is rebuilt from its readable
+// rows (DatabaseRepair) and kept aside under a fresh name; a folder whose drawings another program holds is left alone
 // (`available()` is false).
 //
 // Every value read is checked: a row of the wrong type or out of range is skipped, counted and

@@ -287,8 +287,8 @@ TEST_F(DrawingStoreTest, AReadSeesTheChangesQueuedBeforeItAndAnswersLaterOnTheMa
         store.Flush();
         EXPECT_TRUE(answers.empty()) << "answered before the main thread handed over";
         engine::WorkQueue::Settle();
-        EXPECT_EQ(answers, (std::vector<std::string>{"slate 1 800", "slate 2 800", "gallery 1 2 2",
-                                                     "after keeping 0 1090"}));
+        EXPECT_EQ(answers,
+                  (std::vector<std::string>{"slate 1 800", "slate 2 800", "gallery 1 2 2", "after keeping 0 1090"}));
         EXPECT_FALSE(offMain);
         EXPECT_EQ(store.trouble(), full ? DrawingStore::Trouble::DiskFull : DrawingStore::Trouble::None);
         store.LimitGrowthForTesting(false);

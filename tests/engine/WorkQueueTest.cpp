@@ -113,14 +113,17 @@ TEST(WorkQueueTest, SettleHandsOverTheSettledQueuesToTheEnd) {
     engine::WorkQueue free;
     std::vector<std::string> handed;
     std::atomic<bool> release{false};
-    free.Post([&] {
-        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }, [&](std::exception_ptr) { handed.push_back("free"); });
-    settled.Ask<std::string>([] { return std::string("list"); }, [&](std::string list) {
-        handed.push_back(list);
-        settled.Ask<std::string>([] { return std::string("pictures"); },
-                                 [&](std::string pictures) { handed.push_back(pictures); });
-    });
+    free.Post(
+        [&] {
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [&](std::exception_ptr) { handed.push_back("free"); });
+    settled.Ask<std::string>([] { return std::string("list"); },
+                             [&](std::string list) {
+                                 handed.push_back(list);
+                                 settled.Ask<std::string>([] { return std::string("pictures"); },
+                                                          [&](std::string pictures) { handed.push_back(pictures); });
+                             });
     engine::WorkQueue::Settle();
     EXPECT_EQ(handed, (std::vector<std::string>{"list", "pictures"}));
     EXPECT_EQ(settled.pending(), 0u);
