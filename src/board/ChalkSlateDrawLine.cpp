@@ -80,14 +80,35 @@ engine::LineRenderer* ChalkSlateDrawLine::CreateStrokeObject(float width, engine
 }
 
 void ChalkSlateDrawLine::LoadKeptDrawing() {
+    if (!bKeepDrawings || asked_ || loaded_) return;
+    asked_ = true;
+    engine::Handle<ChalkSlateDrawLine> self(this);
+    DrawingStore::Shared().ReadSlate([self](DrawingStore::Content kept) {
+        if (auto* s = self.get()) s->TakeKeptDrawing(std::move(kept));
+    });
+}
+
+void ChalkSlateDrawLine::TakeKeptDrawing(DrawingStore::Content kept) {
     if (!bKeepDrawings || loaded_) return;
     loaded_ = true;
-    auto& store = DrawingStore::Shared();
-    for (auto& stroke : store.SlateStrokes()) recordings.push_back(std::move(stroke));
-    if (!recordings.empty()) {
-        area_ = DrawingArea::Of(store.SlateArea());
-        areaFixed_ = true;
-    }
+    if (kept.strokes.empty()) return;
+    // Strokes drawn before the answer came go on after the kept ones (the store has them so).
+    const auto drawnSince = static_cast<std::ptrdiff_t>(recordings.size());
+    recordings.insert(recordings.begin(), std::make_move_iterator(kept.strokes.begin()),
+                      std::make_move_iterator(kept.strokes.end()));
+    area_ = DrawingArea::Of(kept.area);
+    areaFixed_ = true;
+    if (started_) ShowKeptDrawing(recordings.size() - static_cast<size_t>(drawnSince));
+}
+
+void ChalkSlateDrawLine::ShowKeptDrawing(size_t count) {
+    const auto drawing = line;  // a stroke may be under the finger
+    const auto before = static_cast<std::ptrdiff_t>(lineRendererList.size());
+    for (size_t i = 0; i < count; ++i)
+        CreateStrokeObject(recordings[i].width, recordings[i].color)->SharePositions(recordings[i].points);
+    std::rotate(lineRendererList.begin(), lineRendererList.begin() + before, lineRendererList.end());
+    if (before) line = drawing;
+    FitDrawing();
 }
 
 void ChalkSlateDrawLine::RestoreDrawing() {
@@ -95,8 +116,11 @@ void ChalkSlateDrawLine::RestoreDrawing() {
         services::Dialogs::Ask("The slate is open elsewhere",
                                "Tallyhop Slate is already open with these drawings. What is drawn here is not kept.",
                                {"OK"}, [](int) {}, gameObject()->layer());
-    LoadKeptDrawing();
-    for (const auto& stroke : recordings) CreateStrokeObject(stroke.width, stroke.color)->SharePositions(stroke.points);
+    started_ = true;
+    if (loaded_)
+        ShowKeptDrawing(recordings.size());
+    else
+        LoadKeptDrawing();
 }
 
 bool ChalkSlateDrawLine::PickerShown() const {

@@ -9,6 +9,7 @@
 #include "board/SlatePlayback.h"
 #include "board/StrokeFieldView.h"
 #include "board/StrokeInput.h"
+#include "db/DrawingStore.h"
 #include "db/StoredStroke.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
@@ -78,9 +79,14 @@ public:
 
     void InitDrawLine();
     void ReplayButtonOnTap(engine::GameObject* go);
-    // The slate's kept drawing into the recordings, once: start-up does it, and whatever needs
-    // the drawing before the first frame.
+    // Asks the store for the slate's kept drawing, once; it goes into the recordings (and onto
+    // the slate once it has started) when the answer comes, at a later frame.
     void LoadKeptDrawing();
+    // The kept drawing as read, taken once: start-up's answer, or whatever needs the drawing
+    // before the first frame has asked for it.
+    void TakeKeptDrawing(DrawingStore::Content kept);
+    // Whether the kept drawing is in the recordings (or none is kept).
+    bool keptDrawingIn() const { return !bKeepDrawings || loaded_; }
 
     // The area the drawing was made on, fixed by its first stroke; an empty slate's follows
     // the screen. The recordings' points are in its drawing units.
@@ -121,8 +127,11 @@ private:
     engine::LineRenderer* CreateStrokeObject(float width, engine::Color color);
     // Once a run, when drawings cannot be saved: a notice the parent can read, nothing to answer.
     void TellSavingTrouble();
-    // The slate's kept drawing, recorded and on the slate at once.
+    // The slate's kept drawing on the slate: at once when it is in, else when it comes.
     void RestoreDrawing();
+    // The stroke objects of the first `count` recordings, under those drawn since.
+    void ShowKeptDrawing(size_t count);
+
     void PlaySoundClipFromResource(const std::string& pathWithName);
 
     // Shows the drawing fitted on the slate: the drawing camera scaled to it, its strokes cut
@@ -131,7 +140,9 @@ private:
 
     DrawingArea area_;
     bool areaFixed_ = false;
+    bool asked_ = false;  // the kept drawing's read is queued
     bool loaded_ = false;
+    bool started_ = false;
     // Declared after the fields they work on.
     StrokeInput input_{*this};
     CrayonPalette palette_{*this};

@@ -109,6 +109,8 @@ TEST_F(Gallery, ADrawingReplaysStrokeByStrokeAtThePlaybackPace) {
     RunUntil([&] { return !Canvas().wiping(); }, 3, "the duster's end");
     auto& gallery = OpenGallery();
     gallery.OpenDrawing(0);
+    EXPECT_FALSE(gallery.openDrawing()) << "opened before the store answered";
+    Frames(1);  // the answer, and the replay's start
     const double t0 = engine->time();
     EXPECT_TRUE(gallery.replaying());
     // Each point is due 0.015 s after the last, each stroke 0.2 s after the one before.
@@ -136,6 +138,7 @@ TEST_F(Gallery, AReplayedStrokeSharesTheDrawingsPointsOnceDrawnInFull) {
     RunUntil([&] { return !Canvas().wiping(); }, 3, "the duster's end");
     auto& gallery = OpenGallery();
     gallery.OpenDrawing(0);
+    Frames(1);
     RunUntil([&] { return !gallery.replaying(); }, 3, "the replay's end");
     const auto& strokes = gallery.openStrokes();
     const auto& shown = Object("ViewerStrokes")->children();

@@ -97,6 +97,44 @@ TEST_F(KeepDrawings, TheSlateComesBackDrawnAtOnceAndUndoAndPlaybackWorkOnIt) {
     EXPECT_EQ(Canvas().strokeObjects().size(), 2u);
 }
 
+// The kept drawing comes from the store a little after the slate starts (on the headless
+// backend, before the first frame renders): a stroke begun on that first frame goes on after
+// the kept strokes, on the slate, for undo and in the next run.
+TEST_F(KeepDrawings, AStrokeBegunBeforeTheKeptDrawingCameGoesOnAfterIt) {
+    const Recorded kept = DrawSome();
+    engine.reset();
+    DrawingStore::CloseShared();
+    auto b = std::make_unique<headless::HeadlessBackend>(1280, 720);
+    backend = b.get();
+    engine = std::make_unique<engine::Engine>(std::move(b));
+    engine->LoadSceneNow(scenes::SlateScene::NAME);
+    backend->Push({engine::InputEvent::Type::PointerDown, 0, Screen(-300, -200).x, Screen(-300, -200).y});
+    Frames(1);  // starts the slate and the stroke; the answer comes at its end
+    auto& canvas = Canvas();
+    EXPECT_TRUE(canvas.isMousePressed);
+    ASSERT_EQ(canvas.lineRendererList.size(), 4u);
+    for (int i = 1; i < 6; ++i) Move(Screen(-300 + 4.0f * static_cast<float>(i), -200));
+    Up(Screen(-280, -200));
+
+    Recorded all = Of(canvas);
+    ASSERT_EQ(all.points.size(), 4u);
+    EXPECT_EQ(Recorded({{all.points.begin(), all.points.begin() + 3},
+                        {all.colors.begin(), all.colors.begin() + 3},
+                        {all.widths.begin(), all.widths.begin() + 3}}),
+              kept);
+    EXPECT_EQ(all.points[3].size(), 6u);
+    // The objects in the same order: the kept ones show their points, the new one its own.
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(Line(canvas.lineRendererList[i]).positionCount(), static_cast<int>(all.points[i].size())) << i;
+
+    Tap("UndoButton");
+    EXPECT_EQ(Of(canvas), kept);
+    ASSERT_EQ(canvas.lineRendererList.size(), 3u);
+    EXPECT_EQ(Line(canvas.lineRendererList[2]).positionCount(), static_cast<int>(kept.points[2].size()));
+    Relaunch();
+    EXPECT_EQ(Of(Canvas()), kept);
+}
+
 TEST_F(KeepDrawings, AWipeKeepsTheDrawingInTheGalleryAndStrokesDrawnUnderTheDusterStayOnTheSlate) {
     const Recorded wiped = DrawSome();
     Tap("ReplayButton");
