@@ -95,7 +95,7 @@ Options Options::Parse(const std::vector<std::string>& args) {
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--native-dialogs") o.nativeDialogs = true;
         else if (a == "--child-lock") {
-            const std::string v = value();
+            const std::string& v = value();
             if (v != "on" && v != "off") throw ArgumentError("--child-lock: '" + v + "' is not on or off");
             o.childLock = v == "on";
         }

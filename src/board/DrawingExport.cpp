@@ -119,7 +119,7 @@ int DrawingExport::SaveReplay(const std::filesystem::path& file, const Drawing& 
 std::filesystem::path DrawingExport::Folder() {
     const auto pictures = engine::DataFolders::Pictures();
     if (pictures.empty()) throw engine::IOError("there is no pictures folder (no XDG_PICTURES_DIR and no home folder)");
-    const auto folder = pictures / FOLDER_NAME;
+    auto folder = pictures / FOLDER_NAME;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder))

@@ -294,7 +294,7 @@ void GalleryScript::SaveNow(Export kind) {
         DrawingExporter::Shared().Save(
             kind == Export::Picture ? ExportSteps::Kind::Picture : ExportSteps::Kind::Replay, DrawingExport::Folder(),
             {area_, strokes_, {}},
-            [id, mime, tell, failed](const std::filesystem::path& file, std::exception_ptr failure) {
+            [id, mime, tell, failed](const std::filesystem::path& file, const std::exception_ptr& failure) {
                 if (failure) {
                     try {
                         std::rethrow_exception(failure);

@@ -28,7 +28,7 @@ void HideProgress() {
 // Set on first use, not at load time: the writable folder may not be chosen yet.
 std::string DB_CONNECTION_STRING;
 std::shared_ptr<DbConnection> _database;
-std::mutex _DbDeleteMutex;
+std::mutex g_deleteMutex;
 // Guards the pointer itself; the connection has its own lock for commands.
 std::mutex g_slot;
 
@@ -84,7 +84,7 @@ int Database::LastInsertId() {
 }
 
 void Database::Delete() {
-    std::lock_guard del(_DbDeleteMutex);
+    std::lock_guard del(g_deleteMutex);
     std::lock_guard lock(g_slot);
     if (_database && _database->IsOpen()) _database->Close();
     DB_CONNECTION_STRING = engine::DataFolders::PersistentDataPath() + FILE_NAME;

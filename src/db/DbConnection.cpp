@@ -221,7 +221,7 @@ void DbConnection::OpenStandIn(const std::string& why) {
 
 std::string DbConnection::RepairFile(const std::string& path, const std::string& reason) {
     const auto outcome = DatabaseRepair::Repair(path);
-    const std::string salvaged =
+    std::string salvaged =
         std::to_string(outcome.rows) + " rows of " + std::to_string(outcome.tables) + " tables read back from it";
     engine::PlatformLog::Warn("[Database] The database file '" + path + "' is damaged (" + reason + "); moved it to '" +
                               outcome.aside + "' and rebuilt the file from it, " + salvaged + ".");

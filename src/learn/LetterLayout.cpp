@@ -70,6 +70,7 @@ std::vector<std::vector<engine::Vec2>> LetterLayout::Place(const std::vector<Wri
     const float baseline = area.bottom - DESCENDER * scale;
     for (const auto& s : strokes) {
         std::vector<engine::Vec2> dots;
+        dots.reserve(s.size());
         for (const auto& d : s) dots.push_back({centreX + d.x * scale, baseline + d.y * scale});
         out.push_back(std::move(dots));
     }

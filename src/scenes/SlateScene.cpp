@@ -453,7 +453,7 @@ void AddPreview(SlateParts& s) {
     texture->name = "MiniMap";
     texture->width = static_cast<int>(kPreviewSize);
     texture->height = static_cast<int>(kPreviewSize);
-    texture->rgba.assign(static_cast<size_t>(texture->width * texture->height * 4), 0);
+    texture->rgba.assign(static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4, 0);
     previewTexture->mainTexture(texture);
     mini->targetTexture(texture);
     s.preview->SetActive(false);

@@ -20,7 +20,7 @@ std::filesystem::path DamagedFile::MoveAside(const std::filesystem::path& file) 
             name += '.';
             name += std::to_string(n);
         }
-        const std::filesystem::path aside = name;
+        std::filesystem::path aside = name;
 #ifdef __EMSCRIPTEN__
         // The page has no renameat2 (and no other writer of its files): as on a file system without it.
         int err = EINVAL;

@@ -26,7 +26,7 @@ namespace {
 std::filesystem::path WriteTemporary(const char* verb, const std::filesystem::path& target, std::string pattern,
                                      const void* bytes, std::size_t size) {
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    const std::filesystem::path temp = pattern;
+    std::filesystem::path temp = pattern;
     if (fd < 0) ThrowIO(verb, target, "creating", temp, errno);
     auto fail = [&](const char* what) {
         int err = errno;

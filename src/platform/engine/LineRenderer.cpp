@@ -1,7 +1,6 @@
 #include "platform/engine/LineRenderer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
@@ -33,7 +32,7 @@ void LineRenderer::SharePositions(PointList points) {
     const auto& was = positions();
     const size_t common = std::min(was.size(), points.size());
     size_t from = 0;
-    while (from < common && std::memcmp(&was[from], &points[from], sizeof(Vec3)) == 0) ++from;
+    while (from < common && was[from] == points[from]) ++from;
     const bool same = from == was.size() && from == points.size();
     shared_ = std::move(points);
     std::vector<Vec3>().swap(own_);
@@ -46,7 +45,7 @@ void LineRenderer::SetPosition(int index, Vec3 p) {
         throw IndexOutOfRangeError("line vertex " + std::to_string(index) + " of " +
                                    std::to_string(positionCount()));
     Vec3& at = Own()[static_cast<size_t>(index)];
-    const bool same = std::memcmp(&at, &p, sizeof p) == 0;
+    const bool same = at == p;
     at = p;
     Touch();
     if (!same) Edited(static_cast<size_t>(index));

@@ -75,8 +75,9 @@ SDL_Point SizeOf(Kind k) {
         case Kind::Picker: return {620, 420};
         case Kind::Exit: return {640, 400};
         case Kind::Banner: return {1280, 100};
-        case Kind::LetterTile: return {120, 120};
-        case Kind::Outline: return {120, 120};
+        case Kind::LetterTile:
+        case Kind::Outline:
+            return {120, 120};
         case Kind::Dot: return {48, 48};
         case Kind::Lock: return {88, 100};
         case Kind::Swatch: return {120, 120};

@@ -25,6 +25,11 @@ public:
         std::memcpy(bytes, &value, sizeof(T));
         for (unsigned char b : bytes) h_ = (h_ ^ b) * 1099511628211ull;
     }
+    // An object's identity: its address, not what it points at.
+    template <class T>
+    void Add(T* p) {
+        Add(reinterpret_cast<std::uintptr_t>(p));
+    }
     void Add(const std::string& s) {
         Add(s.size());
         for (unsigned char c : s) h_ = (h_ ^ c) * 1099511628211ull;
