@@ -50,7 +50,7 @@ public:
     engine::ObjectHandle m_PurpleColorButton;
     engine::ObjectHandle m_OrangeColorButton;
     engine::ObjectHandle m_GreenColorButton;
-    engine::Handle<ChalkSlateScript> _WriteSceenScript;
+    engine::Handle<ChalkSlateScript> _WriteSceenScript;  // NOLINT(bugprone-reserved-identifier): the scene names it so
     engine::Handle<ui::Panel> m_UIPanel;
     engine::ObjectHandle m_PlayButton;
     engine::Handle<ui::Sprite> m_PlayButtonImage;

@@ -120,7 +120,7 @@ TEST_F(SlateLayout, EveryControlStaysOnScreenAfterAResize) {
         backend->SetSize(w, h);
         Frames(1);
         const float ppu = static_cast<float>(h) / (Part<engine::Camera>(Object("UICamera")).orthographicSize() * 2);
-        auto onScreen = [&](const std::string& name) {
+        auto onScreen = [&, w = w, h = h](const std::string& name) {
             const auto b = Box(name);
             EXPECT_GE(b.left, -0.5f) << name;
             EXPECT_GE(b.top, -0.5f) << name;

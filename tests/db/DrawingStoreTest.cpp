@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 StoredStroke Line(float y, int points = 4) {
     StoredStroke s;
     std::vector<engine::Vec3> at;
+    at.reserve(static_cast<size_t>(points));
     for (int i = 0; i < points; ++i) at.push_back({0.1f * static_cast<float>(i), y, 0});
     s.points = std::move(at);
     s.color = {0.2f, 0.4f, 0.6f, 1};
@@ -265,7 +266,7 @@ TEST_F(DrawingStoreTest, AReadSeesTheChangesQueuedBeforeItAndAnswersLaterOnTheMa
         std::vector<std::string> answers;
         bool offMain = false;
         auto strokesOf = [&](const std::string& what) {
-            return [&, what](DrawingStore::Content c) {
+            return [&, what](const DrawingStore::Content& c) {
                 offMain = offMain || std::this_thread::get_id() != main;
                 answers.push_back(what + " " + std::to_string(c.strokes.size()) + " " +
                                   std::to_string(static_cast<int>(c.area.width)));

@@ -119,10 +119,10 @@ TEST(WorkQueueTest, SettleHandsOverTheSettledQueuesToTheEnd) {
         },
         [&](std::exception_ptr) { handed.push_back("free"); });
     settled.Ask<std::string>([] { return std::string("list"); },
-                             [&](std::string list) {
+                             [&](const std::string& list) {
                                  handed.push_back(list);
                                  settled.Ask<std::string>([] { return std::string("pictures"); },
-                                                          [&](std::string pictures) { handed.push_back(pictures); });
+                                                          [&](const std::string& pictures) { handed.push_back(pictures); });
                              });
     engine::WorkQueue::Settle();
     EXPECT_EQ(handed, (std::vector<std::string>{"list", "pictures"}));

@@ -202,7 +202,7 @@ protected:
             SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
             const auto controls = TopLayer();
             int dots = 0;
-            engine->ForEachObject([&](engine::GameObject* o) {
+            engine->ForEachObject([&, w = w, h = h](engine::GameObject* o) {
                 if (o->name().rfind("Dot_", 0) != 0 || !o->activeInHierarchy()) return;
                 ++dots;
                 const auto box = *o->GetComponent<ui::Sprite>()->ScreenBounds();

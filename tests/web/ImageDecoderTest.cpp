@@ -90,7 +90,7 @@ TEST(ImageDecoder, Interlaced16BitPngsDecodeAsTheirPlainTwins) {
         ASSERT_TRUE(interlaced) << k.what << ": " << why;
         ASSERT_EQ(interlaced->width, static_cast<int>(kWidth)) << k.what;
         ASSERT_EQ(interlaced->height, static_cast<int>(kHeight)) << k.what;
-        for (uint32_t i = 0; i < kWidth * kHeight; ++i)
+        for (std::ptrdiff_t i = 0; i < std::ptrdiff_t{kWidth} * kHeight; ++i)
             ASSERT_EQ(Bytes(interlaced->rgba.begin() + i * 4, interlaced->rgba.begin() + i * 4 + 4),
                       Bytes(plain->rgba.begin() + i * 4, plain->rgba.begin() + i * 4 + 4))
                 << k.what << ", pixel " << i % kWidth << "," << i / kWidth;
@@ -98,7 +98,7 @@ TEST(ImageDecoder, Interlaced16BitPngsDecodeAsTheirPlainTwins) {
 }
 
 TEST(ImageDecoder, CutOrDamagedImagesGiveNoPicture) {
-    Bytes rows(64 * 3);
+    Bytes rows(size_t{64} * 3);
     for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>(i * 7);
     const Bytes png = MakePng(64, 8, 2, std::vector<Bytes>(64, rows));
     const Bytes jpeg = testsupport::MakeJpeg(64, 64);
@@ -107,9 +107,9 @@ TEST(ImageDecoder, CutOrDamagedImagesGiveNoPicture) {
     ASSERT_GT(jpeg.size(), 4000u);
     Bytes badCrc = png;
     badCrc[badCrc.size() - 20] ^= 0x55;  // inside the image data
-    const Bytes adam7 = MakePng(64, 16, 6, std::vector<Bytes>(64, Bytes(64 * 8, 0x37)), {}, true);
+    const Bytes adam7 = MakePng(64, 16, 6, std::vector<Bytes>(64, Bytes(size_t{64} * 8, 0x37)), {}, true);
     ASSERT_TRUE(ImageDecoder::Decode(adam7));
-    Bytes endedEarly(jpeg.begin(), jpeg.begin() + jpeg.size() / 2);
+    Bytes endedEarly(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2));
     endedEarly.insert(endedEarly.end(), {0xff, 0xd9});
     struct Case {
         const char* what;
@@ -120,7 +120,7 @@ TEST(ImageDecoder, CutOrDamagedImagesGiveNoPicture) {
         {"interlaced 16-bit PNG cut in its image data", Bytes(adam7.begin(), adam7.end() - 30)},
         {"interlaced 16-bit PNG cut after its header", Bytes(adam7.begin(), adam7.begin() + 40)},
         {"JPEG cut short, as by a download that closed early",
-         Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() * 7 / 10)},
+         Bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() * 7 / 10))},
         {"JPEG cut after its header", Bytes(jpeg.begin(), jpeg.begin() + 700)},
         {"JPEG whose end marker comes halfway through its rows", endedEarly},
     };

@@ -175,6 +175,7 @@ TEST_F(WebRequests, RequestNumbersFollowTheStartOrderOfAnyKind) {
 TEST(RequestNumbers, StayUniqueAcrossThreads) {
     std::vector<std::vector<int32_t>> taken(4);
     std::vector<std::thread> threads;
+    threads.reserve(taken.size());
     for (auto& list : taken)
         threads.emplace_back([&list] {
             for (int i = 0; i < 2000; ++i) list.push_back(Util::GetRequestNumber());
@@ -259,7 +260,7 @@ TEST_F(WebRequests, ASlowTransferHoldsUpNoOther) {
 
 TEST_F(WebRequests, ABodyBeyondItsCapFailsWithNoBodyAndLittleMemory) {
     constexpr long cap = 1 << 20;
-    const std::string chunk(256 * 1024, 'x');
+    const std::string chunk(size_t{256} * 1024, 'x');
     struct Case {
         const char* what;
         size_t chunks;

@@ -29,7 +29,7 @@ public:
         static Decodes decodes;
         return decodes;
     }
-    void Queue(std::shared_ptr<Work> work) {
+    void Queue(const std::shared_ptr<Work>& work) {
         queue_.Queue(
             [this, work] {
                 engine::ThreadPriority::Background();
@@ -71,7 +71,7 @@ std::shared_ptr<ImageDecodeJob> ImageDecodeJob::Start(std::vector<uint8_t> bytes
     work->bytes = std::move(bytes);
     work->name = std::move(name);
     work->job = job;
-    Decodes::Get().Queue(std::move(work));
+    Decodes::Get().Queue(work);
     return job;
 }
 
