@@ -121,8 +121,9 @@ TEST(WorkQueueTest, SettleHandsOverTheSettledQueuesToTheEnd) {
     settled.Ask<std::string>([] { return std::string("list"); },
                              [&](const std::string& list) {
                                  handed.push_back(list);
-                                 settled.Ask<std::string>([] { return std::string("pictures"); },
-                                                          [&](const std::string& pictures) { handed.push_back(pictures); });
+                                 settled.Ask<std::string>(
+                                     [] { return std::string("pictures"); },
+                                     [&](const std::string& pictures) { handed.push_back(pictures); });
                              });
     engine::WorkQueue::Settle();
     EXPECT_EQ(handed, (std::vector<std::string>{"list", "pictures"}));
