@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 
 #include "board/DrawingPainter.h"
 #include "board/LineRendererSortLayerScript.h"
+#include "board/SlateSnapshot.h"
+#include "board/SlateSnapshotKeeper.h"
 #include "db/DrawingStore.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/AudioClip.h"
@@ -13,11 +16,13 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/PlatformLog.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/services/Dialogs.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/Nudge.h"
 #include "platform/ui/TapListener.h"
+#include "platform/ui/TextureWidget.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 #include "prefs/Settings.h"
@@ -64,7 +69,12 @@ void ChalkSlateDrawLine::Start() {
     ui::OnTap(m_Size6_Button, "m_Size6_Button", this, &ChalkSlateDrawLine::Size6x_ButtonOnTap);
 
     InitDrawLine();
-    if (bKeepDrawings) RestoreDrawing();
+    if (bKeepDrawings && !AwaitSnapshot()) RestoreDrawing();
+    // On the strokes' holder: it goes before its strokes.
+    if (auto* holder = m_Parent.get(); holder && bKeepDrawings)
+        holder->AddComponent<SlateSnapshotKeeper>()->keep = [self] {
+            if (auto* s = self.get()) s->KeepSnapshot();
+        };
     FitDrawing();
     TintCustomCrayon();
     if (auto* picker = chooseColorScript.get())
@@ -109,10 +119,14 @@ DrawingArea ChalkSlateDrawLine::ScreenArea() const {
 }
 
 void ChalkSlateDrawLine::FitDrawing() {
-    if (areaFixed_ && recordings.empty() && lineRendererList.empty() && !isMousePressed) areaFixed_ = false;
+    if (areaFixed_ && recordings.empty() && lineRendererList.empty() && !isMousePressed && !keptPending_)
+        areaFixed_ = false;
     auto* camera = MyCamera.get();
     const auto* panel = m_UIPanel.get();
-    if (camera && panel) drawingArea().ShowFitted(*camera, panel->height(), ScreenArea());
+    if (camera && panel) {
+        drawingArea().ShowFitted(*camera, panel->height(), ScreenArea());
+        view_ = SlateSnapshot::ViewOf(*camera);
+    }
 }
 
 void ChalkSlateDrawLine::CreatAndInitLineRenderer() {
@@ -142,15 +156,18 @@ engine::LineRenderer* ChalkSlateDrawLine::CreateStrokeObject(float width, engine
     return renderer;
 }
 
-void ChalkSlateDrawLine::LoadKeptDrawing() {
-    if (!bKeepDrawings || loaded_) return;
-    loaded_ = true;
-    auto& store = DrawingStore::Shared();
-    for (auto& stroke : store.SlateStrokes()) recordings.push_back(std::move(stroke));
-    if (!recordings.empty()) {
-        area_ = DrawingArea::Of(store.SlateArea());
-        areaFixed_ = true;
+void ChalkSlateDrawLine::LoadKeptDrawing(std::function<void()> then) {
+    if (!bKeepDrawings) return;
+    if (!loaded_) {
+        loaded_ = true;
+        auto& store = DrawingStore::Shared();
+        for (auto& stroke : store.SlateStrokes()) recordings.push_back(std::move(stroke));
+        if (!recordings.empty()) {
+            area_ = DrawingArea::Of(store.SlateArea());
+            areaFixed_ = true;
+        }
     }
+    if (then) then();
 }
 
 void ChalkSlateDrawLine::RestoreDrawing() {
@@ -159,7 +176,85 @@ void ChalkSlateDrawLine::RestoreDrawing() {
                                "Tallyhop Slate is already open with these drawings. What is drawn here is not kept.",
                                {"OK"}, [](int) {}, gameObject()->layer());
     LoadKeptDrawing();
+    PlaceKeptStrokes();
+}
+
+void ChalkSlateDrawLine::PlaceKeptStrokes() {
     for (const auto& stroke : recordings) CreateStrokeObject(stroke.width, stroke.color)->SharePositions(stroke.points);
+}
+
+bool ChalkSlateDrawLine::AwaitSnapshot() {
+    auto& store = DrawingStore::Shared();
+    std::error_code ec;
+    if (loaded_ || store.heldElsewhere() || !std::filesystem::exists(SlateSnapshot::File(), ec)) return false;
+    storeKey_ = store.SlateKey();
+    if (storeKey_.empty()) return false;
+    area_ = DrawingArea::Of(store.SlateArea());
+    areaFixed_ = true;
+    keptPending_ = true;
+    return true;
+}
+
+void ChalkSlateDrawLine::ShowKeptDrawing() {
+    const long long frame = engine::Engine::Get().frameCount();
+    if (standInFrame_ == frame) return;  // the snapshot is this frame's picture
+    if (standInFrame_ < 0) {
+        standInFrame_ = frame;
+        if (ShowSnapshot()) return;
+    }
+    keptPending_ = false;
+    engine::Handle<ChalkSlateDrawLine> self(this);
+    LoadKeptDrawing([self] {
+        auto* s = self.get();
+        if (!s) return;
+        // Gone this frame, not at its end: the layer it stands for is filled in this frame.
+        if (auto* standIn = s->standIn_.get()) {
+            standIn->SetActive(false);
+            engine::Engine::Get().Destroy(standIn);
+        }
+        s->PlaceKeptStrokes();
+    });
+}
+
+bool ChalkSlateDrawLine::ShowSnapshot() {
+    auto* camera = MyCamera.get();
+    const auto* panel = m_UIPanel.get();
+    if (!camera || !panel) return false;
+    auto* board = panel->gameObject();
+    const auto* uiCamera = engine::Camera::ForLayer(board->layer());
+    if (!uiCamera || uiCamera->PixelsPerUnit() <= 0) return false;
+    const std::string key = SlateSnapshot::KeyOf(storeKey_, SlateSnapshot::ViewOf(*camera));
+    auto picture = SlateSnapshot::Find(key);
+    if (!picture) return false;
+    // The screen's size, centred on the UI camera, where the strokes' layer would be drawn.
+    auto& e = engine::Engine::Get();
+    auto* object = e.Create("KeptDrawingSnapshot", board->parent());
+    object->layer(board->layer());
+    object->localPosition(object->parent() ? object->parent()->WorldToLocal().Apply(uiCamera->gameObject()->position())
+                                           : uiCamera->gameObject()->position());
+    auto* widget = object->AddComponent<ui::TextureWidget>();
+    widget->width(static_cast<float>(e.screenWidth()) / uiCamera->PixelsPerUnit());
+    widget->height(static_cast<float>(e.screenHeight()) / uiCamera->PixelsPerUnit());
+    widget->depth(render::SceneRenderer::SortingLayerDepth("foreground"));
+    widget->mainTexture(std::move(picture));
+    standIn_ = object;
+    snapshotKey_ = key;
+    return true;
+}
+
+void ChalkSlateDrawLine::KeepSnapshot() {
+    // Only a drawing at rest and all kept: then what the store's key names is what the layer shows.
+    if (!bKeepDrawings || keptPending_ || isMousePressed || isRecordingPlayBack || isWiping || recordings.empty() ||
+        lineRendererList.size() != recordings.size())
+        return;
+    // By now the camera may be gone (the slate's objects go in the order they were made): its
+    // view is the one last fitted.
+    auto* holder = m_Parent.get();
+    auto* store = DrawingStore::SharedIfOpen();
+    if (!holder || !store || !store->available()) return;
+    const std::string key = SlateSnapshot::KeyOf(store->SlateKey(), view_);
+    if (key.empty() || key == snapshotKey_) return;
+    if (SlateSnapshot::Keep(*holder, key)) snapshotKey_ = key;
 }
 
 bool ChalkSlateDrawLine::PickerShown() const {
@@ -170,6 +265,7 @@ bool ChalkSlateDrawLine::PickerShown() const {
 
 void ChalkSlateDrawLine::Update() {
     FitDrawing();
+    if (keptPending_) ShowKeptDrawing();
     UpdatePausedButtons();
     TellSavingTrouble();
     if (PickerShown()) return;
@@ -264,7 +360,7 @@ void ChalkSlateDrawLine::TellSavingTrouble() {
 void ChalkSlateDrawLine::UpdatePlayButton() {
     auto* button = m_PlayButton.get();
     if (!button) return;
-    const bool hidden = isRecordingPlayBack || (recordings.empty() && !isMousePressed);
+    const bool hidden = isRecordingPlayBack || (recordings.empty() && !isMousePressed && !keptPending_);
     button->SetActive(!hidden);
     if (auto* image = m_PlayButtonImage.get()) image->spriteName(isMousePressed ? "Recording_Button" : "Play_Button");
     if (auto* label = button->GetComponentInChildren<ui::Label>()) label->text(isMousePressed ? "Recording" : "Play");
@@ -306,6 +402,7 @@ void ChalkSlateDrawLine::DestroyStrokeObjects() {
 }
 
 void ChalkSlateDrawLine::PlayButtonOnTap(GameObject* /*go*/) {
+    if (keptPending_) ShowKeptDrawing();
     PlaySoundClipFromResource(ui::TAP_SOUND);
     if (isRecordingPlayBack) return;
     singlePass_ = true;
@@ -314,6 +411,7 @@ void ChalkSlateDrawLine::PlayButtonOnTap(GameObject* /*go*/) {
 }
 
 void ChalkSlateDrawLine::PlayInLoopButtonOnTap(GameObject* /*go*/) {
+    if (keptPending_) ShowKeptDrawing();
     PlaySoundClipFromResource(ui::TAP_SOUND);
     auto* button = m_PlayInLoopButton.get();
     auto* label = button ? button->GetComponentInChildren<ui::Label>() : nullptr;
@@ -365,6 +463,7 @@ engine::Routine ChalkSlateDrawLine::PlayLineRenderer() {
 }
 
 void ChalkSlateDrawLine::ReplayButtonOnTap(GameObject* /*go*/) {
+    if (keptPending_) ShowKeptDrawing();
     PlaySoundClipFromResource(ui::TAP_SOUND);
     if (isRecordingPlayBack) {
         NotNow(m_ReplayButton.get());
@@ -430,6 +529,7 @@ engine::Routine ChalkSlateDrawLine::PlayDusterAnim() {
 }
 
 void ChalkSlateDrawLine::UndoButtonOnTap(GameObject* /*go*/) {
+    if (keptPending_) ShowKeptDrawing();
     PlaySoundClipFromResource(ui::TAP_SOUND);
     if (isRecordingPlayBack) {
         NotNow(m_UndoButton.get());
@@ -459,6 +559,7 @@ void ChalkSlateDrawLine::TintCustomCrayon() {
 }
 
 void ChalkSlateDrawLine::EditButtonOnTap(GameObject* /*go*/) {
+    if (keptPending_) ShowKeptDrawing();
     PlaySoundClipFromResource(ui::TAP_SOUND);
     auto* picker = chooseColorScript.get();
     if (auto* object = picker ? picker->gameObject() : nullptr) object->SetActive(true);

@@ -1,10 +1,12 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "board/ChalkSlateScript.h"
 #include "board/ChooseColorScript.h"
 #include "board/DrawingArea.h"
+#include "board/SlateSnapshot.h"
 #include "board/StrokeFieldView.h"
 #include "board/StrokePointSet.h"
 #include "db/StoredStroke.h"
@@ -77,8 +79,8 @@ public:
     void InitDrawLine();
     void ReplayButtonOnTap(engine::GameObject* go);
     // The slate's kept drawing into the recordings, once: start-up does it, and whatever needs
-    // the drawing before the first frame.
-    void LoadKeptDrawing();
+    // the drawing before the first frame. `then` runs once the recordings hold it.
+    void LoadKeptDrawing(std::function<void()> then = {});
 
     // The area the drawing was made on, fixed by its first stroke; an empty slate's follows
     // the screen. The recordings' points are in its drawing units.
@@ -112,6 +114,17 @@ private:
     void TellSavingTrouble();
     // The slate's kept drawing, recorded and on the slate at once.
     void RestoreDrawing();
+    // A stroke object for each recording (the kept drawing, just read).
+    void PlaceKeptStrokes();
+    // Whether the kept drawing may start from its snapshot: then its area is set and its
+    // strokes wait (`keptPending_`).
+    bool AwaitSnapshot();
+    // While kept strokes wait: the first frame shows the snapshot when it matches, any later
+    // call (or a first without a match) reads the strokes and drops the snapshot.
+    void ShowKeptDrawing();
+    bool ShowSnapshot();
+    // The stroke layer to the data folder when the drawing is at rest and all kept.
+    void KeepSnapshot();
 
     void PlayButtonOnTap(engine::GameObject* go);
     void PlayInLoopButtonOnTap(engine::GameObject* go);
@@ -159,6 +172,14 @@ private:
     DrawingArea area_;
     bool areaFixed_ = false;
     bool loaded_ = false;
+    // The kept strokes are not read yet; meanwhile `standIn_` shows their snapshot (from the
+    // frame `standInFrame_`).
+    bool keptPending_ = false;
+    std::string storeKey_;
+    long long standInFrame_ = -1;
+    engine::ObjectHandle standIn_;
+    std::string snapshotKey_;  // what the snapshot file holds, as far as this run knows
+    SlateSnapshot::View view_{};  // the drawing camera's, as last fitted
     // The running playback is a single pass, which hides the side buttons while it lasts.
     bool singlePass_ = false;
 };
