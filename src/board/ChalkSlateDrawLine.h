@@ -178,7 +178,7 @@ private:
     std::string storeKey_;
     long long standInFrame_ = -1;
     engine::ObjectHandle standIn_;
-    std::string snapshotKey_;  // what the snapshot file holds, as far as this run knows
+    std::string snapshotKey_;     // what the snapshot file holds, as far as this run knows
     SlateSnapshot::View view_{};  // the drawing camera's, as last fitted
     // The running playback is a single pass, which hides the side buttons while it lasts.
     bool singlePass_ = false;

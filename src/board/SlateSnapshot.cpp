@@ -26,8 +26,8 @@ std::filesystem::path SlateSnapshot::File() { return engine::DataFolders::Writab
 SlateSnapshot::View SlateSnapshot::ViewOf(const engine::Camera& camera) {
     auto& e = engine::Engine::Get();
     const auto pos = camera.gameObject()->position();
-    View v{static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight()), pos.x, pos.y,
-           camera.orthographicSize(), 0, 0, 0, 0};
+    const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
+    View v{w, h, pos.x, pos.y, camera.orthographicSize()};  // no clip: zeros
     if (const auto& c = camera.clip()) {
         v[5] = c->left;
         v[6] = c->bottom;

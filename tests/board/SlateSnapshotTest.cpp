@@ -8,8 +8,8 @@
 
 #include "BoardFixture.h"
 #include "board/SlateSnapshot.h"
-#include "shell/AdsController.h"
 #include "platform/render/Offscreen.h"
+#include "shell/AdsController.h"
 
 class SlateSnapshotTest : public BoardFixture {
 protected:
