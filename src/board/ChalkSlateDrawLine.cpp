@@ -72,8 +72,8 @@ void ChalkSlateDrawLine::Start() {
     if (bKeepDrawings && !AwaitSnapshot()) RestoreDrawing();
     // On the strokes' holder: it goes before its strokes.
     if (auto* holder = m_Parent.get(); holder && bKeepDrawings)
-        holder->AddComponent<SlateSnapshotKeeper>()->keep = [self] {
-            if (auto* s = self.get()) s->KeepSnapshot();
+        holder->AddComponent<SlateSnapshotKeeper>()->keep = [self](bool wait) {
+            if (auto* s = self.get()) s->KeepSnapshot(wait);
         };
     FitDrawing();
     TintCustomCrayon();
@@ -242,7 +242,7 @@ bool ChalkSlateDrawLine::ShowSnapshot() {
     return true;
 }
 
-void ChalkSlateDrawLine::KeepSnapshot() {
+void ChalkSlateDrawLine::KeepSnapshot(bool wait) {
     // Only a drawing at rest and all kept: then what the store's key names is what the layer shows.
     if (!bKeepDrawings || keptPending_ || isMousePressed || isRecordingPlayBack || isWiping || recordings.empty() ||
         lineRendererList.size() != recordings.size())
@@ -254,7 +254,7 @@ void ChalkSlateDrawLine::KeepSnapshot() {
     if (!holder || !store || !store->available()) return;
     const std::string key = SlateSnapshot::KeyOf(store->SlateKey(), view_);
     if (key.empty() || key == snapshotKey_) return;
-    if (SlateSnapshot::Keep(*holder, key)) snapshotKey_ = key;
+    if (SlateSnapshot::Keep(*holder, key, wait)) snapshotKey_ = key;
 }
 
 bool ChalkSlateDrawLine::PickerShown() const {

@@ -124,7 +124,7 @@ private:
     void ShowKeptDrawing();
     bool ShowSnapshot();
     // The stroke layer to the data folder when the drawing is at rest and all kept.
-    void KeepSnapshot();
+    void KeepSnapshot(bool wait);
 
     void PlayButtonOnTap(engine::GameObject* go);
     void PlayInLoopButtonOnTap(engine::GameObject* go);

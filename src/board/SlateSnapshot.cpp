@@ -57,7 +57,7 @@ ui::TextureRef SlateSnapshot::Find(const std::string& key) {
     }
 }
 
-bool SlateSnapshot::Keep(const engine::GameObject& holder, const std::string& key) {
+bool SlateSnapshot::Keep(const engine::GameObject& holder, const std::string& key, bool wait) {
     auto* renderer = render::SceneRenderer::Screen();
     if (key.empty() || !renderer) return false;
     auto snap = renderer->SnapshotOf(holder, key);
@@ -77,6 +77,7 @@ bool SlateSnapshot::Keep(const engine::GameObject& holder, const std::string& ke
                 engine::PlatformLog::Warn(std::string("the slate's snapshot was not kept: ") + failed.what());
             }
         });
+    if (wait) Writer().Wait();
     return true;
 }
 

@@ -29,8 +29,9 @@ public:
     // when there is none (or it cannot be read: that is logged).
     static ui::TextureRef Find(const std::string& key);
     // The layer that shows `holder`'s strokes, from the screen's renderer, to the file under
-    // `key`, written on a worker. False when no renderer shows them alone at the screen's size.
-    static bool Keep(const engine::GameObject& holder, const std::string& key);
+    // `key`, written on a worker (and waited for with `wait`). False when no renderer shows
+    // them alone at the screen's size.
+    static bool Keep(const engine::GameObject& holder, const std::string& key, bool wait);
     // Blocks until the writes queued so far are done (tests).
     static void WaitForWrites();
 };

@@ -64,8 +64,10 @@ TEST_F(SlateSnapshotTest, TheFirstFrameFromTheSnapshotIsTheFirstFrameFromTheStro
     DrawSome();
     Frames(1);
     Shot();
-    Restart();
+    EXPECT_FALSE(std::filesystem::exists(SlateSnapshot::File()));
+    engine->SetPaused(true);  // to the background: kept before the call returns
     ASSERT_TRUE(std::filesystem::exists(SlateSnapshot::File()));
+    Restart();
     EXPECT_TRUE(FromSnapshot());
     EXPECT_EQ(StrokesPlaced(), 0u);  // the points are not read yet
     EXPECT_EQ(Canvas().recordings.size(), 0u);
