@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,8 +28,9 @@ render::LayerSnapshot Sample() {
 }
 
 std::string Bytes(const std::filesystem::path& f) {
-    std::ifstream in(f, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string out(std::filesystem::file_size(f), '\0');
+    std::ifstream(f, std::ios::binary).read(out.data(), static_cast<std::streamsize>(out.size()));
+    return out;
 }
 
 void Put(const std::filesystem::path& f, const std::string& bytes) {
