@@ -12,6 +12,8 @@ set(SLATE_WEB_COMPILE -fexceptions -mtail-call -Wno-deprecated-experimental-coro
 
 file(GLOB_RECURSE SLATE_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER SLATE_CORE_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
+# The page has one thread: the work queue runs its jobs in slices of the frames.
+list(FILTER SLATE_CORE_SOURCES EXCLUDE REGEX "/src/platform/engine/WorkQueueThread\\.cpp$")
 # curl has no browser build, and the page hands files over itself: the web folder has these.
 list(FILTER SLATE_CORE_SOURCES EXCLUDE REGEX "/src/platform/services/(WebRequest|CurlLibrary|FileHandover)\\.cpp$")
 add_library(slate_core STATIC ${SLATE_CORE_SOURCES})

@@ -26,16 +26,35 @@ import webtest  # noqa: E402
 DRAWABLE = 'window.Module && ' + webtest.READY.replace('frames >= 30', 'frames >= 1')
 
 
+# When the first drawable frame ended, on the page: a poll over the pipe only gets its turn
+# after the page's next task, which may be a long second frame.
+MARK_DRAWABLE = """
+(function (raf) {
+  window.requestAnimationFrame = function (cb) {
+    return raf.call(window, function (t) {
+      try { return cb(t); } finally {
+        if (!window.drawableMs) { try { if (%s) window.drawableMs = performance.now(); } catch (e) {} }
+      }
+    });
+  };
+})(window.requestAnimationFrame);
+""" % DRAWABLE
+
+
 def one_load(profile, url):
     b = cdp.Browser(profile)
     try:
         b.open_page(webtest.W, webtest.H, 1)
+        b.call('Page.addScriptToEvaluateOnNewDocument', {'source': MARK_DRAWABLE})
         b.call('Page.navigate', {'url': url})
-        b.wait_for(DRAWABLE, 60, 'a drawable frame', poll=0.002)
-        # Both on the page's clock, from navigation start.
+        b.wait_for('window.drawableMs', 60, 'a drawable frame', poll=0.002)
+        # All on the page's clock, from navigation start.
         first = b.eval('Module.slate.firstFrameMs')
-        drawable = b.eval('performance.now()')
+        drawable = b.eval('window.drawableMs')
         main = b.eval('Module.slate.mainMs || 0')
+        # What this visit wrote is kept, as a visit that lasts longer keeps it: the next load of
+        # the same profile is a real return.
+        b.wait_for('Module.slate.frames >= 30 && !Module.slate.dirty && !Module.slate.syncing', 30, 'the save')
         return first, drawable, main
     finally:
         b.close()

@@ -12,6 +12,7 @@ import http.server
 import os
 import re
 import shutil
+import sqlite3
 import sys
 import tempfile
 import threading
@@ -176,6 +177,28 @@ def wait_scene(b, name):
     b.wait_for(f'JSON.parse(Module.ccall("slate_tappable", "string", [], [])).scene == {name!r}', 20,
                f'the scene {name}')
     wait_frames(b, 30)  # its first layout and slides
+
+
+def check_settings_database(b):
+    """The settings database is opened and brought to the latest schema a frame after the first
+    one: it must still be there and up to date on a fresh profile."""
+    path = '/data/TallyhopDB.db'
+    b.wait_for(f'FS.analyzePath({path!r}).exists && FS.stat({path!r}).size > 0', 20, 'the settings database')
+    folder = tempfile.mkdtemp(prefix='tallyhop-web-db-')
+    try:
+        copy = os.path.join(folder, 'TallyhopDB.db')
+        with open(copy, 'wb') as f:
+            f.write(bytes(b.eval(f'Array.from(FS.readFile({path!r}))')))
+        db = sqlite3.connect(copy)
+        try:
+            row = db.execute('SELECT "value" FROM tSettings WHERE "key" = \'DB_VER\'').fetchone()
+        finally:
+            db.close()
+    except sqlite3.Error as e:
+        row = (f'unreadable: {e}',)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    check(row is not None and str(row[0]) == '1.1', f'the settings database is brought up to date after the first frame ({row})')
 
 
 def check_safe_area(b, device, ratio):
@@ -546,6 +569,7 @@ def run(folder):
             timings.append((wall, first))
             check(b.eval('canvas.width') == W and b.eval('canvas.height') == H,
                   f'the canvas fills the page ({b.eval("canvas.width")}x{b.eval("canvas.height")})')
+            check_settings_database(b)
             wait_frames(b, 10)
             blank = b.screenshot()
             ctx = b.eval('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"')

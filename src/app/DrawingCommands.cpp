@@ -6,10 +6,12 @@
 #include "app/ScriptRunner.h"
 #include "board/ChalkSlateDrawLine.h"
 #include "board/DrawingExport.h"
-#include "menu/GameModeScript.h"
 #include "board/GalleryScript.h"
+#include "db/DrawingStore.h"
+#include "menu/GameModeScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
+#include "platform/engine/WorkQueue.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/SlateScene.h"
 #include "shell/SceneManager.h"
@@ -41,7 +43,11 @@ void Reach(engine::Engine& engine, ScriptRunner& runner, const std::string& scen
 // The slate's drawing on the page the slate shows, or the drawing open in the gallery.
 DrawingExport::Drawing Current(engine::Engine& engine) {
     if (auto* canvas = Find<ChalkSlateDrawLine>(engine)) {
-        canvas->LoadKeptDrawing();  // the first frame has not started it yet
+        if (!canvas->keptDrawingIn()) {
+            // Its read has not answered yet (the first frame has not run): read it here, between frames.
+            auto& store = DrawingStore::Shared();
+            canvas->TakeKeptDrawing({store.SlateStrokes(), store.SlateArea()});
+        }
         const auto* screen = canvas->_WriteSceenScript.get();
         return {canvas->drawingArea(), canvas->recordings,
                 DrawingExport::PagesOf(screen ? screen->gameModeScript.get() : nullptr)};
@@ -59,6 +65,8 @@ void DrawingCommands::Register(engine::Engine& engine, ScriptRunner& runner) {
     });
     runner.On("open-drawing", [&engine, &runner](const ScriptCommand& c) {
         Gallery(engine).OpenDrawing(static_cast<int>(c.numbers[0]) - 1);
+        // Between frames, as a tap's would be at the frame's end: the replay starts now.
+        engine::WorkQueue::Settle();
         runner.Frames(1);
     });
     runner.On("draw-on", [&engine, &runner](const ScriptCommand&) {

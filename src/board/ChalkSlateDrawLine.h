@@ -5,10 +5,13 @@
 
 #include "board/ChalkSlateScript.h"
 #include "board/ChooseColorScript.h"
+#include "board/CrayonPalette.h"
 #include "board/DrawingArea.h"
+#include "board/SlatePlayback.h"
 #include "board/SlateSnapshot.h"
 #include "board/StrokeFieldView.h"
-#include "board/StrokePointSet.h"
+#include "board/StrokeInput.h"
+#include "db/DrawingStore.h"
 #include "db/StoredStroke.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
@@ -21,8 +24,8 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/Sprite.h"
 
-// The stroke canvas: turns finger movement on the slate into recorded strokes, and owns the
-// crayon palette and the width crayons.
+// The stroke canvas: the buttons and state the scene, the board screen and the dump know it by.
+// Its work is done by three parts: stroke input, the crayon palette and playback with the duster.
 class ChalkSlateDrawLine : public engine::Component {
 public:
     engine::Handle<ChooseColorScript> chooseColorScript;
@@ -78,9 +81,14 @@ public:
 
     void InitDrawLine();
     void ReplayButtonOnTap(engine::GameObject* go);
-    // The slate's kept drawing into the recordings, once: start-up does it, and whatever needs
-    // the drawing before the first frame. `then` runs once the recordings hold it.
-    void LoadKeptDrawing(std::function<void()> then = {});
+    // Asks the store for the slate's kept drawing, once; it goes into the recordings (and onto
+    // the slate once it has started) when the answer comes, at a later frame.
+    void LoadKeptDrawing();
+    // The kept drawing as read, taken once: start-up's answer, or whatever needs the drawing
+    // before the first frame has asked for it.
+    void TakeKeptDrawing(DrawingStore::Content kept);
+    // Whether the kept drawing is in the recordings (or none is kept).
+    bool keptDrawingIn() const { return !bKeepDrawings || loaded_; }
 
     // The area the drawing was made on, fixed by its first stroke; an empty slate's follows
     // the screen. The recordings' points are in its drawing units.
@@ -90,76 +98,52 @@ public:
     // The scale the drawing is shown at: its area fitted into the screen's.
     float fitScale() const { return drawingArea().FitInto(ScreenArea()); }
 
+    // What the slate holds and does, for tests and tools: read only.
+    const std::vector<StoredStroke>& strokes() const { return recordings; }
+    const auto& strokePoints() const { return arrOfPosList; }
+    const auto& strokeColours() const { return arrOfColor; }
+    const auto& strokeWidths() const { return arrOfSize; }
+    // Stroke objects on the slate, oldest first; while a stroke is drawn, the newest is its own.
+    const std::vector<engine::ObjectHandle>& strokeObjects() const { return lineRendererList; }
+    const engine::Handle<engine::LineRenderer>& currentLine() const { return line; }
+    const std::vector<engine::Vec3>& openStrokePoints() const { return pointsList; }
+    const engine::Handle<engine::Camera>& drawCamera() const { return MyCamera; }
+    engine::Color colour() const { return ColorSelected; }
+    float width() const { return SizeSelected; }
+    bool drawing() const { return isMousePressed; }
+    bool playing() const { return isRecordingPlayBack; }
+    bool looping() const { return isPlayInLoop; }
+    bool wiping() const { return isWiping; }
+
 protected:
     void Start() override;
     void Update() override;
 
 private:
+    friend class StrokeInput;
+    friend class CrayonPalette;
+    friend class SlatePlayback;
+
     bool PickerShown() const;
-    bool IsOutOfBound(engine::Vec3 mousePosition) const;
-    engine::Vec3 ScreenToCanvasLocal(engine::Vec3 mousePosition) const;
-    void CreatAndInitLineRenderer();
     // A new stroke object under m_Parent, drawn by `line` from now on.
     engine::LineRenderer* CreateStrokeObject(float width, engine::Color color);
-    void AddPoint(engine::Vec3 point);
-    void EndStroke();
-    void UpdatePlayButton();
-    // Undo and wipe wait while a playback runs, and look it.
-    void UpdatePausedButtons();
-    // A touch on something a loop playback holds still (a button, or the board when none): it
-    // shakes, and the loop button pulses.
-    void NotNow(engine::GameObject* tried);
-    void ShakeBoard();
     // Once a run, when drawings cannot be saved: a notice the parent can read, nothing to answer.
     void TellSavingTrouble();
-    // The slate's kept drawing, recorded and on the slate at once.
+    // The slate's kept drawing on the slate: at once when it is in, else when it comes.
     void RestoreDrawing();
-    // A stroke object for each recording (the kept drawing, just read).
-    void PlaceKeptStrokes();
+    // The stroke objects of the first `count` recordings, under those drawn since.
+    void ShowKeptDrawing(size_t count);
     // Whether the kept drawing may start from its snapshot: then its area is set and its
     // strokes wait (`keptPending_`).
     bool AwaitSnapshot();
-    // While kept strokes wait: the first frame shows the snapshot when it matches, any later
-    // call (or a first without a match) reads the strokes and drops the snapshot.
-    void ShowKeptDrawing();
+    // While kept strokes wait, once a frame: the first shows the snapshot when it matches, the
+    // next (or a first without a match) asks for the strokes.
+    void StandInForKeptDrawing();
     bool ShowSnapshot();
+    // A tap that acts on the strokes while they wait: they are read, and in, before it acts.
+    void ReadKeptDrawingFirst();
     // The stroke layer to the data folder when the drawing is at rest and all kept.
     void KeepSnapshot(bool wait);
-
-    void PlayButtonOnTap(engine::GameObject* go);
-    void PlayInLoopButtonOnTap(engine::GameObject* go);
-    void UndoButtonOnTap(engine::GameObject* go);
-
-    // Playback and the duster.
-    engine::Routine PlayLineRenderer();
-    engine::Routine PlayDusterAnim();
-    void ShowSideButtons(bool shown);
-    void DestroyStrokeObjects();
-
-    // The palette.
-    void EditButtonOnTap(engine::GameObject* go);
-    void ChooseColorButtonOnTap(engine::GameObject* go);
-    void RedColorButtonOnTap(engine::GameObject* go);
-    void YellowColorButtonOnTap(engine::GameObject* go);
-    void BlueColorButtonOnTap(engine::GameObject* go);
-    void PurpleColorButtonOnTap(engine::GameObject* go);
-    void OrangeColorButtonOnTap(engine::GameObject* go);
-    void GreenColorButtonOnTap(engine::GameObject* go);
-    void UpdateChooseColorButton(bool b);
-    void DefaultColor();
-    void DefaultSize();
-    void Size1x_ButtonOnTap(engine::GameObject* go);
-    void Size2x_ButtonOnTap(engine::GameObject* go);
-    void Size3x_ButtonOnTap(engine::GameObject* go);
-    void Size4x_ButtonOnTap(engine::GameObject* go);
-    void Size5x_ButtonOnTap(engine::GameObject* go);
-    void Size6x_ButtonOnTap(engine::GameObject* go);
-    void SetCrayonScale(engine::GameObject* go);
-    void SetSizeCrayonScale(engine::GameObject* go);
-    void SelectFixedColor(engine::GameObject* go, engine::Color color);
-    void SelectSize(engine::GameObject* go, int multiple);
-    engine::Color CustomColor() const;
-    void TintCustomCrayon();
 
     void PlaySoundClipFromResource(const std::string& pathWithName);
 
@@ -167,19 +151,20 @@ private:
     // to its area and the board inside the frame.
     void FitDrawing();
 
-    // Beside pointsList: the same points, for the duplicate test.
-    StrokePointSet pointSet_;
     DrawingArea area_;
     bool areaFixed_ = false;
+    bool asked_ = false;  // the kept drawing's read is queued
     bool loaded_ = false;
-    // The kept strokes are not read yet; meanwhile `standIn_` shows their snapshot (from the
-    // frame `standInFrame_`).
+    bool started_ = false;
+    // The kept strokes are not in yet and their snapshot may stand in for them (`standIn_`).
     bool keptPending_ = false;
+    bool snapshotTried_ = false;
     std::string storeKey_;
-    long long standInFrame_ = -1;
     engine::ObjectHandle standIn_;
     std::string snapshotKey_;     // what the snapshot file holds, as far as this run knows
     SlateSnapshot::View view_{};  // the drawing camera's, as last fitted
-    // The running playback is a single pass, which hides the side buttons while it lasts.
-    bool singlePass_ = false;
+    // Declared after the fields they work on.
+    StrokeInput input_{*this};
+    CrayonPalette palette_{*this};
+    SlatePlayback playback_{*this};
 };

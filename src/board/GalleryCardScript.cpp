@@ -11,11 +11,13 @@ void GalleryCardScript::Start() {
     ui::OnTap(gameObject(), this, &GalleryCardScript::GalleryCardOnTap);
     auto* picture = tex_Picture.get();
     if (!picture) return;
-    auto& store = DrawingStore::Shared();
-    const auto newest = store.Gallery(0, 1);
-    // With nothing kept yet the card keeps the picture the scene gave it.
-    if (!newest.empty())
-        if (auto texture = services::ImageDecoder::Decode(store.Thumbnail(newest[0].id))) picture->mainTexture(texture);
+    engine::Handle<ui::TextureWidget> shown(picture);
+    DrawingStore::Shared().ReadGallery(0, 1, [shown](DrawingStore::GalleryPage newest) {
+        auto* p = shown.get();
+        // With nothing kept yet the card keeps the picture the scene gave it.
+        if (!p || newest.thumbnails.empty()) return;
+        if (auto texture = services::ImageDecoder::Decode(newest.thumbnails[0])) p->mainTexture(texture);
+    });
 }
 
 void GalleryCardScript::GalleryCardOnTap(engine::GameObject*) {

@@ -66,10 +66,21 @@ int GalleryScript::thumbnailsLoaded() const {
 }
 
 void GalleryScript::ShowPage(int page) {
-    auto& store = DrawingStore::Shared();
-    count_ = store.GalleryCount();
-    page_ = std::clamp(page, 0, pages() - 1);
-    shown_ = store.Gallery(page_ * CARDS, CARDS);
+    const int asked = ++asked_;
+    engine::Handle<GalleryScript> self(this);
+    DrawingStore::Shared().ReadGallery(page * CARDS, CARDS, [self, asked, page](DrawingStore::GalleryPage read) {
+        auto* s = self.get();
+        if (!s || s->asked_ != asked) return;  // another page or a drawing was asked for since
+        s->count_ = read.count;
+        const int fitting = std::clamp(page, 0, s->pages() - 1);
+        if (fitting != page) return s->ShowPage(fitting);  // fewer drawings than the page needs
+        s->page_ = page;
+        s->ShowCards(std::move(read));
+    });
+}
+
+void GalleryScript::ShowCards(DrawingStore::GalleryPage read) {
+    shown_ = std::move(read.drawings);
     for (size_t i = 0; i < m_Cards.size(); ++i) {
         auto* card = m_Cards[i].get();
         if (!card) continue;
@@ -77,7 +88,7 @@ void GalleryScript::ShowPage(int page) {
         card->SetActive(used);
         auto* picture = card->GetComponentInChildren<ui::TextureWidget>();
         // Only the cards on screen hold pictures.
-        if (picture) picture->mainTexture(used ? services::ImageDecoder::Decode(store.Thumbnail(shown_[i].id)) : nullptr);
+        if (picture) picture->mainTexture(used ? services::ImageDecoder::Decode(read.thumbnails[i]) : nullptr);
         if (auto* label = card->GetComponentInChildren<ui::Label>()) label->text(used ? LocalTime(shown_[i].keptMs) : "");
     }
     if (auto* prev = m_PrevButton.get()) prev->SetActive(page_ > 0);
@@ -91,14 +102,32 @@ void GalleryScript::OpenDrawing(int position) {
     if (position < 0 || position >= count_)
         throw engine::IndexOutOfRangeError("drawing " + std::to_string(position + 1) + " of a gallery of " +
                                            std::to_string(count_));
-    auto& store = DrawingStore::Shared();
-    const auto drawing = store.Gallery(position, 1);
-    if (drawing.empty()) throw engine::KeyNotFoundError("drawing " + std::to_string(position + 1) + " is gone");
+    const int asked = ++asked_;
+    engine::Handle<GalleryScript> self(this);
+    auto open = [self, asked](int64_t id) {
+        DrawingStore::Shared().ReadDrawing(id, [self, asked, id](DrawingStore::Content drawing) {
+            auto* s = self.get();
+            if (s && s->asked_ == asked) s->ShowDrawing(id, std::move(drawing));
+        });
+    };
+    const int onPage = position - page_ * CARDS;
+    if (onPage >= 0 && onPage < static_cast<int>(shown_.size())) return open(shown_[onPage].id);
+    DrawingStore::Shared().ReadGallery(position, 1, [self, asked, position, open](DrawingStore::GalleryPage read) {
+        auto* s = self.get();
+        if (!s || s->asked_ != asked) return;
+        if (!read.drawings.empty()) return open(read.drawings[0].id);
+        // Deleted since the cards were shown: the cards as they are now.
+        engine::PlatformLog::Warn("[Gallery] Drawing " + std::to_string(position + 1) + " is gone.");
+        s->ShowPage(s->page_);
+    });
+}
+
+void GalleryScript::ShowDrawing(int64_t id, DrawingStore::Content drawing) {
     StopAllCoroutines();
     DestroyStrokes();
-    open_ = drawing[0].id;
-    strokes_ = store.Strokes(*open_);
-    area_ = DrawingArea::Of(store.Area(*open_));
+    open_ = id;
+    strokes_ = std::move(drawing.strokes);
+    area_ = DrawingArea::Of(drawing.area);
     if (auto* grid = m_Grid.get()) grid->SetActive(false);
     if (auto* viewer = m_Viewer.get()) viewer->SetActive(true);
     SetDeleteLabel(kHoldText);

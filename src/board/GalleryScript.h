@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/DrawingArea.h"
+#include "db/DrawingStore.h"
 #include "db/StoredStroke.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
@@ -53,8 +54,9 @@ public:
     bool replaying() const { return replaying_; }
     int thumbnailsLoaded() const;
 
+    // The cards of `page` (the last one when there are fewer), once the store answers.
     void ShowPage(int page);
-    // The drawing at `position` (0 = newest) of the whole gallery.
+    // The drawing at `position` (0 = newest) of the whole gallery, once the store answers.
     void OpenDrawing(int position);
     void CloseDrawing();
     void DrawOn();
@@ -81,9 +83,12 @@ private:
     void AskToSave(Export kind);
     void SaveNow(Export kind);
     void SetDeleteLabel(const std::string& text);
+    void ShowCards(DrawingStore::GalleryPage read);
+    void ShowDrawing(int64_t id, DrawingStore::Content drawing);
     // The open drawing fitted between the viewer's bands.
     void FitViewer();
 
+    int asked_ = 0;  // the last read asked for: an answer to an earlier one is let go
     int page_ = 0;
     int count_ = 0;
     std::vector<StoredDrawing> shown_;

@@ -1,6 +1,7 @@
 #include "db/Database_Sample.h"
 
 #include "db/Database.h"
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/PlatformLog.h"
 #include "platform/engine/Routine.h"
 #include "util/DateTime.h"
@@ -27,7 +28,18 @@ bool TryMigrate(bool logFailure) {
 // the failure is logged once and the migration is tried again now and then.
 void Database_Sample::Start() {
     Util::Log("IS DONE  Database_Sample time" + std::to_string(DateTime::Now().Ticks()));
+    // The first screen reads nothing from the database; in a page, where that screen waits for
+    // this frame to end, opening and checking the file comes a frame later.
+    if (engine::FrameLoop::InPage()) {
+        StartCoroutine(MigrateAfterFirstFrame());
+        return;
+    }
     if (!TryMigrate(true)) StartCoroutine(RetryMigration());
+}
+
+engine::Routine Database_Sample::MigrateAfterFirstFrame() {
+    co_await engine::NextFrame{};
+    if (!TryMigrate(true)) co_await RetryMigration();
 }
 
 engine::Routine Database_Sample::RetryMigration() {

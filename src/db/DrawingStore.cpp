@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <future>
 #include <utility>
 
 #include "db/DbCommand.h"
 #include "db/DbTransaction.h"
 #include "platform/engine/DamagedFile.h"
 #include "platform/engine/DataFolders.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/PlatformLog.h"
 
@@ -279,6 +279,37 @@ void Prepare(DbConnection& db, const std::string& file) {
     Query(db, "SELECT drawing, seq, drawn_ms, r, g, b, a, width, points FROM strokes LIMIT 1");
 }
 
+int CountKept(DbConnection& db) {
+    return static_cast<int>(Query(db, "SELECT count(*) FROM drawings WHERE kept_ms IS NOT NULL")[0][0].AsInt64());
+}
+
+std::vector<StoredDrawing> ReadKept(DbConnection& db, int offset, int limit) {
+    std::vector<StoredDrawing> out;
+    Skipped skipped("drawings");
+    for (auto& row : Query(db,
+                           "SELECT d.id, d.created_ms, d.kept_ms, count(s.seq), "
+                           "coalesce(sum(length(s.points)), 0) / 8 "
+                           "FROM (SELECT id, created_ms, kept_ms FROM drawings WHERE kept_ms IS NOT NULL "
+                           "      ORDER BY kept_ms DESC, id DESC LIMIT ?2 OFFSET ?1) d "
+                           "LEFT JOIN strokes s ON s.drawing = d.id "
+                           "GROUP BY d.id ORDER BY d.kept_ms DESC, d.id DESC",
+                           {DbValue(offset), DbValue(limit)})) {
+        try {
+            out.push_back({row[0].AsInt64(), static_cast<int>(row[3].AsInt64()), row[4].AsInt64(),
+                           Integer(row[1], "created_ms", 0, kMaxTimeMs), Integer(row[2], "kept_ms", 0, kMaxTimeMs)});
+        } catch (const BadValue& bad) {
+            skipped.Add("drawing " + row[0].ToString(), bad);
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> ReadThumbnail(DbConnection& db, int64_t id) {
+    auto rows = Query(db, "SELECT thumbnail FROM drawings WHERE id = ?1", {DbValue(id)});
+    if (!rows.empty() && rows[0][0].GetKind() == DbValue::Kind::Blob) return rows[0][0].AsBlob();
+    return {};
+}
+
 std::mutex g_sharedMutex;
 std::unique_ptr<DrawingStore> g_shared;
 }  // namespace
@@ -304,21 +335,15 @@ void DrawingStore::CloseShared() {
 }
 
 DrawingStore::DrawingStore(fs::path folder) : folder_(std::move(folder)), file_(folder_ / FILE_NAME) {
+    static std::once_flag retries;
+    std::call_once(retries, [] { engine::Engine::AddFrameService(&DrawingStore::RetryWhenDue); });
     OpenOrRepair();
-#ifndef __EMSCRIPTEN__
-    if (available()) worker_ = std::thread([this] { Work(); });
-#endif
 }
 
 DrawingStore::~DrawingStore() {
     // One last try, so that a disk that has room again by now still gets what waits.
     if (available() && pending()) Flush();
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    queue_.Wait();
     if (!unsaved_.empty())
         engine::PlatformLog::Warn(std::string(kLog) + std::to_string(unsaved_.size()) + " change(s) to " +
                                   file_.string() + " could not be written before closing");
@@ -371,13 +396,9 @@ void DrawingStore::OpenFile() {
     disk_->Open();
     auto& db = *disk_;
     // The first read of a file that is not a database fails here.
-#ifdef __EMSCRIPTEN__
-    // The page keeps the folder between frames, never inside a change, in one transaction of
-    // its own (src/platform/web/store.js): a journal file would only be more bytes to keep.
-    Query(db, "PRAGMA journal_mode = MEMORY");
-#else
-    Query(db, "PRAGMA journal_mode = WAL");
-#endif
+    // Where the platform keeps the folder between frames, never inside a change, a journal
+    // file would only be more bytes to keep.
+    Query(db, engine::DataFolders::KeptBetweenFrames() ? "PRAGMA journal_mode = MEMORY" : "PRAGMA journal_mode = WAL");
     // Every commit reaches the disk before the next change: a power cut keeps what was drawn.
     Exec(db, "PRAGMA synchronous = FULL");
     Prepare(db, file_.string());
@@ -430,36 +451,69 @@ void DrawingStore::MoveDamagedAside(const std::string& reason) {
     }
 }
 
-void DrawingStore::Enqueue(Item item) {
+void DrawingStore::Enqueue(Job change) {
+    if (!available()) return;
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(item));
+        ++queued_;
     }
-    wake_.notify_all();
-#ifdef __EMSCRIPTEN__
-    Work();  // no thread in the page: the job is done now, on the main loop
-#endif
+    queue_.Post([this, change = std::move(change)] {
+        Accept(change);
+        Save(false);
+    });
 }
 
-void DrawingStore::Run(Job read, Item::Kind kind) {
-    if (!available()) return;
-    std::promise<void> done;
-    auto result = done.get_future();
-    Enqueue({[&read, &done](DbConnection& db) {
-                 try {
-                     read(db);
-                     done.set_value();
-                 } catch (...) {
-                     done.set_exception(std::current_exception());
-                 }
-             },
-             kind});
+void DrawingStore::Read(const Job& read, Reads from) {
+    // Reads come after the changes queued before them: on the disk, or in memory.
+    Save(false);
     try {
-        result.get();
+        if (from == Reads::DiskOnly) {
+            if (disk_) read(*disk_);
+        } else if (memory_) {
+            read(*memory_);
+        } else if (disk_) {
+            read(*disk_);
+        }
     } catch (const std::exception& e) {
         // A read that fails gives what it had read so far: it never stops the slate.
         engine::PlatformLog::Warn(std::string(kLog) + "Cannot read " + file_.string() + ": " + e.what());
     }
+}
+
+void DrawingStore::Run(Job read, Reads from) {
+    if (!available()) return;
+    queue_.Post([this, &read, from] { Read(read, from); });
+    queue_.Wait();
+}
+
+template <class T>
+void DrawingStore::Ask(std::function<void(DbConnection&, T&)> read, Answer<T> answer) {
+    queue_.Ask<T>(
+        [this, read = std::move(read)] {
+            T out{};
+            if (available()) Read([&](DbConnection& db) { read(db, out); }, Reads::Current);
+            return out;
+        },
+        std::move(answer));
+}
+
+void DrawingStore::RetryWhenDue() {
+    auto* store = SharedIfOpen();
+    if (!store) return;
+    {
+        std::lock_guard lock(store->mutex_);
+        if (!store->failing_ || store->retrying_ || store->unsaved_.empty() ||
+            std::chrono::steady_clock::now() < store->nextTry_)
+            return;
+        store->retrying_ = true;
+    }
+    store->queue_.Post([store] {
+        {
+            std::lock_guard lock(store->mutex_);
+            store->retrying_ = false;
+        }
+        store->Save(false);
+    });
 }
 
 void DrawingStore::SetTrouble(Trouble t) {
@@ -470,6 +524,7 @@ void DrawingStore::SetTrouble(Trouble t) {
 // A change goes at once into the copy that reads see (when there is one), then waits its turn
 // for the disk.
 void DrawingStore::Accept(const Job& change) {
+    bool refused = false;
     if (memory_) {
         try {
             DbTransaction transaction(memory_);
@@ -477,11 +532,12 @@ void DrawingStore::Accept(const Job& change) {
             transaction.Commit();
         } catch (const engine::Error& e) {
             engine::PlatformLog::Warn(std::string(kLog) + "A change was refused and dropped: " + e.what());
-            return;
+            refused = true;
         }
     }
     std::lock_guard lock(mutex_);
-    unsaved_.push_back(change);
+    --queued_;
+    if (!refused) unsaved_.push_back(change);
 }
 
 bool DrawingStore::Reconnect() {
@@ -533,7 +589,6 @@ void DrawingStore::Save(bool force) {
     }
     std::unique_lock lock(mutex_);
     if (failed) {
-        ++failures_;
         nextTry_ = now + RETRY;
         if (!failing_ && trouble_ == Trouble::None) trouble_ = Trouble::DiskFull;
         failing_ = true;
@@ -587,73 +642,10 @@ bool DrawingStore::TryWrite(const Job& change) {
     }
 }
 
-void DrawingStore::Work() {
-    std::unique_lock lock(mutex_);
-    // The disk is worked on with the queue let go, so the frame can go on queuing.
-    auto unlocked = [&](const auto& work) {
-        busy_ = true;
-        lock.unlock();
-        work();
-        lock.lock();
-        busy_ = false;
-    };
-    auto woken = [this] { return stop_ || kick_ || !jobs_.empty(); };
-    for (;;) {
-        if (!jobs_.empty()) {
-            Item item = std::move(jobs_.front());
-            jobs_.pop_front();
-            const bool kick = std::exchange(kick_, false);
-            unlocked([&] {
-                if (item.kind == Item::Change) {
-                    Accept(item.job);
-                    Save(kick);
-                    return;
-                }
-                // Reads come after the changes queued before them: on the disk, or in memory.
-                Save(kick);
-                if (item.kind == Item::DiskOnly) {
-                    if (disk_) item.job(*disk_);
-                } else if (memory_) {
-                    item.job(*memory_);
-                } else if (disk_) {
-                    item.job(*disk_);
-                }
-            });
-            continue;
-        }
-        if (kick_) {
-            kick_ = false;
-            unlocked([&] { Save(true); });
-            continue;
-        }
-        idle_.notify_all();
-        if (stop_) return;
-#ifdef __EMSCRIPTEN__
-        return;  // called, not a thread: done when nothing more can be done now
-#endif
-        if (failing_ && !unsaved_.empty()) {
-            if (wake_.wait_until(lock, nextTry_, woken)) continue;
-            unlocked([&] { Save(false); });
-            continue;
-        }
-        wake_.wait(lock, woken);
-    }
-}
-
 void DrawingStore::Flush() {
     if (!available()) return;
-    std::unique_lock lock(mutex_);
-    const int64_t failuresBefore = failures_;
-    kick_ = true;
-#ifdef __EMSCRIPTEN__
-    lock.unlock();
-    Work();  // whatever it could not write stays queued: nothing else would write it meanwhile
-    return;
-#endif
-    wake_.notify_all();
-    idle_.wait(lock, [&] {
-        return !busy_ && !kick_ && jobs_.empty() && (unsaved_.empty() || failures_ != failuresBefore || memoryOnly_);
-    });
+    queue_.Post([this] { Save(true); });
+    queue_.Wait();
 }
 
 int64_t DrawingStore::written() const {
@@ -663,9 +655,7 @@ int64_t DrawingStore::written() const {
 
 size_t DrawingStore::pending() const {
     std::lock_guard lock(mutex_);
-    size_t queued = 0;
-    for (const auto& item : jobs_) queued += item.kind == Item::Change ? 1 : 0;
-    return unsaved_.size() + queued;
+    return unsaved_.size() + queued_;
 }
 
 DrawingStore::Trouble DrawingStore::trouble() const {
@@ -683,179 +673,166 @@ std::optional<DrawingStore::Trouble> DrawingStore::TakeNews() {
 void DrawingStore::AddStroke(StoredStroke stroke, StoredArea area) {
     if (!available()) return;
     auto shared = std::make_shared<StoredStroke>(std::move(stroke));
-    Enqueue({[shared, area](DbConnection& db) {
-                 auto slate = SlateDrawing(db);
-                 if (!slate) {
-                     Exec(db, "INSERT INTO drawings(created_ms, area_width, area_height) VALUES (?1, ?2, ?3)",
-                          {DbValue(shared->drawnAtMs), DbValue(double{area.width}), DbValue(double{area.height})});
-                     slate = db.LastInsertRowId();
-                 } else {
-                     // A slate undone to nothing starts again: on the area of its new first stroke.
-                     Exec(db,
-                          "UPDATE drawings SET created_ms = ?2, area_width = ?3, area_height = ?4 "
-                          "WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM strokes WHERE drawing = ?1)",
-                          {DbValue(*slate), DbValue(shared->drawnAtMs), DbValue(double{area.width}),
-                           DbValue(double{area.height})});
-                 }
-                 const auto& s = *shared;
-                 Exec(db,
-                      "INSERT INTO strokes(drawing, seq, drawn_ms, r, g, b, a, width, points) "
-                      "VALUES (?1, (SELECT coalesce(max(seq) + 1, 0) FROM strokes WHERE drawing = ?1), ?2, ?3, ?4, ?5, "
-                      "?6, ?7, ?8)",
-                      {DbValue(*slate), DbValue(s.drawnAtMs), DbValue(double{s.color.r}), DbValue(double{s.color.g}),
-                       DbValue(double{s.color.b}), DbValue(double{s.color.a}), DbValue(double{s.width}),
-                       DbValue(PackPoints(s.points.vector()))});
-             },
-             Item::Change});
+    Enqueue([shared, area](DbConnection& db) {
+        auto slate = SlateDrawing(db);
+        if (!slate) {
+            Exec(db, "INSERT INTO drawings(created_ms, area_width, area_height) VALUES (?1, ?2, ?3)",
+                 {DbValue(shared->drawnAtMs), DbValue(double{area.width}), DbValue(double{area.height})});
+            slate = db.LastInsertRowId();
+        } else {
+            // A slate undone to nothing starts again: on the area of its new first stroke.
+            Exec(db,
+                 "UPDATE drawings SET created_ms = ?2, area_width = ?3, area_height = ?4 "
+                 "WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM strokes WHERE drawing = ?1)",
+                 {DbValue(*slate), DbValue(shared->drawnAtMs), DbValue(double{area.width}),
+                  DbValue(double{area.height})});
+        }
+        const auto& s = *shared;
+        Exec(db,
+             "INSERT INTO strokes(drawing, seq, drawn_ms, r, g, b, a, width, points) "
+             "VALUES (?1, (SELECT coalesce(max(seq) + 1, 0) FROM strokes WHERE drawing = ?1), ?2, ?3, ?4, ?5, "
+             "?6, ?7, ?8)",
+             {DbValue(*slate), DbValue(s.drawnAtMs), DbValue(double{s.color.r}), DbValue(double{s.color.g}),
+              DbValue(double{s.color.b}), DbValue(double{s.color.a}), DbValue(double{s.width}),
+              DbValue(PackPoints(s.points.vector()))});
+    });
 }
 
 void DrawingStore::Undo() {
     if (!available()) return;
-    Enqueue({[](DbConnection& db) {
-                 if (auto slate = SlateDrawing(db))
-                     Exec(
-                         db,
-                         "DELETE FROM strokes WHERE drawing = ?1 AND seq = (SELECT max(seq) FROM strokes WHERE drawing "
-                         "= ?1)",
-                         {DbValue(*slate)});
-             },
-             Item::Change});
+    Enqueue([](DbConnection& db) {
+        if (auto slate = SlateDrawing(db))
+            Exec(db,
+                 "DELETE FROM strokes WHERE drawing = ?1 AND seq = (SELECT max(seq) FROM strokes WHERE drawing "
+                 "= ?1)",
+                 {DbValue(*slate)});
+    });
 }
 
 void DrawingStore::Keep(ThumbnailPainter thumbnail) {
     if (!available()) return;
-    Enqueue({[thumbnail = PaintedOnce(std::move(thumbnail)), keptMs = NowMs()](DbConnection& db) {
-                 KeepSlate(db, keptMs, thumbnail);
-             },
-             Item::Change});
+    Enqueue([thumbnail = PaintedOnce(std::move(thumbnail)), keptMs = NowMs()](DbConnection& db) {
+        KeepSlate(db, keptMs, thumbnail);
+    });
 }
 
 void DrawingStore::CopyToSlate(int64_t id, ThumbnailPainter thumbnail) {
     if (!available()) return;
-    Enqueue({[id, thumbnail = PaintedOnce(std::move(thumbnail)), keptMs = NowMs()](DbConnection& db) {
-                 KeepSlate(db, keptMs, thumbnail);
-                 if (Query(db, "SELECT 1 FROM drawings WHERE id = ?1", {DbValue(id)}).empty()) return;  // gone
-                 Exec(db,
-                      "INSERT INTO drawings(created_ms, area_width, area_height) "
-                      "SELECT created_ms, area_width, area_height FROM drawings WHERE id = ?1",
-                      {DbValue(id)});
-                 Exec(db,
-                      "INSERT INTO strokes(drawing, seq, drawn_ms, r, g, b, a, width, points) "
-                      "SELECT ?2, seq, drawn_ms, r, g, b, a, width, points FROM strokes WHERE drawing = ?1",
-                      {DbValue(id), DbValue(db.LastInsertRowId())});
-             },
-             Item::Change});
+    Enqueue([id, thumbnail = PaintedOnce(std::move(thumbnail)), keptMs = NowMs()](DbConnection& db) {
+        KeepSlate(db, keptMs, thumbnail);
+        if (Query(db, "SELECT 1 FROM drawings WHERE id = ?1", {DbValue(id)}).empty()) return;  // gone
+        Exec(db,
+             "INSERT INTO drawings(created_ms, area_width, area_height) "
+             "SELECT created_ms, area_width, area_height FROM drawings WHERE id = ?1",
+             {DbValue(id)});
+        Exec(db,
+             "INSERT INTO strokes(drawing, seq, drawn_ms, r, g, b, a, width, points) "
+             "SELECT ?2, seq, drawn_ms, r, g, b, a, width, points FROM strokes WHERE drawing = ?1",
+             {DbValue(id), DbValue(db.LastInsertRowId())});
+    });
 }
 
 void DrawingStore::Delete(int64_t id) {
     if (!available()) return;
-    Enqueue({[id](DbConnection& db) {
-                 Exec(db, "DELETE FROM strokes WHERE drawing = ?1", {DbValue(id)});
-                 Exec(db, "DELETE FROM drawings WHERE id = ?1", {DbValue(id)});
-             },
-             Item::Change});
+    Enqueue([id](DbConnection& db) {
+        Exec(db, "DELETE FROM strokes WHERE drawing = ?1", {DbValue(id)});
+        Exec(db, "DELETE FROM drawings WHERE id = ?1", {DbValue(id)});
+    });
 }
 
 std::vector<StoredStroke> DrawingStore::SlateStrokes() {
     std::vector<StoredStroke> out;
-    Run(
-        [&out](DbConnection& db) {
-            if (auto slate = SlateDrawing(db)) out = ReadStrokes(db, *slate);
-        },
-        Item::Read);
+    Run([&out](DbConnection& db) {
+        if (auto slate = SlateDrawing(db)) out = ReadStrokes(db, *slate);
+    });
     return out;
 }
 
 StoredArea DrawingStore::SlateArea() {
     StoredArea out;
-    Run(
-        [&out](DbConnection& db) {
-            if (auto slate = SlateDrawing(db)) out = ReadArea(db, *slate);
-        },
-        Item::Read);
+    Run([&out](DbConnection& db) {
+        if (auto slate = SlateDrawing(db)) out = ReadArea(db, *slate);
+    });
     return out;
 }
 
 std::string DrawingStore::SlateKey() {
     std::string out;
-    Run(
-        [&out](DbConnection& db) {
-            const auto rows = Query(db,
-                                    "SELECT d.id, d.created_ms, s.seq, s.drawn_ms FROM drawings d JOIN strokes s ON "
-                                    "s.drawing = d.id WHERE d.id = (SELECT max(id) FROM drawings WHERE kept_ms IS "
-                                    "NULL) ORDER BY s.seq DESC LIMIT 1");
-            if (rows.empty()) return;
-            for (size_t i = 0; i < rows[0].size(); ++i) out += (i ? "/" : "") + rows[0][i].ToString();
-        },
-        Item::Read);
+    Run([&out](DbConnection& db) {
+        const auto rows = Query(db,
+                                "SELECT d.id, d.created_ms, s.seq, s.drawn_ms FROM drawings d JOIN strokes s ON "
+                                "s.drawing = d.id WHERE d.id = (SELECT max(id) FROM drawings WHERE kept_ms IS "
+                                "NULL) ORDER BY s.seq DESC LIMIT 1");
+        if (rows.empty()) return;
+        for (size_t i = 0; i < rows[0].size(); ++i) out += (i ? "/" : "") + rows[0][i].ToString();
+    });
     return out;
 }
 
 StoredArea DrawingStore::Area(int64_t id) {
     StoredArea out;
-    Run([&out, id](DbConnection& db) { out = ReadArea(db, id); }, Item::Read);
+    Run([&out, id](DbConnection& db) { out = ReadArea(db, id); });
     return out;
 }
 
 int DrawingStore::Version() {
     int out = 0;
-    Run([&out](DbConnection& db) { out = static_cast<int>(Query(db, "PRAGMA user_version")[0][0].AsInt64()); },
-        Item::Read);
+    Run([&out](DbConnection& db) { out = static_cast<int>(Query(db, "PRAGMA user_version")[0][0].AsInt64()); });
     return out;
 }
 
 std::vector<StoredStroke> DrawingStore::Strokes(int64_t id) {
     std::vector<StoredStroke> out;
-    Run([&out, id](DbConnection& db) { out = ReadStrokes(db, id); }, Item::Read);
+    Run([&out, id](DbConnection& db) { out = ReadStrokes(db, id); });
     return out;
 }
 
 int DrawingStore::GalleryCount() {
     int out = 0;
-    Run(
-        [&out](DbConnection& db) {
-            out =
-                static_cast<int>(Query(db, "SELECT count(*) FROM drawings WHERE kept_ms IS NOT NULL")[0][0].AsInt64());
-        },
-        Item::Read);
+    Run([&out](DbConnection& db) { out = CountKept(db); });
     return out;
 }
 
 std::vector<StoredDrawing> DrawingStore::Gallery(int offset, int limit) {
     std::vector<StoredDrawing> out;
-    Run(
-        [&](DbConnection& db) {
-            Skipped skipped("drawings");
-            for (auto& row : Query(db,
-                                   "SELECT d.id, d.created_ms, d.kept_ms, count(s.seq), "
-                                   "coalesce(sum(length(s.points)), 0) / 8 "
-                                   "FROM (SELECT id, created_ms, kept_ms FROM drawings WHERE kept_ms IS NOT NULL "
-                                   "      ORDER BY kept_ms DESC, id DESC LIMIT ?2 OFFSET ?1) d "
-                                   "LEFT JOIN strokes s ON s.drawing = d.id "
-                                   "GROUP BY d.id ORDER BY d.kept_ms DESC, d.id DESC",
-                                   {DbValue(offset), DbValue(limit)})) {
-                try {
-                    out.push_back({row[0].AsInt64(), static_cast<int>(row[3].AsInt64()), row[4].AsInt64(),
-                                   Integer(row[1], "created_ms", 0, kMaxTimeMs),
-                                   Integer(row[2], "kept_ms", 0, kMaxTimeMs)});
-                } catch (const BadValue& bad) {
-                    skipped.Add("drawing " + row[0].ToString(), bad);
-                }
-            }
-        },
-        Item::Read);
+    Run([&](DbConnection& db) { out = ReadKept(db, offset, limit); });
     return out;
 }
 
 std::vector<uint8_t> DrawingStore::Thumbnail(int64_t id) {
     std::vector<uint8_t> out;
-    Run(
-        [&out, id](DbConnection& db) {
-            auto rows = Query(db, "SELECT thumbnail FROM drawings WHERE id = ?1", {DbValue(id)});
-            if (!rows.empty() && rows[0][0].GetKind() == DbValue::Kind::Blob) out = rows[0][0].AsBlob();
-        },
-        Item::Read);
+    Run([&out, id](DbConnection& db) { out = ReadThumbnail(db, id); });
     return out;
+}
+
+void DrawingStore::ReadSlate(Answer<Content> answer) {
+    Ask<Content>(
+        [](DbConnection& db, Content& out) {
+            if (auto slate = SlateDrawing(db)) {
+                out.strokes = ReadStrokes(db, *slate);
+                out.area = ReadArea(db, *slate);
+            }
+        },
+        std::move(answer));
+}
+
+void DrawingStore::ReadDrawing(int64_t id, Answer<Content> answer) {
+    Ask<Content>(
+        [id](DbConnection& db, Content& out) {
+            out.strokes = ReadStrokes(db, id);
+            out.area = ReadArea(db, id);
+        },
+        std::move(answer));
+}
+
+void DrawingStore::ReadGallery(int offset, int limit, Answer<GalleryPage> answer) {
+    Ask<GalleryPage>(
+        [offset, limit](DbConnection& db, GalleryPage& out) {
+            out.count = CountKept(db);
+            out.drawings = ReadKept(db, offset, limit);
+            for (const auto& d : out.drawings) out.thumbnails.push_back(ReadThumbnail(db, d.id));
+        },
+        std::move(answer));
 }
 
 void DrawingStore::LimitGrowthForTesting(bool limited) {
@@ -870,5 +847,5 @@ void DrawingStore::LimitGrowthForTesting(bool limited) {
                 Query(db, "PRAGMA max_page_count = 4294967294");
             }
         },
-        Item::DiskOnly);
+        Reads::DiskOnly);
 }

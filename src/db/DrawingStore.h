@@ -1,6 +1,5 @@
 #pragma once
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -9,23 +8,24 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "db/DbConnection.h"
 #include "db/StoredStroke.h"
 #include "platform/engine/FileLock.h"
+#include "platform/engine/WorkQueue.h"
 
 // The drawings of one data folder in their own SQLite file, "Drawings.db" (WAL): the slate's
 // drawing, stroke by stroke, and the gallery of kept drawings with their thumbnails.
 //
-// Changes are queued and written on a thread of the store's own, one transaction each, so the
-// frame never waits for the disk. A change that fails for want of space (or any I/O failure)
-// stays queued, is logged once, and is retried every few seconds until it lands; meanwhile the
-// store answers from a copy in memory that holds every change, so nothing drawn or kept goes
-// missing from the screen. A folder that cannot be written is read as it is and its changes are
-// kept the same way. A damaged file is rebuilt from its readable rows (DatabaseRepair) and kept
-// aside under a fresh name; a folder whose drawings another program holds is left alone
+// Changes and reads go one after another through the store's own `engine::WorkQueue`, each
+// change in one transaction, so the frame never waits for the disk: a read queued behind
+// changes sees them, and its answer comes back on the main thread at a later frame. A change
+// that fails for want of space (or any I/O failure) stays queued, is logged once, and is
+// retried every few seconds until it lands; meanwhile the store answers from a copy in memory
+// that holds every change, so nothing drawn or kept goes missing from the screen. A folder that
+// cannot be written is read as it is and its changes are kept the same way. A damaged file is rebuilt from its readable
+// rows (DatabaseRepair) and kept aside under a fresh name; a folder whose drawings another program holds is left alone
 // (`available()` is false).
 //
 // Every value read is checked: a row of the wrong type or out of range is skipped, counted and
@@ -70,7 +70,33 @@ public:
     void CopyToSlate(int64_t id, ThumbnailPainter thumbnail);
     void Delete(int64_t id);
 
-    // Reads, after the changes queued so far (none while the folder is unavailable).
+    // A drawing's strokes and the area it was made on.
+    struct Content {
+        std::vector<StoredStroke> strokes;
+        StoredArea area;
+    };
+    // A page of the gallery, newest first: how many are kept, and these with their thumbnails
+    // (PNG bytes, empty when none).
+    struct GalleryPage {
+        int count = 0;
+        std::vector<StoredDrawing> drawings;
+        std::vector<std::vector<uint8_t>> thumbnails;
+    };
+    template <class T>
+    using Answer = std::function<void(T)>;
+
+    // Reads queued behind the changes queued so far, answered on the main thread at a later
+    // frame, never inside the call (empty while the folder is unavailable). A read that fails
+    // is logged and answers with what it had read.
+    // The slate's drawing, where the slate starts.
+    void ReadSlate(Answer<Content> answer);
+    // The gallery's drawing `id`.
+    void ReadDrawing(int64_t id, Answer<Content> answer);
+    // `limit` drawings from the `offset`-th newest.
+    void ReadGallery(int offset, int limit, Answer<GalleryPage> answer);
+
+    // The same reads, waiting for the changes queued before them: tests and the state dump,
+    // never a frame.
     std::vector<StoredStroke> SlateStrokes();
     std::vector<StoredStroke> Strokes(int64_t id);
     // The area a drawing was made on (the legacy area for one kept before areas were, or for
@@ -100,18 +126,21 @@ public:
 
 private:
     using Job = std::function<void(DbConnection&)>;
-    struct Item {
-        Job job;
-        enum Kind { Change, Read, DiskOnly } kind;
-    };
+    enum class Reads { Current, DiskOnly };
 
     void OpenOrRepair();
     void OpenFile();
     void MoveDamagedAside(const std::string& reason);
     void StartInMemory(Trouble why, const std::string& reason);
-    void Enqueue(Item item);
-    void Run(Job read, Item::Kind kind);
-    void Work();
+    void Enqueue(Job change);
+    // On the queue: `read` on what reads see, after the changes before it.
+    void Read(const Job& read, Reads from);
+    // Waits for `read` (tests, the dump).
+    void Run(Job read, Reads from = Reads::Current);
+    template <class T>
+    void Ask(std::function<void(DbConnection&, T&)> read, Answer<T> answer);
+    // Main thread, every frame: the writes the disk refused are tried again when due.
+    static void RetryWhenDue();
     void Accept(const Job& change);
     void Save(bool force);
     bool TryWrite(const Job& change);
@@ -124,7 +153,7 @@ private:
     bool available_ = false;
     bool heldElsewhere_ = false;
 
-    // The worker's own: the file (none until it opens for writing), and the copy in memory
+    // The queue's own: the file (none until it opens for writing), and the copy in memory
     // that answers while changes wait for the disk.
     std::shared_ptr<DbConnection> disk_;
     std::shared_ptr<DbConnection> memory_;
@@ -133,17 +162,13 @@ private:
     std::chrono::steady_clock::time_point nextTry_{};
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::deque<Item> jobs_;
+    size_t queued_ = 0;        // changes on the queue, not yet accepted
     std::deque<Job> unsaved_;  // applied to what reads see, not yet on the disk
-    bool busy_ = false;        // the worker is running a job
     bool failing_ = false;     // the head change failed and waits for a retry
-    bool kick_ = false;        // try the disk now, not at the next retry
-    bool stop_ = false;
+    bool retrying_ = false;    // a retry is on the queue
     int64_t written_ = 0;
-    int64_t failures_ = 0;  // failed write attempts
     Trouble trouble_ = Trouble::None;
     bool told_ = false;
-    std::thread worker_;
+    // Last, so that it ends first: its jobs use everything above.
+    engine::WorkQueue queue_{engine::WorkQueue::Pace::SettledEachFrame};
 };

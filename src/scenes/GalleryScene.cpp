@@ -22,6 +22,7 @@
 #include "platform/ui/TextureWidget.h"
 #include "platform/ui/UiView.h"
 #include "scenes/SlateScene.h"
+#include "scenes/SpriteArt.h"
 #include "shell/AdsController.h"
 #include "shell/GameInitializer.h"
 #include "shell/GameManager.h"
@@ -235,6 +236,7 @@ void GalleryScene::Build(engine::Engine& e) {
 }
 
 void RegisterGalleryScene() {
+    SpriteArt::Register();
     for (const char* sprite : {"Card_Bg", "Prev_Button", "Next_Button"}) ui::SpriteAtlas::Register(sprite, 4, 4);
     shell::RegisterTemplates();
     engine::SceneRegistry::Register(GalleryScene::NAME, [](engine::Engine& e) { GalleryScene::Build(e); });

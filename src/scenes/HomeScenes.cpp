@@ -9,14 +9,15 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneRegistry.h"
 #include "platform/ui/BoxCollider.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/FlowLayout.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LayoutItem.h"
 #include "platform/ui/ScreenLayout.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Texture.h"
 #include "platform/ui/TextureWidget.h"
 #include "platform/ui/Toggle.h"
+#include "scenes/SpriteArt.h"
 #include "shell/AdsController.h"
 #include "shell/GameInitializer.h"
 #include "shell/LoadingSceneScript.h"
@@ -200,6 +201,7 @@ void HomeScenes::BuildLoadingScene(engine::Engine& e) {
 }
 
 void RegisterHomeScenes() {
+    SpriteArt::Register();
     engine::SceneRegistry::Register(ShellScenes::MODE_SCENE, HomeScenes::BuildModeScene);
     engine::SceneRegistry::Register(ShellScenes::LOADING_SCENE, HomeScenes::BuildLoadingScene);
 }

@@ -20,14 +20,15 @@
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/ColumnLayout.h"
 #include "platform/ui/FlowLayout.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LayoutItem.h"
 #include "platform/ui/RowLayout.h"
 #include "platform/ui/ScreenCover.h"
 #include "platform/ui/ScreenLayout.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/TextureWidget.h"
+#include "scenes/SpriteArt.h"
 #include "shell/AdsController.h"
 #include "shell/GameInitializer.h"
 #include "shell/GameManager.h"
@@ -292,6 +293,7 @@ void LayOutScreen(const ui::ScreenLayout::Frame& frame, const ScreenParts& p) {
 }  // namespace
 
 void LettersScene::RegisterSprites() {
+    SpriteArt::Register();
     ui::SpriteAtlas::Register("star_on", 96, 92);
     ui::SpriteAtlas::Register("star_on_free", 96, 92);
     ui::SpriteAtlas::Register(LetterTracingScript::DOT_SPRITE, 40, 40);

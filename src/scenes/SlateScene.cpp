@@ -9,8 +9,6 @@
 #include "board/GalleryCardScript.h"
 #include "db/Database_Sample.h"
 #include "menu/GameModeScript.h"
-#include "scenes/HomeScenes.h"
-#include "scenes/SlateLayout.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
@@ -21,9 +19,12 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAtlas.h"
-#include "platform/ui/TextureWidget.h"
 #include "platform/ui/Texture.h"
+#include "platform/ui/TextureWidget.h"
 #include "platform/ui/Toggle.h"
+#include "scenes/HomeScenes.h"
+#include "scenes/SlateLayout.h"
+#include "scenes/SpriteArt.h"
 #include "shell/GameInitializer.h"
 #include "shell/GameManager.h"
 #include "shell/Loop_BG_Sound_Manager.h"
@@ -65,31 +66,6 @@ constexpr float kTabOffset = -GameModeScript::CLOSED_X - kBand / 2;
 constexpr float kPreviewSize = SlateLayout::PREVIEW;
 // Words on the light panels, pages and entries: dark ink, well over 4.5:1 on each of them.
 constexpr engine::Color kInk{0.16f, 0.12f, 0.22f, 1};
-
-struct SpriteSize {
-    const char* name;
-    int width, height;
-};
-constexpr SpriteSize kSprites[] = {
-    {"Crayon_Red", 72, 38},    {"Crayon_Yellow", 72, 38},    {"Crayon_Blue", 72, 38},
-    {"Crayon_Purple", 72, 38}, {"Crayon_Orange", 72, 38},    {"Crayon_Green", 72, 38},
-    {"Crayon_Custom", 72, 38}, {"Crayon_Outline", 78, 44},   {"Edit_Button", 64, 64},
-    {"Sound_On_Button", 64, 64}, {"Sound_Off_Button", 64, 64},  {"Play_Button", 64, 64},      {"Recording_Button", 64, 64},
-    {"Loop_Button", 64, 64},   {"Duster_Button", 64, 64},    {"Undo_Button", 64, 64},
-    {"Size_Crayon", 72, 34},   {"Size_Line", 44, 3},         {"Dot_Indicator", 24, 24},
-    {"Duster", 200, 120},      {"Duster_Overlay", 4, 4},     {"Picker_Panel", 560, 380},
-    {"Color_Swatch", 240, 80}, {"Slider_Red", 360, 24},      {"Slider_Green", 360, 24},
-    {"Slider_Blue", 360, 24},  {"Slider_Thumb", 40, 40},     {"Close_Button", 56, 56},
-    // Board screen and mode menu.
-    {"Home_Button", 64, 64},   {"Exit_Backdrop", 4, 4},      {"Exit_Panel", 520, 300},
-    {"Yes_Button", 150, 72},   {"No_Button", 150, 72},       {"Menu_Overlay", 4, 4},
-    {"Menu_Panel", 296, 720},  {"Menu_Tab", 56, 64},         {"Menu_Slate", 240, 96},
-    {"Menu_English", 240, 96}, {"Menu_Hindi", 240, 96},      {"Menu_Maths", 240, 96},
-    {"Share_Button", 96, 96},  {"Rate_Button", 96, 96},      {"ZoomIn_Button", 46, 46},
-    {"ZoomOut_Button", 46, 46}, {"White_Page", 4, 4},        {"Page_English", 640, 400},
-    {"Label_Plate", 88, 19},
-    {"Page_Hindi", 640, 400},  {"Page_Maths", 640, 400},
-};
 
 ui::Sprite* AddSprite(GameObject* o, const std::string& sprite, int depth) {
     auto* s = o->AddComponent<ui::Sprite>();
@@ -560,7 +536,9 @@ void JoinAndApplyLayout(SlateParts& s) {
 }  // namespace
 
 void SlateScene::RegisterSprites() {
-    for (const auto& s : kSprites) ui::SpriteAtlas::Register(s.name, s.width, s.height);
+    SpriteArt::Register();
+    for (const auto& s : SpriteArt::All())
+        if (s.width > 0) ui::SpriteAtlas::Register(s.name, s.width, s.height);
 }
 
 void SlateScene::Build(engine::Engine& e) {

@@ -17,6 +17,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/TapListener.h"
+#include "scenes/SpriteArt.h"
 
 namespace scenes {
 namespace {
@@ -65,6 +66,7 @@ engine::Handle<ui::Sprite> Star(engine::Engine& e, engine::GameObject* parent, c
 }  // namespace
 
 void TracingScene::RegisterSprites() {
+    SpriteArt::Register();
     ui::SpriteAtlas::Register(kStarSprite, 96, 92);
     ui::SpriteAtlas::Register(kStarFreeSprite, 96, 92);
     ui::SpriteAtlas::Register(kDotSprite, 40, 40);

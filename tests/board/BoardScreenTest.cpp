@@ -76,7 +76,7 @@ TEST_F(BoardScreen, TheOpenQuitQuestionTakesEveryTouchAndKey) {
     BackKey();
     ASSERT_NE(ui::AlertDialog::Open(), nullptr);
     Stroke(3);
-    EXPECT_TRUE(Canvas().arrOfPosList.empty()) << "a drag under the dialog draws nothing";
+    EXPECT_TRUE(Canvas().strokePoints().empty()) << "a drag under the dialog draws nothing";
     Tap("ExitButton");
     EXPECT_EQ(Events("dialog"), 1);
     EXPECT_FALSE(Active("Exit_Panel_p3")) << "a button under the dialog is not pressed";
@@ -88,7 +88,7 @@ TEST_F(BoardScreen, TheOpenQuitQuestionTakesEveryTouchAndKey) {
     EXPECT_EQ(ui::AlertDialog::Open(), nullptr);
     EXPECT_FALSE(engine->quitRequested());
     Stroke(3);
-    EXPECT_EQ(Canvas().arrOfPosList.size(), 1u) << "drawing goes on once it is closed";
+    EXPECT_EQ(Canvas().strokePoints().size(), 1u) << "drawing goes on once it is closed";
 
     // Enter is "Yes".
     BackKey();
@@ -199,13 +199,13 @@ TEST_F(BoardScreen, ExitPanelStopsDrawingAndItsButtonsGoBackOrHome) {
     EXPECT_TRUE(Active("Exit_Panel_p3"));
     EXPECT_FALSE(Board().isDrawEnable);
     Stroke(3);
-    EXPECT_TRUE(Canvas().arrOfPosList.empty());
+    EXPECT_TRUE(Canvas().strokePoints().empty());
 
     Tap("NoExitButton");
     EXPECT_FALSE(Active("Exit_Panel_p3"));
     EXPECT_TRUE(Board().isDrawEnable);
     Stroke(3);
-    EXPECT_EQ(Canvas().arrOfPosList.size(), 1u);
+    EXPECT_EQ(Canvas().strokePoints().size(), 1u);
 
     Tap("HomeButton");
     sounds = TapSounds();
@@ -288,7 +288,7 @@ TEST_F(BoardScreen, TableItemWipesOnceAndTakesNoFurtherTouch) {
 
     board.TableItemOnTap(item);
     EXPECT_TRUE(Active("MovingDuster"));
-    EXPECT_TRUE(Canvas().arrOfPosList.empty());
+    EXPECT_TRUE(Canvas().strokePoints().empty());
     EXPECT_FALSE(board.isTouchEnable);
     EXPECT_EQ(board.iIndex, 4);
     EXPECT_EQ(item->localScale(), (engine::Vec3{1.5f, 1.5f, 1}));

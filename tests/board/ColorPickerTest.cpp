@@ -55,7 +55,7 @@ TEST_F(ColorPicker, OpensHiddenLikeStoredAndShowsTheLevelsOnceReady) {
     EXPECT_EQ(Text("GreenValue"), "194");
     EXPECT_EQ(Text("BlueValue"), "255");
     EXPECT_EQ(Part<ui::Sprite>(Object("ColorDisplay")).color(), (Color{66 / 255.0f, 194 / 255.0f, 1, 1}));
-    EXPECT_EQ(Canvas().ColorSelected, (Color{1, 0, 0, 1}));  // opening changes no colour
+    EXPECT_EQ(Canvas().colour(), (Color{1, 0, 0, 1}));  // opening changes no colour
 }
 
 TEST_F(ColorPicker, SliderLevelsRoundToTheNearestEvenWholeNumber) {
@@ -88,7 +88,7 @@ TEST_F(ColorPicker, DraggingASliderMixesTheSwatch) {
     EXPECT_EQ(Settings::get().iBlue(), 0);
     EXPECT_EQ(Text("BlueValue"), "0");
     EXPECT_EQ(Part<ui::Sprite>(Object("ColorDisplay")).color(), (Color{66 / 255.0f, 194 / 255.0f, 0, 1}));
-    EXPECT_TRUE(Canvas().arrOfPosList.empty());  // the drag drew nothing on the slate
+    EXPECT_TRUE(Canvas().strokePoints().empty());  // the drag drew nothing on the slate
 }
 
 TEST_F(ColorPicker, CloseSelectsTheMixWithTwoSoundsAndTheMixSurvivesARestart) {
@@ -105,7 +105,7 @@ TEST_F(ColorPicker, CloseSelectsTheMixWithTwoSoundsAndTheMixSurvivesARestart) {
     EXPECT_FALSE(Object("ChooseColorPanel")->activeSelf());
     EXPECT_FALSE(Picker().isReady);
     auto& c = Canvas();
-    EXPECT_EQ(c.ColorSelected, mix);
+    EXPECT_EQ(c.colour(), mix);
     EXPECT_EQ(Part<ui::Sprite>(Object("ChooseColorButton")).color(), mix);
     EXPECT_EQ(Object("ChooseColorButton")->localScale(), (engine::Vec3{1.2f, 1.2f, 1.25f}));
     EXPECT_TRUE(Object("ChooseColorOutterLine")->activeSelf());
@@ -124,7 +124,7 @@ TEST_F(ColorPicker, CloseSelectsTheMixWithTwoSoundsAndTheMixSurvivesARestart) {
     EXPECT_EQ(Settings::get().iBlue(), 128);
     EXPECT_EQ(Part<ui::Sprite>(Object("ChooseColorButton")).color(), mix);
     Tap("ChooseColorButton");
-    EXPECT_EQ(Canvas().ColorSelected, mix);
+    EXPECT_EQ(Canvas().colour(), mix);
 }
 
 TEST_F(ColorPicker, ReopeningStartsAgainFromTheStoredColour) {

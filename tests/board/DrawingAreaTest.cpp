@@ -71,7 +71,7 @@ TEST_F(DrawingAreaTest, ARestoredDrawingIsShownWholeClearOfTheControlsOnEveryScr
     drag({300, 45}, {1184, 45});   // half on the top frame
     Down({300, 500});              // a dab
     Up({300, 500});
-    const auto recorded = Canvas().recordings;
+    const auto recorded = Canvas().strokes();
     EXPECT_EQ(Canvas().drawingArea(), (DrawingArea{1090, 720}));
     {
         SCOPED_TRACE("1280x720");
@@ -83,9 +83,9 @@ TEST_F(DrawingAreaTest, ARestoredDrawingIsShownWholeClearOfTheControlsOnEveryScr
         Launch(w, h);
         Frames(1);
         // The points a script reads are the drawing's own, whatever the screen.
-        ASSERT_EQ(Canvas().recordings.size(), recorded.size());
+        ASSERT_EQ(Canvas().strokes().size(), recorded.size());
         for (size_t i = 0; i < recorded.size(); ++i)
-            EXPECT_EQ(Canvas().recordings[i].points.vector(), recorded[i].points.vector());
+            EXPECT_EQ(Canvas().strokes()[i].points.vector(), recorded[i].points.vector());
         EXPECT_EQ(Canvas().drawingArea(), (DrawingArea{1090, 720}));
         ExpectFitted({1090, 720}, 0.98f);
     }
@@ -100,17 +100,17 @@ TEST_F(DrawingAreaTest, InputOnAFittedDrawingIsMappedBackIntoItsUnits) {
     Down({fitted.left + 1, y});
     Move({middle, y});
     Up({fitted.left + fitted.width - 1, y});
-    ASSERT_EQ(Canvas().recordings.size(), 2u);
-    const auto& points = Canvas().recordings.back().points;
+    ASSERT_EQ(Canvas().strokes().size(), 2u);
+    const auto& points = Canvas().strokes().back().points;
     const float edge = 1090.0f / 2 / DrawingArea::UNIT;  // its area's half width, in drawing units
     EXPECT_NEAR(points.vector().front().x, -edge, 0.02f);
     EXPECT_NEAR(points.vector().back().x, edge, 0.02f);
 
     // Above the drawing, on the slate it does not cover: nothing starts.
     Down({middle, fitted.top - 20});
-    EXPECT_FALSE(Canvas().isMousePressed);
+    EXPECT_FALSE(Canvas().drawing());
     Up({middle, fitted.top - 20});
-    EXPECT_EQ(Canvas().recordings.size(), 2u);
+    EXPECT_EQ(Canvas().strokes().size(), 2u);
 
     // Undone to nothing, the slate follows the screen again.
     Tap("UndoButton");
@@ -119,7 +119,7 @@ TEST_F(DrawingAreaTest, InputOnAFittedDrawingIsMappedBackIntoItsUnits) {
     EXPECT_EQ(Canvas().drawingArea(), Canvas().ScreenArea());
     Down({384, 512});
     Up({400, 512});
-    ASSERT_EQ(Canvas().recordings.size(), 1u);
+    ASSERT_EQ(Canvas().strokes().size(), 1u);
     DrawingStore::Shared().Flush();
     EXPECT_EQ(DrawingArea::Of(DrawingStore::Shared().SlateArea()), Canvas().ScreenArea());
 }
@@ -154,14 +154,14 @@ INSERT INTO drawings(id, created_ms) VALUES (1, 1000);
     Launch(768, 1024);
     Frames(1);
     EXPECT_EQ(DrawingStore::Shared().Version(), 1);
-    ASSERT_EQ(Canvas().recordings.size(), 1u);
+    ASSERT_EQ(Canvas().strokes().size(), 1u);
     EXPECT_EQ(Canvas().drawingArea(), (DrawingArea{1090, 720}));
     ExpectFitted({1090, 720}, 0.97f);
 
     // Opened again, nothing more to do: the drawing and its version stay.
     Launch(1280, 720);
     EXPECT_EQ(DrawingStore::Shared().Version(), 1);
-    EXPECT_EQ(Canvas().recordings.size(), 1u);
+    EXPECT_EQ(Canvas().strokes().size(), 1u);
 }
 
 // A dab is a round dot of its width on the slate, in the PNG, in the replay's last frame and
@@ -184,7 +184,7 @@ TEST_F(DrawingAreaTest, ADabIsTheSameRoundDotOnTheSlateAndInEveryPicture) {
     EXPECT_GT(onScreen.size(), 150u);
     EXPECT_LT(onScreen.size(), 200u);
 
-    const DrawingExport::Drawing drawing{Canvas().drawingArea(), Canvas().recordings, {}};
+    const DrawingExport::Drawing drawing{Canvas().drawingArea(), Canvas().strokes(), {}};
     const auto picture = DrawingExport::Picture(drawing);
     ASSERT_EQ(picture.width, 1090);
     ASSERT_EQ(picture.height, 720);
@@ -221,7 +221,7 @@ TEST_F(DrawingAreaTest, ADabIsTheSameRoundDotOnTheSlateAndInEveryPicture) {
     EXPECT_EQ(dot(frames.back()), onScreen);
 
     Tap("ReplayButton");
-    RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+    RunUntil([&] { return !Canvas().wiping(); }, 3, "the duster's end");
     auto& store = DrawingStore::Shared();
     const auto kept = store.Gallery(0, 1);
     ASSERT_EQ(kept.size(), 1u);

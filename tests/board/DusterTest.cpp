@@ -19,7 +19,7 @@ TEST_F(Duster, WipeTimeline) {
     Stroke(3);
     Stroke(4, 60);
     auto& canvas = Canvas();
-    std::vector<engine::ObjectHandle> strokes = canvas.lineRendererList;
+    std::vector<engine::ObjectHandle> strokes = canvas.strokeObjects();
     ASSERT_EQ(strokes.size(), 2u);
 
     const int sounds = TapSounds();
@@ -27,9 +27,9 @@ TEST_F(Duster, WipeTimeline) {
     const double t0 = engine->time();
     EXPECT_EQ(TapSounds(), sounds + 1);
     // The recordings go at once; the strokes stay until the duster has passed.
-    EXPECT_TRUE(canvas.arrOfPosList.empty());
-    EXPECT_TRUE(canvas.arrOfColor.empty());
-    EXPECT_TRUE(canvas.arrOfSize.empty());
+    EXPECT_TRUE(canvas.strokePoints().empty());
+    EXPECT_TRUE(canvas.strokeColours().empty());
+    EXPECT_TRUE(canvas.strokeWidths().empty());
     EXPECT_TRUE(SideButtonsHidden());
     EXPECT_TRUE(Active("MovingDuster"));
     EXPECT_EQ(Object("MovingDuster")->localPosition(), (engine::Vec3{454, 137, 0}));
@@ -64,12 +64,12 @@ TEST_F(Duster, WipeTimeline) {
     }
     RunTo(t0 + 1.2 - 0.02);
     EXPECT_TRUE(Active("MovingDuster"));
-    EXPECT_EQ(canvas.lineRendererList.size(), 2u);
+    EXPECT_EQ(canvas.strokeObjects().size(), 2u);
     RunTo(t0 + 1.2);
     EXPECT_FALSE(Active("MovingDuster"));
     EXPECT_FALSE(Active("BlackDusterBg"));
     EXPECT_EQ(OverlayAlpha(), 0.0f);
-    EXPECT_TRUE(canvas.lineRendererList.empty());
+    EXPECT_TRUE(canvas.strokeObjects().empty());
     for (const auto& s : strokes) EXPECT_EQ(s.get(), nullptr);
     EXPECT_TRUE(SideButtonsShown());
     Frames(3);
@@ -89,24 +89,24 @@ TEST_F(Duster, StrokesDrawnDuringTheWipeStaySeenAndRecordedAndPlayBackAfterIt) {
     const double t0 = engine->time();
     Stroke(5, -80);
     ASSERT_LT(engine->time(), t0 + 1.2);
-    ASSERT_EQ(canvas.arrOfPosList.size(), 1u);
-    EXPECT_EQ(canvas.lineRendererList.size(), 2u);
+    ASSERT_EQ(canvas.strokePoints().size(), 1u);
+    EXPECT_EQ(canvas.strokeObjects().size(), 2u);
     Frames(1);
     EXPECT_TRUE(Active("PlayButton")) << "what is drawn under the duster can be played";
 
     RunTo(t0 + 1.2);
-    ASSERT_EQ(canvas.lineRendererList.size(), 1u) << "only what was there when the wipe began is wiped";
-    EXPECT_EQ(Line(canvas.lineRendererList[0]).positionCount(), 5);
-    ASSERT_EQ(canvas.arrOfPosList.size(), 1u);
-    EXPECT_EQ(canvas.arrOfPosList[0].size(), 5u);
+    ASSERT_EQ(canvas.strokeObjects().size(), 1u) << "only what was there when the wipe began is wiped";
+    EXPECT_EQ(Line(canvas.strokeObjects()[0]).positionCount(), 5);
+    ASSERT_EQ(canvas.strokePoints().size(), 1u);
+    EXPECT_EQ(canvas.strokePoints()[0].size(), 5u);
     Frames(1);
     EXPECT_TRUE(Active("PlayButton"));
 
     Tap("PlayButton");
-    EXPECT_TRUE(canvas.isRecordingPlayBack);
-    RunUntil([&] { return !canvas.isRecordingPlayBack; }, 3, "the end of the pass");
-    ASSERT_EQ(canvas.lineRendererList.size(), 1u);
-    EXPECT_EQ(Line(canvas.lineRendererList[0]).positionCount(), 5);
+    EXPECT_TRUE(canvas.playing());
+    RunUntil([&] { return !canvas.playing(); }, 3, "the end of the pass");
+    ASSERT_EQ(canvas.strokeObjects().size(), 1u);
+    EXPECT_EQ(Line(canvas.strokeObjects()[0]).positionCount(), 5);
 }
 
 // The wiped strokes never come back: not in the loop's passes, not after the duster, not at the
@@ -114,16 +114,16 @@ TEST_F(Duster, StrokesDrawnDuringTheWipeStaySeenAndRecordedAndPlayBackAfterIt) {
 TEST_F(Duster, ALoopStartedDuringTheWipeBringsNoWipedStrokeBack) {
     Stroke(3);
     auto& canvas = Canvas();
-    const engine::Vec3 wipedStart = canvas.arrOfPosList[0][0];
+    const engine::Vec3 wipedStart = canvas.strokePoints()[0][0];
     Tap("ReplayButton");
     const double t0 = engine->time();
     Stroke(5, -80);
     Tap("PlayInLoopButton");
-    EXPECT_TRUE(canvas.isRecordingPlayBack);
-    EXPECT_TRUE(canvas.isPlayInLoop);
+    EXPECT_TRUE(canvas.playing());
+    EXPECT_TRUE(canvas.looping());
     EXPECT_EQ(LoopLabel(), "Loop ON");
     Frames(1);
-    EXPECT_TRUE(canvas.lineRendererList.empty()) << "the loop clears the slate at once";
+    EXPECT_TRUE(canvas.strokeObjects().empty()) << "the loop clears the slate at once";
 
     bool drawnAfterTheDuster = false, sidesHiddenAfterIt = false;
     size_t mostOnSlate = 0;
@@ -131,13 +131,13 @@ TEST_F(Duster, ALoopStartedDuringTheWipeBringsNoWipedStrokeBack) {
     while (engine->time() < t0 + 4) {
         Frames(1);
         size_t live = 0;
-        for (const auto& s : canvas.lineRendererList) {
+        for (const auto& s : canvas.strokeObjects()) {
             if (!s.get()) continue;
             ++live;
             const auto& line = Line(s);
             if (line.positionCount() > 0 && line.positions()[0] == wipedStart && wipedBackAt < 0)
                 wipedBackAt = engine->time() - t0;
-            drawnAfterTheDuster = drawnAfterTheDuster || (!canvas.isWiping && Line(s).positionCount() == 5);
+            drawnAfterTheDuster = drawnAfterTheDuster || (!canvas.wiping() && Line(s).positionCount() == 5);
         }
         mostOnSlate = std::max(mostOnSlate, live);
         sidesHiddenAfterIt = sidesHiddenAfterIt || (engine->time() > t0 + 1.25 && !SideButtonsShown());
@@ -148,14 +148,14 @@ TEST_F(Duster, ALoopStartedDuringTheWipeBringsNoWipedStrokeBack) {
     EXPECT_FALSE(sidesHiddenAfterIt) << "the loop leaves them shown once the duster has passed";
 
     Tap("PlayInLoopButton");
-    RunUntil([&] { return !canvas.isRecordingPlayBack; }, 3, "the last pass's end");
-    ASSERT_EQ(canvas.lineRendererList.size(), 1u);
-    EXPECT_EQ(Line(canvas.lineRendererList[0]).positionCount(), 5);
+    RunUntil([&] { return !canvas.playing(); }, 3, "the last pass's end");
+    ASSERT_EQ(canvas.strokeObjects().size(), 1u);
+    EXPECT_EQ(Line(canvas.strokeObjects()[0]).positionCount(), 5);
     EXPECT_TRUE(SideButtonsShown());
 
     Launch();
-    ASSERT_EQ(Canvas().arrOfPosList.size(), 1u);
-    EXPECT_EQ(Canvas().arrOfPosList[0].size(), 5u);
+    ASSERT_EQ(Canvas().strokePoints().size(), 1u);
+    EXPECT_EQ(Canvas().strokePoints()[0].size(), 5u);
 }
 
 // Interstitials paced by real wipes, with the house adverts of the shell.
@@ -222,7 +222,7 @@ TEST_F(DusterAdverts, AShownInterstitialTakesEveryTouchAndTheBackKeyClosesIt) {
     auto& canvas = Canvas();
     const int sounds = TapSounds();
     Stroke(5);
-    EXPECT_TRUE(canvas.arrOfPosList.empty()) << "a drag across the advert draws nothing";
+    EXPECT_TRUE(canvas.strokePoints().empty()) << "a drag across the advert draws nothing";
     Tap("UndoButton");
     EXPECT_EQ(TapSounds(), sounds) << "nor presses a button under it";
 
@@ -234,11 +234,11 @@ TEST_F(DusterAdverts, AShownInterstitialTakesEveryTouchAndTheBackKeyClosesIt) {
     Move(Screen(-200, 0));
     Move(Screen(-100, 0));
     Up(Screen(-100, 0));
-    EXPECT_TRUE(canvas.arrOfPosList.empty());
-    EXPECT_FALSE(canvas.isMousePressed);
+    EXPECT_TRUE(canvas.strokePoints().empty());
+    EXPECT_FALSE(canvas.drawing());
 
     Stroke(5);
-    EXPECT_EQ(canvas.arrOfPosList.size(), 1u) << "the next touch draws";
+    EXPECT_EQ(canvas.strokePoints().size(), 1u) << "the next touch draws";
 }
 
 TEST_F(DusterAdverts, TheBannerTakesTheTouchesThatLandOnIt) {
@@ -255,8 +255,8 @@ TEST_F(DusterAdverts, TheBannerTakesTheTouchesThatLandOnIt) {
         Up({x1, y});
     };
     drag(banner->left + 10, banner->left + banner->width - 10);
-    EXPECT_TRUE(Canvas().arrOfPosList.empty());
+    EXPECT_TRUE(Canvas().strokePoints().empty());
     // The same height beside the banner is slate.
     drag(banner->left - 300, banner->left - 60);
-    EXPECT_EQ(Canvas().arrOfPosList.size(), 1u);
+    EXPECT_EQ(Canvas().strokePoints().size(), 1u);
 }

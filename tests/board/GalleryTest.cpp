@@ -40,7 +40,7 @@ protected:
         for (int k = 0; k < n; ++k) {
             for (int s = 0; s <= k; ++s) Stroke(3, 200.0f - 30.0f * static_cast<float>(s));
             Tap("ReplayButton");
-            RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+            RunUntil([&] { return !Canvas().wiping(); }, 3, "the duster's end");
         }
     }
 
@@ -106,9 +106,11 @@ TEST_F(Gallery, ADrawingReplaysStrokeByStrokeAtThePlaybackPace) {
     Stroke(20, 0);
     Stroke(30, -100);
     Tap("ReplayButton");
-    RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+    RunUntil([&] { return !Canvas().wiping(); }, 3, "the duster's end");
     auto& gallery = OpenGallery();
     gallery.OpenDrawing(0);
+    EXPECT_FALSE(gallery.openDrawing()) << "opened before the store answered";
+    Frames(1);  // the answer, and the replay's start
     const double t0 = engine->time();
     EXPECT_TRUE(gallery.replaying());
     // Each point is due 0.015 s after the last, each stroke 0.2 s after the one before.
@@ -133,9 +135,10 @@ TEST_F(Gallery, AReplayedStrokeSharesTheDrawingsPointsOnceDrawnInFull) {
     Stroke(10, 100);
     Stroke(20, 0);
     Tap("ReplayButton");
-    RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+    RunUntil([&] { return !Canvas().wiping(); }, 3, "the duster's end");
     auto& gallery = OpenGallery();
     gallery.OpenDrawing(0);
+    Frames(1);
     RunUntil([&] { return !gallery.replaying(); }, 3, "the replay's end");
     const auto& strokes = gallery.openStrokes();
     const auto& shown = Object("ViewerStrokes")->children();
@@ -149,7 +152,7 @@ TEST_F(Gallery, DrawingOnADrawingContinuesACopyAndKeepsTheSlatesOwnFirst) {
     KeepDrawings(2);    // 1 stroke, then 2 strokes (the newest)
     Launch();
     Stroke(5, -200);  // the slate's drawing now
-    const std::vector<std::vector<engine::Vec3>> slate = Canvas().arrOfPosList;
+    const std::vector<std::vector<engine::Vec3>> slate = Canvas().strokePoints();
     auto& gallery = OpenGallery();
     Tap("Card2");  // the older, of one stroke
     const auto chosen = gallery.openStrokes();
@@ -160,9 +163,9 @@ TEST_F(Gallery, DrawingOnADrawingContinuesACopyAndKeepsTheSlatesOwnFirst) {
     Frames(1);
 
     auto& canvas = Canvas();
-    ASSERT_EQ(canvas.arrOfPosList.size(), 1u);
-    EXPECT_EQ(canvas.arrOfPosList[0], chosen[0].points);
-    EXPECT_EQ(canvas.lineRendererList.size(), 1u);
+    ASSERT_EQ(canvas.strokePoints().size(), 1u);
+    EXPECT_EQ(canvas.strokePoints()[0], chosen[0].points);
+    EXPECT_EQ(canvas.strokeObjects().size(), 1u);
     ASSERT_NE(chosenArea.width, canvas.ScreenArea().width);
     EXPECT_EQ(canvas.drawingArea().width, chosenArea.width);
     EXPECT_EQ(canvas.drawingArea().height, chosenArea.height);
@@ -180,7 +183,7 @@ TEST_F(Gallery, DrawingOnADrawingContinuesACopyAndKeepsTheSlatesOwnFirst) {
     // What is drawn now goes on the copy, kept as a drawing of its own; the original is untouched.
     Stroke(4, 150);
     Tap("ReplayButton");
-    RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+    RunUntil([&] { return !Canvas().wiping(); }, 3, "the duster's end");
     ASSERT_EQ(store.GalleryCount(), 4);
     const auto continued = store.Strokes(store.Gallery(0, 1)[0].id);
     ASSERT_EQ(continued.size(), 2u);
@@ -372,7 +375,7 @@ TEST_F(Gallery, TheViewerShowsADrawingFittedBetweenItsButtonsOnEveryScreen) {
     for (int y = 80; y <= 719; y += 40) Move({640, static_cast<float>(y)});
     Up({640, 719});
     Tap("ReplayButton");
-    RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+    RunUntil([&] { return !Canvas().wiping(); }, 3, "the duster's end");
     auto& gallery = OpenGallery();
     Tap("Card1");
     RunUntil([&] { return !gallery.replaying(); }, 5, "the replay's end");

@@ -44,19 +44,19 @@ TEST_F(InputFlood, EveryPointIsKeptAndATapRightAfterItLandsInTheNextFrame) {
     const auto bounds = Part<ui::BoxCollider>(Object("BlueColorButton")).ScreenBounds();
     ASSERT_TRUE(bounds.has_value());
     const engine::Vec2 at{bounds->left + bounds->width / 2, bounds->top + bounds->height / 2};
-    const engine::Color before = Canvas().ColorSelected;
+    const engine::Color before = Canvas().colour();
     backend->Push({Type::PointerDown, 0, at.x, at.y});
     Frames(1);
-    EXPECT_EQ(Canvas().ColorSelected, before) << "a press alone is no tap";
+    EXPECT_EQ(Canvas().colour(), before) << "a press alone is no tap";
     backend->Push({Type::PointerUp, 0, at.x, at.y});
     Frames(1);
-    EXPECT_NE(Canvas().ColorSelected, before) << "the tap waited behind the flood";
+    EXPECT_NE(Canvas().colour(), before) << "the tap waited behind the flood";
     EXPECT_FALSE(engine->input().hasPending());
 
     // Every event was a distinct point of its stroke, in order.
-    const auto& kept = Canvas().arrOfPosList;
+    const auto& kept = Canvas().strokePoints();
     ASSERT_EQ(kept.size(), strokes.size());
-    const auto& camera = Ref(Canvas().MyCamera);
+    const auto& camera = Ref(Canvas().drawCamera());
     for (size_t s = 0; s < strokes.size(); ++s) {
         ASSERT_EQ(kept[s].size(), strokes[s].size()) << "stroke " << s;
         for (size_t i = 0; i < kept[s].size(); i += 97) {

@@ -20,7 +20,7 @@ struct Recorded {
     friend bool operator==(const Recorded&, const Recorded&) = default;
 };
 
-Recorded Of(const ChalkSlateDrawLine& c) { return {c.arrOfPosList, c.arrOfColor, c.arrOfSize}; }
+Recorded Of(const ChalkSlateDrawLine& c) { return {c.strokePoints(), c.strokeColours(), c.strokeWidths()}; }
 
 int LogLinesWith(const std::string& text) {
     int n = 0;
@@ -68,22 +68,22 @@ TEST_F(KeepDrawings, TheSlateComesBackDrawnAtOnceAndUndoAndPlaybackWorkOnIt) {
     auto& canvas = Canvas();
     EXPECT_EQ(Of(canvas), before);
     // Drawn at once: on the first frame every stroke object holds all of its points.
-    ASSERT_EQ(canvas.lineRendererList.size(), 3u);
+    ASSERT_EQ(canvas.strokeObjects().size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        const auto& line = Line(canvas.lineRendererList[i]);
+        const auto& line = Line(canvas.strokeObjects()[i]);
         EXPECT_EQ(line.positionCount(), static_cast<int>(before.points[i].size()));
         EXPECT_EQ(line.startColor(), before.colors[i]);
         EXPECT_EQ(line.startWidth(), before.widths[i]);
         EXPECT_EQ(line.GetPosition(line.positionCount() - 1), before.points[i].back());
     }
-    EXPECT_FALSE(canvas.isRecordingPlayBack);
+    EXPECT_FALSE(canvas.playing());
     Frames(1);
     EXPECT_TRUE(Active("PlayButton"));
 
     Tap("PlayButton");
-    EXPECT_TRUE(canvas.isRecordingPlayBack);
-    RunUntil([&] { return !canvas.isRecordingPlayBack; }, 5, "the end of the playback");
-    EXPECT_EQ(canvas.lineRendererList.size(), 3u);
+    EXPECT_TRUE(canvas.playing());
+    RunUntil([&] { return !canvas.playing(); }, 5, "the end of the playback");
+    EXPECT_EQ(canvas.strokeObjects().size(), 3u);
     EXPECT_EQ(Of(canvas), before);
 
     // An undo of a restored stroke is kept too.
@@ -94,7 +94,45 @@ TEST_F(KeepDrawings, TheSlateComesBackDrawnAtOnceAndUndoAndPlaybackWorkOnIt) {
     less.colors.pop_back();
     less.widths.pop_back();
     EXPECT_EQ(Of(Canvas()), less);
-    EXPECT_EQ(Canvas().lineRendererList.size(), 2u);
+    EXPECT_EQ(Canvas().strokeObjects().size(), 2u);
+}
+
+// The kept drawing comes from the store a little after the slate starts (on the headless
+// backend, before the first frame renders): a stroke begun on that first frame goes on after
+// the kept strokes, on the slate, for undo and in the next run.
+TEST_F(KeepDrawings, AStrokeBegunBeforeTheKeptDrawingCameGoesOnAfterIt) {
+    const Recorded kept = DrawSome();
+    engine.reset();
+    DrawingStore::CloseShared();
+    auto b = std::make_unique<headless::HeadlessBackend>(1280, 720);
+    backend = b.get();
+    engine = std::make_unique<engine::Engine>(std::move(b));
+    engine->LoadSceneNow(scenes::SlateScene::NAME);
+    backend->Push({engine::InputEvent::Type::PointerDown, 0, Screen(-300, -200).x, Screen(-300, -200).y});
+    Frames(1);  // starts the slate and the stroke; the answer comes at its end
+    auto& canvas = Canvas();
+    EXPECT_TRUE(canvas.isMousePressed);
+    ASSERT_EQ(canvas.lineRendererList.size(), 4u);
+    for (int i = 1; i < 6; ++i) Move(Screen(-300 + 4.0f * static_cast<float>(i), -200));
+    Up(Screen(-280, -200));
+
+    Recorded all = Of(canvas);
+    ASSERT_EQ(all.points.size(), 4u);
+    EXPECT_EQ(Recorded({{all.points.begin(), all.points.begin() + 3},
+                        {all.colors.begin(), all.colors.begin() + 3},
+                        {all.widths.begin(), all.widths.begin() + 3}}),
+              kept);
+    EXPECT_EQ(all.points[3].size(), 6u);
+    // The objects in the same order: the kept ones show their points, the new one its own.
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(Line(canvas.lineRendererList[i]).positionCount(), static_cast<int>(all.points[i].size())) << i;
+
+    Tap("UndoButton");
+    EXPECT_EQ(Of(canvas), kept);
+    ASSERT_EQ(canvas.lineRendererList.size(), 3u);
+    EXPECT_EQ(Line(canvas.lineRendererList[2]).positionCount(), static_cast<int>(kept.points[2].size()));
+    Relaunch();
+    EXPECT_EQ(Of(Canvas()), kept);
 }
 
 TEST_F(KeepDrawings, AWipeKeepsTheDrawingInTheGalleryAndStrokesDrawnUnderTheDusterStayOnTheSlate) {
@@ -104,7 +142,7 @@ TEST_F(KeepDrawings, AWipeKeepsTheDrawingInTheGalleryAndStrokesDrawnUnderTheDust
     Stroke(4, 150);
     const Recorded after = Of(Canvas());
     ASSERT_EQ(after.points.size(), 1u);
-    RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+    RunUntil([&] { return !Canvas().wiping(); }, 3, "the duster's end");
 
     auto& store = DrawingStore::Shared();
     ASSERT_EQ(store.GalleryCount(), 1);
@@ -139,7 +177,7 @@ TEST_F(KeepDrawings, ADamagedFileIsMovedAsideUnderAFreshNameAndANewOneStarted) {
         std::ofstream(File(), std::ios::binary | std::ios::trunc) << garbage;
         engine::PlatformLog::Clear();
         Launch();
-        EXPECT_TRUE(Canvas().arrOfPosList.empty());
+        EXPECT_TRUE(Canvas().strokePoints().empty());
         EXPECT_EQ(LogLinesWith("is damaged"), 1);
         const auto aside = round == 0 ? dir / "Drawings.db.damaged" : dir / "Drawings.db.damaged.1";
         EXPECT_EQ(ReadAll(aside), garbage);
@@ -166,7 +204,7 @@ TEST_F(KeepDrawings, AFullDiskKeepsTheStrokesOnTheSlateLogsOnceAndSavingResumes)
     store.Flush();
     const Recorded drawn = Of(Canvas());
     ASSERT_EQ(drawn.points.size(), 5u);
-    EXPECT_EQ(Canvas().lineRendererList.size(), 5u);
+    EXPECT_EQ(Canvas().strokeObjects().size(), 5u);
     EXPECT_GE(store.pending(), 1u);
     EXPECT_EQ(LogLinesWith("Cannot save"), 1);
 
@@ -244,7 +282,7 @@ TEST_F(KeepDrawings, ASecondProgramOnTheFolderKeepsNothingAndSaysSo) {
         ASSERT_TRUE(other.held());
         Launch();
         EXPECT_TRUE(services::Dialogs::IsOpen());
-        EXPECT_TRUE(Canvas().arrOfPosList.empty());
+        EXPECT_TRUE(Canvas().strokePoints().empty());
         engine.reset();
         DrawingStore::CloseShared();
     }

@@ -17,10 +17,10 @@ TEST_F(NoticeTest, ShowsDrawsThroughIsReplacedAndGoes) {
     EXPECT_EQ(shown->gameObject()->GetComponentInChildren<ui::Label>()->text(), "The slate cannot keep drawings here.");
 
     // A stroke across the notice's own place near the bottom still draws.
-    const auto before = Canvas().lineRendererList.size();
+    const auto before = Canvas().strokeObjects().size();
     Stroke(20, -260);
     Frames(1);
-    EXPECT_EQ(Canvas().lineRendererList.size(), before + 1) << "the notice took the touch";
+    EXPECT_EQ(Canvas().strokeObjects().size(), before + 1) << "the notice took the touch";
 
     const double shownAt = engine->time();
     ui::Notice::Show("Storage is full.");

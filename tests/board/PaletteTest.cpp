@@ -36,15 +36,15 @@ protected:
     std::pair<Color, float> NextStroke() {
         Down(Screen(0, 0));
         Up(Screen(0, 0));
-        const auto& line = Line(Canvas().lineRendererList.back());
+        const auto& line = Line(Canvas().strokeObjects().back());
         return {line.startColor(), line.startWidth()};
     }
 };
 
 TEST_F(Palette, StartsWithYellowTheSecondWidthAndTheStoredCustomTint) {
     auto& c = Canvas();
-    EXPECT_EQ(c.ColorSelected, (Color{1, 1, 0, 1}));
-    EXPECT_EQ(c.SizeSelected, 0.014f);
+    EXPECT_EQ(c.colour(), (Color{1, 1, 0, 1}));
+    EXPECT_EQ(c.width(), 0.014f);
     ExpectColourMark("YellowColorButton");
     ExpectSizeMark(2);
     EXPECT_EQ(Part<ui::Sprite>(Object("ChooseColorButton")).color(), Stored());
@@ -66,10 +66,10 @@ TEST_F(Palette, EachColourCrayonSelectsMarksAndSounds) {
     for (const auto& k : cases) {
         Tap(k.button);
         EXPECT_EQ(TapSounds(), ++sounds) << k.button;
-        EXPECT_EQ(c.ColorSelected, k.colour) << k.button;
+        EXPECT_EQ(c.colour(), k.colour) << k.button;
         ExpectColourMark(k.button);
         EXPECT_EQ(NextStroke().first, k.colour) << k.button;
-        EXPECT_EQ(c.SizeSelected, 0.014f) << k.button;
+        EXPECT_EQ(c.width(), 0.014f) << k.button;
     }
 }
 
@@ -79,7 +79,7 @@ TEST_F(Palette, EachWidthCrayonSelectsItsMultipleOfTheBaseWidth) {
     for (int n : {1, 3, 4, 5, 6, 2, 6}) {
         Tap("Size" + std::to_string(n) + "_Button");
         EXPECT_EQ(TapSounds(), ++sounds) << n;
-        EXPECT_EQ(c.SizeSelected, static_cast<float>(n) * 0.007f) << n;
+        EXPECT_EQ(c.width(), static_cast<float>(n) * 0.007f) << n;
         ExpectSizeMark(n);
         ExpectColourMark("YellowColorButton");
         EXPECT_EQ(NextStroke().second, static_cast<float>(n) * 0.007f) << n;
@@ -93,10 +93,10 @@ TEST_F(Palette, ACrayonChangedMidStrokeKeepsItsLookButIsRecorded) {
     Tap("RedColorButton", 1);
     Tap("Size6_Button", 1);
     Up(Screen(10, 0));
-    const auto& line = Line(c.lineRendererList.at(0));
+    const auto& line = Line(c.strokeObjects().at(0));
     EXPECT_EQ(line.startColor(), (Color{1, 1, 0, 1}));
     EXPECT_EQ(line.startWidth(), 0.014f);
-    ASSERT_EQ(c.arrOfColor.size(), 1u);
-    EXPECT_EQ(c.arrOfColor[0], (Color{1, 0, 0, 1}));
-    EXPECT_EQ(c.arrOfSize[0], 6 * 0.007f);
+    ASSERT_EQ(c.strokeColours().size(), 1u);
+    EXPECT_EQ(c.strokeColours()[0], (Color{1, 0, 0, 1}));
+    EXPECT_EQ(c.strokeWidths()[0], 6 * 0.007f);
 }

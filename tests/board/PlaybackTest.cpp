@@ -8,7 +8,7 @@ constexpr double kEps = 1e-9;
 
 int VisiblePoints(const ChalkSlateDrawLine& c) {
     int n = 0;
-    for (const auto& stroke : c.lineRendererList)
+    for (const auto& stroke : c.strokeObjects())
         if (stroke.get()) n += SlateFixture::Line(stroke).positionCount();
     return n;
 }
@@ -34,13 +34,13 @@ TEST_F(Playback, APassKeepsTheFixedPaceAtAnyFrameRate) {
         backend->SetFps(c.fps);
         for (size_t k = 0; k < c.strokes.size(); ++k) Stroke(c.strokes[k], 100.0f - 40.0f * static_cast<float>(k));
         auto& canvas = Canvas();
-        ASSERT_EQ(canvas.arrOfPosList.size(), c.strokes.size());
-        const std::vector<std::vector<engine::Vec3>> recorded = canvas.arrOfPosList;
+        ASSERT_EQ(canvas.strokePoints().size(), c.strokes.size());
+        const std::vector<std::vector<engine::Vec3>> recorded = canvas.strokePoints();
 
         Tap("PlayButton");
         const double t0 = engine->time();
-        ASSERT_TRUE(canvas.isRecordingPlayBack);
-        EXPECT_TRUE(canvas.lineRendererList.empty());
+        ASSERT_TRUE(canvas.playing());
+        EXPECT_TRUE(canvas.strokeObjects().empty());
 
         // When each stroke object and each point is due, summed the way the waits are.
         std::vector<double> objectDue;
@@ -56,11 +56,11 @@ TEST_F(Playback, APassKeepsTheFixedPaceAtAnyFrameRate) {
         EXPECT_NEAR(end - t0, c.length, 1e-9);
 
         std::vector<double> firstSeen(c.strokes.size(), -1), lastSeen(c.strokes.size(), -1);
-        while (canvas.isRecordingPlayBack) {
+        while (canvas.playing()) {
             Frames(1);
             const double now = engine->time();
             ASSERT_LT(now, end + 1.0 / c.fps + kEps) << "the pass overran";
-            if (!canvas.isRecordingPlayBack) break;
+            if (!canvas.playing()) break;
             size_t objects = 0;
             int points = 0;
             for (size_t x = 0; x < objectDue.size(); ++x) {
@@ -68,10 +68,10 @@ TEST_F(Playback, APassKeepsTheFixedPaceAtAnyFrameRate) {
                 for (double d : pointDue[x])
                     if (d <= now + kEps) ++points;
             }
-            ASSERT_EQ(canvas.lineRendererList.size(), objects) << "at " << now - t0;
+            ASSERT_EQ(canvas.strokeObjects().size(), objects) << "at " << now - t0;
             ASSERT_EQ(VisiblePoints(canvas), points) << "at " << now - t0;
-            for (size_t x = 0; x < canvas.lineRendererList.size(); ++x) {
-                const int count = Line(canvas.lineRendererList[x]).positionCount();
+            for (size_t x = 0; x < canvas.strokeObjects().size(); ++x) {
+                const int count = Line(canvas.strokeObjects()[x]).positionCount();
                 if (count >= 1 && firstSeen[x] < 0) firstSeen[x] = now;
                 if (count == c.strokes[x] && lastSeen[x] < 0) lastSeen[x] = now;
             }
@@ -88,18 +88,18 @@ TEST_F(Playback, APassKeepsTheFixedPaceAtAnyFrameRate) {
             EXPECT_NEAR((lastSeen[x] - firstSeen[x]) / gaps, 0.015, 1.0 / c.fps / gaps) << "stroke " << x;
         }
         // The slate holds one rebuilt stroke per recording, in its colour, width and points.
-        ASSERT_EQ(canvas.lineRendererList.size(), c.strokes.size());
-        EXPECT_EQ(canvas.arrOfPosList, recorded);
+        ASSERT_EQ(canvas.strokeObjects().size(), c.strokes.size());
+        EXPECT_EQ(canvas.strokePoints(), recorded);
         for (size_t x = 0; x < c.strokes.size(); ++x) {
-            auto& l = Line(canvas.lineRendererList[x]);
+            auto& l = Line(canvas.strokeObjects()[x]);
             ASSERT_EQ(l.positionCount(), c.strokes[x]);
             for (int i = 0; i < l.positionCount(); ++i)
                 EXPECT_EQ(l.GetPosition(i), recorded[x][static_cast<size_t>(i)]);
-            EXPECT_EQ(l.startWidth(), canvas.arrOfSize[x]);
-            EXPECT_EQ(l.endColor(), canvas.arrOfColor[x]);
+            EXPECT_EQ(l.startWidth(), canvas.strokeWidths()[x]);
+            EXPECT_EQ(l.endColor(), canvas.strokeColours()[x]);
             EXPECT_FALSE(l.useWorldSpace());
         }
-        EXPECT_EQ(canvas.line.get(), &Line(canvas.lineRendererList.back()));
+        EXPECT_EQ(canvas.currentLine().get(), &Line(canvas.strokeObjects().back()));
     }
 }
 
@@ -116,19 +116,19 @@ TEST_F(Playback, ASinglePassHidesTheSideButtonsAndBlocksDrawingAndPlay) {
 
     // Drawing during the pass records nothing; the replayed strokes keep their points.
     Stroke(4, -100);
-    EXPECT_EQ(canvas.arrOfPosList.size(), 2u);
+    EXPECT_EQ(canvas.strokePoints().size(), 2u);
     // A wipe through its handler (the letter table calls it) is refused too.
     canvas.ReplayButtonOnTap(nullptr);
     EXPECT_FALSE(Active("MovingDuster"));
-    EXPECT_EQ(canvas.arrOfPosList.size(), 2u);
+    EXPECT_EQ(canvas.strokePoints().size(), 2u);
 
-    RunUntil([&] { return !canvas.isRecordingPlayBack; }, 3, "the end of the pass");
+    RunUntil([&] { return !canvas.playing(); }, 3, "the end of the pass");
     EXPECT_TRUE(SideButtonsShown());
     Frames(1);
     EXPECT_TRUE(Active("PlayButton"));
     EXPECT_EQ(Part<ui::Label>(Object("PlayButton")).text(), "Play");
-    EXPECT_EQ(canvas.lineRendererList.size(), 2u);
-    EXPECT_FALSE(canvas.isPlayInLoop);
+    EXPECT_EQ(canvas.strokeObjects().size(), 2u);
+    EXPECT_FALSE(canvas.looping());
 }
 
 TEST_F(Playback, LoopRepeatsPassesUntilSwitchedOffThenThePassEnds) {
@@ -139,8 +139,8 @@ TEST_F(Playback, LoopRepeatsPassesUntilSwitchedOffThenThePassEnds) {
 
     Tap("PlayInLoopButton");
     const double t0 = engine->time();
-    EXPECT_TRUE(canvas.isPlayInLoop);
-    EXPECT_TRUE(canvas.isRecordingPlayBack);
+    EXPECT_TRUE(canvas.looping());
+    EXPECT_TRUE(canvas.playing());
     EXPECT_EQ(LoopLabel(), "Loop ON");
     EXPECT_TRUE(SideButtonsShown());
 
@@ -149,42 +149,42 @@ TEST_F(Playback, LoopRepeatsPassesUntilSwitchedOffThenThePassEnds) {
     Tap("UndoButton");
     Tap("ReplayButton");
     EXPECT_EQ(TapSounds(), sounds + 2);
-    EXPECT_EQ(canvas.arrOfPosList.size(), 2u);
+    EXPECT_EQ(canvas.strokePoints().size(), 2u);
     EXPECT_FALSE(Active("MovingDuster"));
 
     // After the first pass the slate is cleared and redrawn from the first stroke.
     RunTo(t0 + pass - 0.05);
-    EXPECT_EQ(canvas.lineRendererList.size(), 2u);
+    EXPECT_EQ(canvas.strokeObjects().size(), 2u);
     RunTo(t0 + pass);
-    EXPECT_TRUE(canvas.isRecordingPlayBack);
-    EXPECT_TRUE(canvas.lineRendererList.empty());
+    EXPECT_TRUE(canvas.playing());
+    EXPECT_TRUE(canvas.strokeObjects().empty());
     RunTo(t0 + pass + 0.2 + 0.2 + 0.015);
-    ASSERT_EQ(canvas.lineRendererList.size(), 1u);
-    EXPECT_EQ(Line(canvas.lineRendererList[0]).GetPosition(0), canvas.arrOfPosList[0][0]);
+    ASSERT_EQ(canvas.strokeObjects().size(), 1u);
+    EXPECT_EQ(Line(canvas.strokeObjects()[0]).GetPosition(0), canvas.strokePoints()[0][0]);
 
     // Loop off during the second pass: it plays to its end and nothing restarts.
     sounds = TapSounds();
     Tap("PlayInLoopButton");
     EXPECT_EQ(TapSounds(), sounds + 1);
     EXPECT_EQ(LoopLabel(), "Loop OFF");
-    EXPECT_FALSE(canvas.isPlayInLoop);
-    EXPECT_TRUE(canvas.isRecordingPlayBack);
+    EXPECT_FALSE(canvas.looping());
+    EXPECT_TRUE(canvas.playing());
     RunTo(t0 + 2 * pass - 0.02);
-    EXPECT_TRUE(canvas.isRecordingPlayBack);
+    EXPECT_TRUE(canvas.playing());
     RunTo(t0 + 2 * pass);
-    EXPECT_FALSE(canvas.isRecordingPlayBack);
+    EXPECT_FALSE(canvas.playing());
     EXPECT_TRUE(SideButtonsShown());
     RunTo(t0 + 4 * pass);
-    EXPECT_FALSE(canvas.isRecordingPlayBack);
-    EXPECT_EQ(canvas.lineRendererList.size(), 2u);
-    EXPECT_EQ(Line(canvas.lineRendererList[1]).positionCount(), 2);
+    EXPECT_FALSE(canvas.playing());
+    EXPECT_EQ(canvas.strokeObjects().size(), 2u);
+    EXPECT_EQ(Line(canvas.strokeObjects()[1]).positionCount(), 2);
 
     // A loop tap during a single pass does nothing but sound.
     Tap("PlayButton");
     sounds = TapSounds();
     Tap("PlayInLoopButton");
     EXPECT_EQ(TapSounds(), sounds + 1);
-    EXPECT_FALSE(canvas.isPlayInLoop);
+    EXPECT_FALSE(canvas.looping());
     EXPECT_EQ(LoopLabel(), "Loop OFF");
 }
 
@@ -195,18 +195,18 @@ TEST_F(Playback, AStrokeInProgressIsRecordedBeforeTheSlateClears) {
     auto& canvas = Canvas();
     Down(Screen(0, -100));
     Move(Screen(10, -100));
-    ASSERT_TRUE(canvas.isMousePressed);
+    ASSERT_TRUE(canvas.drawing());
     Tap("PlayButton", 1);
-    EXPECT_FALSE(canvas.isMousePressed);
-    ASSERT_EQ(canvas.arrOfPosList.size(), 2u);
-    EXPECT_EQ(canvas.arrOfPosList[1].size(), 2u);
+    EXPECT_FALSE(canvas.drawing());
+    ASSERT_EQ(canvas.strokePoints().size(), 2u);
+    EXPECT_EQ(canvas.strokePoints()[1].size(), 2u);
 
-    RunUntil([&] { return !canvas.isRecordingPlayBack; }, 3, "the end of the pass");
+    RunUntil([&] { return !canvas.playing(); }, 3, "the end of the pass");
     Move(Screen(20, -100));
     Move(Screen(30, -100));
     Up(Screen(30, -100));
-    ASSERT_EQ(canvas.lineRendererList.size(), 2u);
-    EXPECT_EQ(Line(canvas.lineRendererList[0]).positionCount(), 3);
-    EXPECT_EQ(Line(canvas.lineRendererList[1]).positionCount(), 2);
-    EXPECT_EQ(canvas.arrOfPosList.size(), 2u);
+    ASSERT_EQ(canvas.strokeObjects().size(), 2u);
+    EXPECT_EQ(Line(canvas.strokeObjects()[0]).positionCount(), 3);
+    EXPECT_EQ(Line(canvas.strokeObjects()[1]).positionCount(), 2);
+    EXPECT_EQ(canvas.strokePoints().size(), 2u);
 }

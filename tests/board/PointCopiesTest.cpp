@@ -10,10 +10,10 @@ protected:
     // Each stroke object shows its record's own points, and the record has no growth slack.
     void ExpectOneCopyEach(const std::string& when) {
         auto& canvas = Canvas();
-        ASSERT_EQ(canvas.lineRendererList.size(), canvas.arrOfPosList.size()) << when;
-        for (size_t i = 0; i < canvas.arrOfPosList.size(); ++i) {
-            const auto& record = canvas.arrOfPosList[i];
-            EXPECT_EQ(Line(canvas.lineRendererList[i]).positions().data(), record.data()) << when << ", stroke " << i;
+        ASSERT_EQ(canvas.strokeObjects().size(), canvas.strokePoints().size()) << when;
+        for (size_t i = 0; i < canvas.strokePoints().size(); ++i) {
+            const auto& record = canvas.strokePoints()[i];
+            EXPECT_EQ(Line(canvas.strokeObjects()[i]).positions().data(), record.data()) << when << ", stroke " << i;
             EXPECT_EQ(record.vector().capacity(), record.size()) << when << ", stroke " << i;
         }
     }
@@ -25,7 +25,7 @@ TEST_F(PointCopies, TheSlatesLinesShareTheirRecordsAfterAStrokeAPlaybackAndAStar
     ExpectOneCopyEach("after the strokes");
 
     Tap("PlayButton");
-    RunUntil([&] { return !Canvas().isRecordingPlayBack; }, 5, "the playback's end");
+    RunUntil([&] { return !Canvas().playing(); }, 5, "the playback's end");
     ExpectOneCopyEach("after a playback");
 
     engine.reset();
@@ -35,11 +35,11 @@ TEST_F(PointCopies, TheSlatesLinesShareTheirRecordsAfterAStrokeAPlaybackAndAStar
 
     // Written through its line, a stroke's record stays as it was drawn.
     auto& canvas = Canvas();
-    const std::vector<engine::Vec3> drawn = canvas.arrOfPosList[1].vector();
-    auto& line = Line(canvas.lineRendererList[1]);
+    const std::vector<engine::Vec3> drawn = canvas.strokePoints()[1].vector();
+    auto& line = Line(canvas.strokeObjects()[1]);
     line.SetPosition(0, {9, 9, 0});
     line.positionCount(3);
-    EXPECT_EQ(canvas.arrOfPosList[1], drawn);
+    EXPECT_EQ(canvas.strokePoints()[1], drawn);
     EXPECT_EQ(line.positionCount(), 3);
     EXPECT_EQ(line.GetPosition(0), (engine::Vec3{9, 9, 0}));
 }

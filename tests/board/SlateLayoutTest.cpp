@@ -146,10 +146,10 @@ TEST_F(SlateLayout, EveryControlStaysOnScreenAfterAResize) {
         EXPECT_NEAR(panel.height() * ppu, static_cast<float>(h), 0.5f);
         // An empty slate's drawing area is the screen's; a drawing keeps its own, fitted (the
         // drawing-area tests).
-        while (!Canvas().recordings.empty()) Tap("UndoButton");
+        while (!Canvas().strokes().empty()) Tap("UndoButton");
         auto starts = [&](float x, float y) {
             Down({x, y});
-            const bool drawing = Canvas().isMousePressed;
+            const bool drawing = Canvas().drawing();
             Up({x, y});
             return drawing;
         };

@@ -68,11 +68,11 @@ TEST_F(SlateScene, ObjectsAndCamerasAreArrangedForTheCanvas) {
     EXPECT_EQ(strokes->parent(), engine->sceneRoot());
     EXPECT_EQ(strokes->localPosition(), (engine::Vec3{0, 0, 0}));
     EXPECT_EQ(strokes->localScale(), (engine::Vec3{1, 1, 1}));
-    EXPECT_EQ(Ref(c.MyCamera).orthographicSize(), 1.0f);
-    EXPECT_TRUE(Ref(c.MyCamera).RendersLayer(strokes->layer()));
+    EXPECT_EQ(Ref(c.drawCamera()).orthographicSize(), 1.0f);
+    EXPECT_TRUE(Ref(c.drawCamera()).RendersLayer(strokes->layer()));
     auto* ui = engine::Camera::ForLayer(c.gameObject()->layer());
     ASSERT_NE(ui, nullptr);
-    EXPECT_NE(ui, c.MyCamera.get());
+    EXPECT_NE(ui, c.drawCamera().get());
     EXPECT_EQ(ui->orthographicSize(), 360.0f);
     EXPECT_EQ(Ref(c.m_UIPanel).width(), 1280.0f);
     EXPECT_EQ(Ref(c.m_UIPanel).height(), 720.0f);

@@ -95,15 +95,45 @@ TEST_F(SlateSnapshotTest, TheFirstFrameFromTheSnapshotIsTheFirstFrameFromTheStro
     EXPECT_EQ(Canvas().recordings.size(), 2u);
 }
 
+// A press and its release in the frame that would ask for the strokes: the tap comes before
+// the ask, so it has to read them itself.
 TEST_F(SlateSnapshotTest, ATapBeforeTheStrokesAreReadActsOnThem) {
     DrawSome();
-    Kept();
-    Restart();
-    ASSERT_TRUE(FromSnapshot());
-    Tap("UndoButton");  // the tap's own frame reads them first
-    EXPECT_FALSE(FromSnapshot());
-    EXPECT_EQ(Canvas().recordings.size(), 2u);
-    EXPECT_EQ(StrokesPlaced(), 2u);
+    const struct {
+        const char* button;
+        std::function<void()> check;
+    } cases[] = {
+        {"UndoButton",
+         [this] {
+             EXPECT_EQ(Canvas().recordings.size(), 2u);
+             EXPECT_EQ(StrokesPlaced(), 2u);
+         }},
+        {"PlayButton",
+         [this] {
+             EXPECT_TRUE(Canvas().playing());
+             EXPECT_EQ(Canvas().recordings.size(), 3u);
+             // The pass redraws what was read: the kept three are back once it ends.
+             Frames(600);
+             EXPECT_FALSE(Canvas().playing());
+             EXPECT_EQ(StrokesPlaced(), 3u);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        Kept();
+        Restart();
+        ASSERT_TRUE(FromSnapshot());
+        const auto bounds = Part<ui::BoxCollider>(Object(c.button)).ScreenBounds();
+        ASSERT_TRUE(bounds.has_value());
+        const engine::Vec2 at{bounds->left + bounds->width / 2, bounds->top + bounds->height / 2};
+        backend->Push({engine::InputEvent::Type::PointerDown, 0, at.x, at.y});
+        backend->Push({engine::InputEvent::Type::PointerUp, 0, at.x, at.y});
+        Frames(1);
+        EXPECT_FALSE(FromSnapshot());
+        c.check();
+        // Back to three strokes for the next case.
+        if (Canvas().recordings.size() == 2) Stroke(25, -120);
+    }
 }
 
 TEST_F(SlateSnapshotTest, NotUsedForAnotherScreenOtherStrokesOrATornFile) {

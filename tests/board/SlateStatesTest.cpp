@@ -129,7 +129,7 @@ public:
         Launch();
     }
     void AwaitDusterEnd() {
-        RunUntil([&] { return !Canvas().isWiping; }, 3, "the duster's end");
+        RunUntil([&] { return !Canvas().wiping(); }, 3, "the duster's end");
     }
 };
 
@@ -145,7 +145,7 @@ void LoopSwitchedOffAndOver(SlateStates& t) {
     t.Stroke(4, 60);
     t.Tap("PlayInLoopButton");
     t.Tap("PlayInLoopButton");
-    t.RunUntil([&] { return !t.Canvas().isRecordingPlayBack; }, 3, "the pass's end");
+    t.RunUntil([&] { return !t.Canvas().playing(); }, 3, "the pass's end");
 }
 void Wiping(SlateStates& t) {
     t.Stroke(3);
@@ -249,14 +249,14 @@ TEST_P(SlateStates, ShowWhatTheSlateDoes) {
     EXPECT_LE(motion.shakers, 1) << "only the tried object shakes";
     EXPECT_EQ(motion.pulsed, x.loopPulses);
     EXPECT_TRUE(motion.settled) << "what shook or swelled is back in its place";
-    EXPECT_EQ(static_cast<int>(canvas.recordings.size()), x.recorded);
+    EXPECT_EQ(static_cast<int>(canvas.strokes().size()), x.recorded);
     int onSlate = 0;
-    for (const auto& s : canvas.lineRendererList) onSlate += s.get() ? 1 : 0;
+    for (const auto& s : canvas.strokeObjects()) onSlate += s.get() ? 1 : 0;
     EXPECT_EQ(onSlate, x.onSlate);
     EXPECT_EQ(GalleryStrokes(), x.galleryStrokes);
     EXPECT_EQ(Active("PlayButton"), x.playShown);
     EXPECT_EQ(SideButtonsShown(), x.sideShown);
-    EXPECT_EQ(canvas.isPlayInLoop, x.looping);
+    EXPECT_EQ(canvas.looping(), x.looping);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SlateStates, ::testing::ValuesIn(kCases),

@@ -27,28 +27,28 @@ TEST_F(StrokeCanvas, DragRecordsOneStrokeThatUndoRemoves) {
 
     Down(Screen(-100, 50));
     for (float x : {-90.f, -80.f, -80.f, -70.f, -60.f}) Move(Screen(x, 50 + x / 10));
-    ASSERT_TRUE(c.isMousePressed);
+    ASSERT_TRUE(c.drawing());
     EXPECT_TRUE(c.m_PlayButton->activeSelf());
     EXPECT_EQ(PlaySprite(c), "Recording_Button");
     EXPECT_EQ(PlayLabel(c), "Recording");
     EXPECT_TRUE(c.m_DotIndicator->activeSelf());
     EXPECT_EQ(c.m_DotIndicator->localPosition(), (Vec3{-60, 44, 0}));
-    EXPECT_TRUE(c.arrOfPosList.empty());
-    EXPECT_EQ(c.lineRendererList.size(), 1u);
+    EXPECT_TRUE(c.strokePoints().empty());
+    EXPECT_EQ(c.strokeObjects().size(), 1u);
 
     Up(Screen(-60, 44));
     Frames(1);
-    EXPECT_FALSE(c.isMousePressed);
+    EXPECT_FALSE(c.drawing());
     EXPECT_FALSE(c.m_DotIndicator->activeSelf());
     EXPECT_EQ(PlaySprite(c), "Play_Button");
     EXPECT_EQ(PlayLabel(c), "Play");
-    ASSERT_EQ(c.arrOfPosList.size(), 1u);
-    ASSERT_EQ(c.arrOfColor.size(), 1u);
-    ASSERT_EQ(c.arrOfSize.size(), 1u);
-    EXPECT_EQ(c.arrOfColor[0], Yellow());
-    EXPECT_EQ(c.arrOfSize[0], 0.014f);
+    ASSERT_EQ(c.strokePoints().size(), 1u);
+    ASSERT_EQ(c.strokeColours().size(), 1u);
+    ASSERT_EQ(c.strokeWidths().size(), 1u);
+    EXPECT_EQ(c.strokeColours()[0], Yellow());
+    EXPECT_EQ(c.strokeWidths()[0], 0.014f);
 
-    const auto& points = c.arrOfPosList[0];
+    const auto& points = c.strokePoints()[0];
     EXPECT_EQ(points.size(), 5u);  // the repeated -80 adds nothing
     std::set<std::tuple<float, float, float>> distinct;
     for (const auto& p : points) {
@@ -60,7 +60,7 @@ TEST_F(StrokeCanvas, DragRecordsOneStrokeThatUndoRemoves) {
     EXPECT_FLOAT_EQ(points.front().x, -100.f / 360.f);
     EXPECT_FLOAT_EQ(points.front().y, 50.f / 360.f);
 
-    auto* stroke = c.lineRendererList[0].get();
+    auto* stroke = c.strokeObjects()[0].get();
     ASSERT_NE(stroke, nullptr);
     EXPECT_EQ(stroke->parent(), Object("Parent"));
     auto* line = stroke->GetComponent<engine::LineRenderer>();
@@ -80,17 +80,17 @@ TEST_F(StrokeCanvas, DragRecordsOneStrokeThatUndoRemoves) {
     Tap("UndoButton");
     Frames(1);
     EXPECT_EQ(TapSounds(), sounds + 1);
-    EXPECT_TRUE(c.arrOfPosList.empty());
-    EXPECT_TRUE(c.arrOfColor.empty());
-    EXPECT_TRUE(c.arrOfSize.empty());
-    EXPECT_TRUE(c.lineRendererList.empty());
+    EXPECT_TRUE(c.strokePoints().empty());
+    EXPECT_TRUE(c.strokeColours().empty());
+    EXPECT_TRUE(c.strokeWidths().empty());
+    EXPECT_TRUE(c.strokeObjects().empty());
     EXPECT_FALSE(strokeHandle);
     EXPECT_FALSE(c.m_PlayButton->activeSelf());
 
     // Nothing left to undo: only the sound.
     Tap("UndoButton");
     EXPECT_EQ(TapSounds(), sounds + 2);
-    EXPECT_TRUE(c.arrOfPosList.empty());
+    EXPECT_TRUE(c.strokePoints().empty());
 }
 
 class DrawingAreaEdge : public SlateFixture, public ::testing::WithParamInterface<std::tuple<int, int>> {};
@@ -116,11 +116,11 @@ TEST_P(DrawingAreaEdge, PressOnTheLimitStartsAStrokeAndOnePixelBeyondDoesNot) {
     size_t strokes = 0;
     for (const auto& p : presses) {
         Down({p.x, p.y});
-        EXPECT_EQ(c.isMousePressed, p.starts) << p.x << "," << p.y;
+        EXPECT_EQ(c.drawing(), p.starts) << p.x << "," << p.y;
         Up({p.x, p.y});
         if (p.starts) ++strokes;
-        EXPECT_EQ(c.arrOfPosList.size(), strokes) << p.x << "," << p.y;
-        EXPECT_EQ(c.lineRendererList.size(), strokes) << p.x << "," << p.y;
+        EXPECT_EQ(c.strokePoints().size(), strokes) << p.x << "," << p.y;
+        EXPECT_EQ(c.strokeObjects().size(), strokes) << p.x << "," << p.y;
     }
 }
 
@@ -134,19 +134,19 @@ TEST_F(StrokeCanvas, LeavingTheAreaEndsTheStrokeAndComingBackDrawsNothing) {
     Move(Screen(500, 0));
     Move(Screen(545, 10));  // last point inside
     Move(Screen(560, 20));  // in the right band
-    EXPECT_FALSE(c.isMousePressed);
+    EXPECT_FALSE(c.drawing());
     EXPECT_FALSE(c.m_DotIndicator->activeSelf());
-    ASSERT_EQ(c.arrOfPosList.size(), 1u);
-    ASSERT_EQ(c.arrOfPosList[0].size(), 3u);
-    EXPECT_FLOAT_EQ(c.arrOfPosList[0].back().x, 545.f / 360.f);
+    ASSERT_EQ(c.strokePoints().size(), 1u);
+    ASSERT_EQ(c.strokePoints()[0].size(), 3u);
+    EXPECT_FLOAT_EQ(c.strokePoints()[0].back().x, 545.f / 360.f);
 
     Move(Screen(300, 0));  // back inside, still pressed
     Move(Screen(200, 0));
     Up(Screen(200, 0));
-    EXPECT_EQ(c.arrOfPosList.size(), 1u);
-    EXPECT_EQ(c.arrOfPosList[0].size(), 3u);
-    EXPECT_EQ(c.lineRendererList.size(), 1u);
-    EXPECT_EQ(Line(c.lineRendererList[0]).positionCount(), 3);
+    EXPECT_EQ(c.strokePoints().size(), 1u);
+    EXPECT_EQ(c.strokePoints()[0].size(), 3u);
+    EXPECT_EQ(c.strokeObjects().size(), 1u);
+    EXPECT_EQ(Line(c.strokeObjects()[0]).positionCount(), 3);
 }
 
 TEST_F(StrokeCanvas, RestingOrReturningFingerAddsNoPointAndATapRecordsOnePoint) {
@@ -158,15 +158,15 @@ TEST_F(StrokeCanvas, RestingOrReturningFingerAddsNoPointAndATapRecordsOnePoint) 
     Move(Screen(0, 0));  // back onto the first point
     Move(Screen(10, 0));
     Up(Screen(10, 0));
-    ASSERT_EQ(c.arrOfPosList.size(), 1u);
-    EXPECT_EQ(c.arrOfPosList[0].size(), 3u);
+    ASSERT_EQ(c.strokePoints().size(), 1u);
+    EXPECT_EQ(c.strokePoints()[0].size(), 3u);
 
     Down(Screen(-200, -200));
     Up(Screen(-200, -200));
     Frames(1);
-    ASSERT_EQ(c.arrOfPosList.size(), 2u);
-    EXPECT_EQ(c.arrOfPosList[1].size(), 1u);
-    EXPECT_EQ(c.lineRendererList.size(), 2u);
+    ASSERT_EQ(c.strokePoints().size(), 2u);
+    EXPECT_EQ(c.strokePoints()[1].size(), 1u);
+    EXPECT_EQ(c.strokeObjects().size(), 2u);
     EXPECT_TRUE(c.m_PlayButton->activeSelf());
     EXPECT_EQ(PlayLabel(c), "Play");
 }
@@ -176,37 +176,37 @@ TEST_F(StrokeCanvas, UndoWithASecondFingerKeepsTheStrokeBeingDrawn) {
     Down(Screen(-300, 0));
     Move(Screen(-250, 0));
     Up(Screen(-250, 0));
-    const engine::ObjectHandle recorded = c.lineRendererList.at(0);
+    const engine::ObjectHandle recorded = c.strokeObjects().at(0);
 
     Down(Screen(0, 0));
     Move(Screen(20, 0));
-    const engine::ObjectHandle drawing = c.lineRendererList.at(1);
+    const engine::ObjectHandle drawing = c.strokeObjects().at(1);
     Tap("UndoButton", 1);
     Frames(1);
     EXPECT_FALSE(recorded);
     ASSERT_TRUE(drawing);
-    EXPECT_TRUE(c.arrOfPosList.empty());
-    ASSERT_EQ(c.lineRendererList.size(), 1u);
-    EXPECT_EQ(c.lineRendererList[0], drawing);
+    EXPECT_TRUE(c.strokePoints().empty());
+    ASSERT_EQ(c.strokeObjects().size(), 1u);
+    EXPECT_EQ(c.strokeObjects()[0], drawing);
 
     Move(Screen(40, 0));
     Up(Screen(40, 0));
-    ASSERT_EQ(c.arrOfPosList.size(), 1u);
-    EXPECT_EQ(c.arrOfPosList[0].size(), 3u);
+    ASSERT_EQ(c.strokePoints().size(), 1u);
+    EXPECT_EQ(c.strokePoints()[0].size(), 3u);
     EXPECT_EQ(Line(drawing).positionCount(), 3);
 
     // With nothing recorded but a stroke in progress, undo leaves that stroke alone.
     Down(Screen(100, 100));
-    const engine::ObjectHandle third = c.lineRendererList.at(1);
+    const engine::ObjectHandle third = c.strokeObjects().at(1);
     Tap("UndoButton", 1);
     Tap("UndoButton", 1);
     Frames(1);
-    EXPECT_TRUE(c.isMousePressed);
+    EXPECT_TRUE(c.drawing());
     EXPECT_FALSE(drawing);
     ASSERT_TRUE(third);
-    EXPECT_TRUE(c.arrOfPosList.empty());
-    ASSERT_EQ(c.lineRendererList.size(), 1u);
-    EXPECT_EQ(c.lineRendererList[0], third);
+    EXPECT_TRUE(c.strokePoints().empty());
+    ASSERT_EQ(c.strokeObjects().size(), 1u);
+    EXPECT_EQ(c.strokeObjects()[0], third);
 }
 
 // A window hands over every event since the last frame at once; each position is a point,
@@ -243,14 +243,14 @@ TEST_F(StrokeCanvas, EventsOfOneFrameAllCountInOrder) {
         auto& c = Canvas();
         for (const auto& e : k.frame) backend->Push({e.type, 0, Screen(e.x, e.y).x, Screen(e.x, e.y).y});
         Frames(1);
-        EXPECT_EQ(c.isMousePressed, k.pressed);
-        const auto& points = k.pressed ? c.pointsList : c.arrOfPosList.at(0).vector();
+        EXPECT_EQ(c.drawing(), k.pressed);
+        const auto& points = k.pressed ? c.openStrokePoints() : c.strokePoints().at(0).vector();
         ASSERT_EQ(points.size(), k.points.size());
         for (size_t i = 0; i < points.size(); ++i) {
             EXPECT_NEAR(points[i].x, k.points[i].x / 360, 1e-6) << i;
             EXPECT_NEAR(points[i].y, k.points[i].y / 360, 1e-6) << i;
         }
-        EXPECT_EQ(Line(c.lineRendererList.at(0)).positionCount(), static_cast<int>(k.points.size()));
+        EXPECT_EQ(Line(c.strokeObjects().at(0)).positionCount(), static_cast<int>(k.points.size()));
     }
 
     // The moves of the frame that ends a stroke are part of it.
@@ -261,10 +261,10 @@ TEST_F(StrokeCanvas, EventsOfOneFrameAllCountInOrder) {
         backend->Push({engine::InputEvent::Type::PointerMove, 0, Screen(x, 50).x, Screen(x, 50).y});
     backend->Push({engine::InputEvent::Type::PointerUp, 0, Screen(-150, 50).x, Screen(-150, 50).y});
     Frames(1);
-    EXPECT_FALSE(c.isMousePressed);
-    ASSERT_EQ(c.arrOfPosList.size(), 2u);
-    EXPECT_EQ(c.arrOfPosList[1].size(), 4u);
-    EXPECT_NEAR(c.arrOfPosList[1].back().x, -150.f / 360, 1e-6);
+    EXPECT_FALSE(c.drawing());
+    ASSERT_EQ(c.strokePoints().size(), 2u);
+    EXPECT_EQ(c.strokePoints()[1].size(), 4u);
+    EXPECT_NEAR(c.strokePoints()[1].back().x, -150.f / 360, 1e-6);
 }
 
 enum class Freeze { Picker, PauseScreen };
@@ -285,29 +285,29 @@ TEST_P(FrozenSlate, NothingChangesWhileFrozen) {
     Move(Screen(30, 0));
     SetFrozen(true);
     const auto dot = c.m_DotIndicator->localPosition();
-    const auto count = Line(c.lineRendererList[0]).positionCount();
+    const auto count = Line(c.strokeObjects()[0]).positionCount();
 
     Move(Screen(60, 0));
     Up(Screen(60, 0));
     Down(Screen(-100, 0));
     Move(Screen(-120, 0));
-    EXPECT_TRUE(c.isMousePressed);
+    EXPECT_TRUE(c.drawing());
     EXPECT_TRUE(c.m_DotIndicator->activeSelf());
     EXPECT_EQ(c.m_DotIndicator->localPosition(), dot);
     EXPECT_EQ(PlayLabel(c), "Recording");
-    EXPECT_EQ(c.lineRendererList.size(), 1u);
-    EXPECT_EQ(Line(c.lineRendererList[0]).positionCount(), count);
-    EXPECT_TRUE(c.arrOfPosList.empty());
+    EXPECT_EQ(c.strokeObjects().size(), 1u);
+    EXPECT_EQ(Line(c.strokeObjects()[0]).positionCount(), count);
+    EXPECT_TRUE(c.strokePoints().empty());
     Up(Screen(-120, 0));
 
     // The release fell into the frozen time: the stroke ends as soon as the slate thaws, and
     // where the pointer hovered since is no part of it.
     SetFrozen(false);
     Move(Screen(-150, 40));
-    EXPECT_FALSE(c.isMousePressed);
-    ASSERT_EQ(c.arrOfPosList.size(), 1u);
-    EXPECT_EQ(c.arrOfPosList[0].size(), 2u);
-    EXPECT_EQ(c.lineRendererList.size(), 1u);
+    EXPECT_FALSE(c.drawing());
+    ASSERT_EQ(c.strokePoints().size(), 1u);
+    EXPECT_EQ(c.strokePoints()[0].size(), 2u);
+    EXPECT_EQ(c.strokeObjects().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Freezes, FrozenSlate, ::testing::Values(Freeze::Picker, Freeze::PauseScreen));

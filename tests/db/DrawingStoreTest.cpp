@@ -6,11 +6,13 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/DbCommand.h"
 #include "db/DrawingStore.h"
 #include "platform/engine/PlatformLog.h"
+#include "platform/engine/WorkQueue.h"
 #include "support/TempFolder.h"
 #include "support/WriteFaults.h"
 
@@ -248,4 +250,47 @@ TEST_F(DrawingStoreTest, ADrawingKeptWhileTheDiskIsFullShowsInTheGalleryUntilItL
     EXPECT_EQ(store.pending(), 0u);
     EXPECT_EQ(store.Gallery(0, 1)[0].id, newest[0].id);
     EXPECT_EQ(store.Strokes(newest[0].id).size(), 23u);
+}
+
+// A read answers through the queue, on the main thread and never inside the call that asked:
+// it sees every change queued before it and none queued after, also while the disk is full
+// and the answer comes from the copy in memory.
+TEST_F(DrawingStoreTest, AReadSeesTheChangesQueuedBeforeItAndAnswersLaterOnTheMainThread) {
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "disk full" : "disk with room");
+        TempFolder folder{"slate-reads-"};
+        DrawingStore store(folder.path());
+        if (full) store.LimitGrowthForTesting(true);
+        const auto main = std::this_thread::get_id();
+        std::vector<std::string> answers;
+        bool offMain = false;
+        auto strokesOf = [&](const std::string& what) {
+            return [&, what](DrawingStore::Content c) {
+                offMain = offMain || std::this_thread::get_id() != main;
+                answers.push_back(what + " " + std::to_string(c.strokes.size()) + " " +
+                                  std::to_string(static_cast<int>(c.area.width)));
+            };
+        };
+        store.AddStroke(Line(0.1f, 2000), {800, 600});
+        store.ReadSlate(strokesOf("slate"));
+        store.AddStroke(Line(0.2f, 2000), {800, 600});
+        store.ReadSlate(strokesOf("slate"));
+        store.Keep(Picture);
+        store.ReadGallery(0, 5, [&](DrawingStore::GalleryPage page) {
+            answers.push_back("gallery " + std::to_string(page.count) + " " +
+                              std::to_string(page.drawings.size() ? page.drawings[0].strokes : -1) + " " +
+                              std::to_string(page.thumbnails.size() ? page.thumbnails[0].back() : -1));
+            // An answer may ask again; that one comes at a later hand-over too.
+            store.ReadSlate(strokesOf("after keeping"));
+        });
+        EXPECT_TRUE(answers.empty()) << "answered inside the call that asked";
+        store.Flush();
+        EXPECT_TRUE(answers.empty()) << "answered before the main thread handed over";
+        engine::WorkQueue::Settle();
+        EXPECT_EQ(answers,
+                  (std::vector<std::string>{"slate 1 800", "slate 2 800", "gallery 1 2 2", "after keeping 0 1090"}));
+        EXPECT_FALSE(offMain);
+        EXPECT_EQ(store.trouble(), full ? DrawingStore::Trouble::DiskFull : DrawingStore::Trouble::None);
+        store.LimitGrowthForTesting(false);
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -60,6 +61,74 @@ TEST(WorkQueueTest, EndingFinishesTheQueuedJobs) {
                 nullptr);
     }
     EXPECT_EQ(steps, 12);
+}
+
+// A one-shot job's result reaches its answer on the main thread, at HandOver and not before;
+// a failure goes to `failed`, and one nobody takes is thrown from HandOver once every job
+// queued before and after it has been handed over.
+TEST(WorkQueueTest, AnswersComeOnTheMainThreadAndFailuresAreNeverDropped) {
+    engine::WorkQueue queue;
+    const auto main = std::this_thread::get_id();
+    std::vector<std::string> handed;
+    std::thread::id ranOn, answeredOn;
+    queue.Ask<int>(
+        [&] {
+            ranOn = std::this_thread::get_id();
+            return 42;
+        },
+        [&](int n) {
+            answeredOn = std::this_thread::get_id();
+            handed.push_back("answer " + std::to_string(n));
+        });
+    queue.Ask<int>([]() -> int { throw std::runtime_error("no such drawing"); },
+                   [&](int) { handed.push_back("answered a failure"); },
+                   [&](std::exception_ptr failure) {
+                       try {
+                           std::rethrow_exception(failure);
+                       } catch (const std::runtime_error& e) {
+                           handed.push_back(std::string("failed: ") + e.what());
+                       }
+                   });
+    queue.Post([] { throw std::runtime_error("the disk is gone"); });
+    queue.Post([&] {}, [&](std::exception_ptr) { handed.push_back("last"); });
+    EXPECT_TRUE(handed.empty()) << "an answer ran inside the call that queued it";
+    queue.Wait();
+    EXPECT_NE(ranOn, main);
+    EXPECT_TRUE(handed.empty());
+    try {
+        queue.HandOver();
+        ADD_FAILURE() << "a failure nobody took was dropped";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "the disk is gone");
+    }
+    EXPECT_EQ(answeredOn, main);
+    EXPECT_EQ(handed, (std::vector<std::string>{"answer 42", "failed: no such drawing", "last"}));
+    EXPECT_EQ(queue.pending(), 0u);
+}
+
+// Settle finishes and hands over the queues a repeatable run waits for, including what their
+// answers queue in turn, and leaves the others to their own pace.
+TEST(WorkQueueTest, SettleHandsOverTheSettledQueuesToTheEnd) {
+    engine::WorkQueue settled(engine::WorkQueue::Pace::SettledEachFrame);
+    engine::WorkQueue free;
+    std::vector<std::string> handed;
+    std::atomic<bool> release{false};
+    free.Post(
+        [&] {
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [&](std::exception_ptr) { handed.push_back("free"); });
+    settled.Ask<std::string>([] { return std::string("list"); },
+                             [&](std::string list) {
+                                 handed.push_back(list);
+                                 settled.Ask<std::string>([] { return std::string("pictures"); },
+                                                          [&](std::string pictures) { handed.push_back(pictures); });
+                             });
+    engine::WorkQueue::Settle();
+    EXPECT_EQ(handed, (std::vector<std::string>{"list", "pictures"}));
+    EXPECT_EQ(settled.pending(), 0u);
+    EXPECT_EQ(free.pending(), 1u);
+    release = true;
 }
 
 }  // namespace

@@ -72,11 +72,11 @@ TEST_F(ModeMenu, TheTabSlidesTheMenuAndIgnoresTapsForAFewTenths) {
     Down(Screen(-300, 0));
     Move(Screen(-280, 10));
     Move(Screen(-260, 20));
-    EXPECT_TRUE(Canvas().lineRendererList.empty());
+    EXPECT_TRUE(Canvas().strokeObjects().empty());
     EXPECT_TRUE(menu.isOpen);
     Up(Screen(-260, 20));
     const double t1 = engine->time();
-    EXPECT_TRUE(Canvas().arrOfPosList.empty());
+    EXPECT_TRUE(Canvas().strokePoints().empty());
     EXPECT_FALSE(menu.isOpen);
     EXPECT_FALSE(Settings::get().isPauseScreenOpen);
     EXPECT_FALSE(Active("OverLayBg"));
@@ -89,7 +89,7 @@ TEST_F(ModeMenu, TheTabSlidesTheMenuAndIgnoresTapsForAFewTenths) {
     EXPECT_TRUE(ColliderOn("OpenButton"));
     EXPECT_TRUE(ColliderOn("OverLayBg")) << "enabled whether or not the overlay is shown";
     Stroke(3);
-    EXPECT_EQ(Canvas().arrOfPosList.size(), 1u);
+    EXPECT_EQ(Canvas().strokePoints().size(), 1u);
 }
 
 TEST_F(ModeMenu, EachEntryLaysItsPageAndClosesTheMenu) {

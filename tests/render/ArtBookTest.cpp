@@ -8,20 +8,14 @@
 #include <vector>
 
 #include "platform/render/ArtBook.h"
+#include "platform/render/PictureTable.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "scenes/SpriteArt.h"
 
-TEST(ArtBook, NamesReadAsWordsPickTheirPicture) {
-    // The sprites the slate's scenes name, in the spellings scenes use.
-    for (const char* name : {"Play_Button", "Recording_Button", "Letter_Button_Bg_1", "Letter_Button_Bg_6",
-                             "crayon_yellow", "RedCrayon", "ChooseColorButton", "Size_4", "SoundOn", "sound_off",
-                             "Undo", "Loop_Button", "Wipe_Button", "Duster", "DusterOverlay", "Slate_Board",
-                             "EnglishPage", "Hindi_Page", "MathsPage", "Menu_Tab", "MenuPanel", "Picker_Bg",
-                             "Exit_Panel", "Banner", "Dot_Indicator", "Home", "Edit", "Sound_Button",
-                             "Crayon_Custom", "Crayon_Outline", "Duster_Button", "Duster_Overlay", "Size_Crayon",
-                             "Size_Line", "Slider_Thumb", "Color_Swatch", "Picker_Panel"})
-        EXPECT_TRUE(render::ArtBook::Knows(name)) << name;
-    EXPECT_FALSE(render::ArtBook::Knows("Zzyzx_Qwerty"));
-}
+namespace {
+// The pictures come from the scenes' table, as in the program.
+const bool kScenesArt = (scenes::SpriteArt::Register(), true);
+}  // namespace
 
 namespace {
 struct Mean {
@@ -79,8 +73,8 @@ TEST(ArtBook, PicturesShowWhatTheirNamesMean) {
     EXPECT_GT(red.r, std::max(red.g, red.b) + 60);
     EXPECT_GT(blue.b, std::max(blue.r, blue.g) + 40);
 
-    EXPECT_LT(MeanOfOpaque(ArtBook::Paint("Sound_Off")).spread(), 25) << "sound off is grey";
-    EXPECT_GT(MeanOfOpaque(ArtBook::Paint("Sound_On")).spread(), 60) << "sound on is in colour";
+    EXPECT_LT(MeanOfOpaque(ArtBook::Paint("Sound_Off_Button")).spread(), 25) << "sound off is grey";
+    EXPECT_GT(MeanOfOpaque(ArtBook::Paint("Sound_On_Button")).spread(), 60) << "sound on is in colour";
 
     // The outline is a ring around the selected crayon: empty in the middle, white on the rim.
     const auto outline = ArtBook::Paint("Crayon_Outline");
@@ -98,26 +92,29 @@ TEST(ArtBook, PicturesShowWhatTheirNamesMean) {
     EXPECT_GT(duster->x, duster->y * 3 / 2);
 
     // Writing pages: English bands have two red guides between the blue lines, Hindi three.
-    EXPECT_EQ(GuidesInFirstBand(ArtBook::Paint("EnglishPage")), 2);
-    EXPECT_EQ(GuidesInFirstBand(ArtBook::Paint("HindiPage")), 3);
+    EXPECT_EQ(GuidesInFirstBand(ArtBook::Paint("Page_English")), 2);
+    EXPECT_EQ(GuidesInFirstBand(ArtBook::Paint("Page_Hindi")), 3);
 
+    // The width crayon's painter draws a dot of the width it is given.
+    render::PictureTable::Register("Zz_Width_1", render::Picture::Of(render::Picture::Kind::WidthCrayon, 1));
+    render::PictureTable::Register("Zz_Width_6", render::Picture::Of(render::Picture::Kind::WidthCrayon, 6));
     auto ink = [](const std::string& name) {  // dark pixels of a width crayon's dot
         const auto c = ArtBook::Paint(name);
         int n = 0;
         for (size_t i = 0; i < c.rgba().size(); i += 4) n += c.rgba()[i] < 100 && c.rgba()[i + 3] > 200;
         return n;
     };
-    EXPECT_GT(ink("Size_6"), 4 * ink("Size_1"));
-    EXPECT_GT(ink("Size_1"), 0) << "the thinnest width still shows a dot";
+    EXPECT_GT(ink("Zz_Width_6"), 4 * ink("Zz_Width_1"));
+    EXPECT_GT(ink("Zz_Width_1"), 0) << "the thinnest width still shows a dot";
 }
 
 TEST(ArtBook, RegistersSizesTheSceneHasNotGiven) {
     ui::SpriteAtlas::Register("Play_Button", 90, 80);  // the scene's own size stays
-    render::ArtBook::RegisterSizes({"Play_Button", "Hindi_Page", "Zzyzx_Unregistered"});
+    render::ArtBook::RegisterSizes({"Play_Button", "Page_Hindi", "Zzyzx_Unregistered"});
     EXPECT_EQ(ui::SpriteAtlas::Size("Play_Button")->x, 90);
-    const auto page = ui::SpriteAtlas::Size("Hindi_Page");
+    const auto page = ui::SpriteAtlas::Size("Page_Hindi");
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->x, static_cast<float>(render::ArtBook::Size("Hindi_Page")->x));
+    EXPECT_EQ(page->x, static_cast<float>(render::ArtBook::Size("Page_Hindi")->x));
     EXPECT_FALSE(ui::SpriteAtlas::Size("Zzyzx_Unregistered"));
 }
 
@@ -252,7 +249,7 @@ TEST(ArtBook, APictureScaledOnceShowsWhatScalingItEachFrameShowed) {
         const auto* p = static_cast<const uint8_t*>(s->pixels);
         return std::vector<uint8_t>(p, p + static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
     };
-    for (const std::string name : {"Size_4", "Play_Button", "Slate"}) {
+    for (const std::string name : {"Size_Crayon", "Play_Button", "Slate"}) {
         SCOPED_TRACE(name);
         const auto scaledEachFrame = shown(book.Get(name));
         SDL_SetRenderDrawColor(r, 1, 2, 3, 4);

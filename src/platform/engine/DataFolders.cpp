@@ -158,6 +158,14 @@ void DataFolders::SetGeneratedResources(const std::filesystem::path& dir) {
     g_generatedSet = true;
 }
 
+bool DataFolders::KeptBetweenFrames() {
+#ifdef __EMSCRIPTEN__
+    return true;  // src/platform/web/store.js
+#else
+    return false;
+#endif
+}
+
 std::string DataFolders::PersistentDataPath() {
     auto s = Writable().string();
     while (s.size() > 1 && s.back() == '/') s.pop_back();

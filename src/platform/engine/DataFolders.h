@@ -15,6 +15,9 @@ public:
     // when the build made none.
     static std::filesystem::path GeneratedResources();
     static void SetGeneratedResources(const std::filesystem::path& dir);
+    // Whether the platform keeps the writable folder itself, whole between two frames (the
+    // browser page copies it to its own store after a frame), rather than file by file.
+    static bool KeptBetweenFrames();
     // The writable folder as text, with no trailing separator; files are named by appending "/name".
     static std::string PersistentDataPath();
 

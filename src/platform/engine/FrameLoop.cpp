@@ -40,12 +40,16 @@ void Step(void* arg) {
 }
 }  // namespace
 
+bool FrameLoop::InPage() { return true; }
+
 void FrameLoop::Run(std::function<bool()> frame, std::function<void()> done) {
     auto* loop = new Loop{std::move(frame), std::move(done)};  // lives as long as the page
     // 0: the browser's animation frames pace the loop; 1: main's own stack is left behind.
     emscripten_set_main_loop_arg(&Step, loop, 0, 1);
 }
 #else
+bool FrameLoop::InPage() { return false; }
+
 void FrameLoop::Run(std::function<bool()> frame, std::function<void()> done) {
     while (frame()) {
     }

@@ -10,6 +10,9 @@ namespace engine {
 class FrameLoop {
 public:
     static void Run(std::function<bool()> frame, std::function<void()> done);
+    // True in a browser, where the page shows nothing until the first frame is done: start-up
+    // work that the first screen does not show waits for the second.
+    static bool InPage();
 };
 
 }  // namespace engine

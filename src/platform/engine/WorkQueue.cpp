@@ -1,126 +1,87 @@
 #include "platform/engine/WorkQueue.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
-#include <utility>
-#include <vector>
+#include <algorithm>
+#include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/WorkQueueState.h"
 
 namespace engine {
 
-struct WorkQueue::State {
-    struct Job {
-        Step step;
-        Done done;
-        std::exception_ptr failure;
-    };
+namespace {
+// The queues alive, for the one frame service that serves them all.
+std::mutex g_liveMutex;
+std::vector<std::weak_ptr<WorkQueue::State>>& Live() {
+    static std::vector<std::weak_ptr<WorkQueue::State>> live;
+    return live;
+}
 
-    mutable std::mutex mutex;
-    std::condition_variable wake, idle;
-    std::deque<Job> queue;  // the front one is the one running
-    bool running = false;
-    bool stopping = false;
-    std::vector<Job> finished;
-    std::size_t unfinished = 0;  // queued, running or not handed over
-    std::thread thread;
+std::vector<std::shared_ptr<WorkQueue::State>> LiveNow() {
+    std::lock_guard lock(g_liveMutex);
+    std::vector<std::shared_ptr<WorkQueue::State>> out;
+    for (auto& weak : Live())
+        if (auto s = weak.lock()) out.push_back(std::move(s));
+    return out;
+}
 
-    // One step of `job`; true once it is finished, by itself or by throwing.
-    static bool Advance(Job& job) {
-        try {
-            return job.step();
-        } catch (...) {
-            job.failure = std::current_exception();
-            return true;
-        }
+void Serve() {
+    for (auto& s : LiveNow()) s->Frame();
+}
+}  // namespace
+
+bool WorkQueue::State::Advance(Job& job) {
+    try {
+        return job.step();
+    } catch (...) {
+        job.failure = std::current_exception();
+        return true;
     }
+}
 
-    void Finish(Job job) {
-        job.step = nullptr;  // what the job holds goes here, off the frame
+void WorkQueue::State::Finish(Job job) {
+    job.step = nullptr;  // what the job holds goes here, off the frame
+    std::lock_guard lock(mutex);
+    finished.push_back(std::move(job));
+}
+
+void WorkQueue::State::HandOver() {
+    std::vector<Job> done;
+    {
         std::lock_guard lock(mutex);
-        finished.push_back(std::move(job));
+        done.swap(finished);
     }
-
-    void Loop() {
-        // At the frame's own priority: the parent waits for the file, and the frame thread,
-        // asleep between frames, still wins the core when it wakes.
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return stopping || !queue.empty(); });
-                if (queue.empty()) return;
-                job = std::move(queue.front());
-                queue.pop_front();
-                running = true;
-            }
-            while (!Advance(job)) {}
-            Finish(std::move(job));
-            std::lock_guard lock(mutex);
-            running = false;
-            if (queue.empty()) idle.notify_all();
-        }
-    }
-
-    // The page's loop: steps of the front job until the slice is used up.
-    void RunSlice(double ms) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
-        while (!queue.empty() && std::chrono::steady_clock::now() < until) {
-            if (!Advance(queue.front())) continue;
-            Job job = std::move(queue.front());
-            queue.pop_front();
-            Finish(std::move(job));
-        }
-    }
-
-    void HandOver() {
-        std::vector<Job> done;
+    // Every job is handed over before the first failure nobody took is thrown.
+    std::exception_ptr untaken;
+    for (auto& job : done) {
         {
             std::lock_guard lock(mutex);
-            done.swap(finished);
+            --unfinished;
         }
-        for (auto& job : done) {
-            {
-                std::lock_guard lock(mutex);
-                --unfinished;
+        try {
+            if (job.done) {
+                job.done(job.failure);
+            } else if (job.failure) {
+                std::rethrow_exception(job.failure);
             }
-            if (job.done) job.done(job.failure);
+        } catch (...) {
+            if (!untaken) untaken = std::current_exception();
         }
     }
-};
-
-WorkQueue::WorkQueue() : state_(std::make_shared<State>()) {
-    std::weak_ptr<State> weak = state_;
-#ifdef __EMSCRIPTEN__
-    Engine::AddFrameService([weak] {
-        if (auto s = weak.lock()) {
-            s->RunSlice(SLICE_MS);
-            s->HandOver();
-        }
-    });
-#else
-    Engine::AddFrameService([weak] {
-        if (auto s = weak.lock()) s->HandOver();
-    });
-    state_->thread = std::thread([s = state_.get()] { s->Loop(); });
-#endif
+    if (untaken) std::rethrow_exception(untaken);
 }
 
-WorkQueue::~WorkQueue() {
-#ifdef __EMSCRIPTEN__
-    Wait();
-#else
+WorkQueue::WorkQueue(Pace pace) : state_(std::make_shared<State>(pace)) {
+    static std::once_flag service;
+    std::call_once(service, [] { Engine::AddFrameService(&Serve); });
     {
-        std::lock_guard lock(state_->mutex);
-        state_->stopping = true;
+        std::lock_guard lock(g_liveMutex);
+        std::erase_if(Live(), [](const std::weak_ptr<State>& w) { return w.expired(); });
+        Live().push_back(state_);
     }
-    state_->wake.notify_all();
-    if (state_->thread.joinable()) state_->thread.join();
-#endif
+    state_->Start();
 }
+
+WorkQueue::~WorkQueue() { state_->Stop(); }
 
 void WorkQueue::Queue(Step step, Done done) {
     {
@@ -128,7 +89,16 @@ void WorkQueue::Queue(Step step, Done done) {
         state_->queue.push_back({std::move(step), std::move(done), nullptr});
         ++state_->unfinished;
     }
-    state_->wake.notify_one();
+    state_->Woken();
+}
+
+void WorkQueue::Post(std::function<void()> job, Done done) {
+    Queue(
+        [job = std::move(job)] {
+            job();
+            return true;
+        },
+        std::move(done));
 }
 
 std::size_t WorkQueue::pending() const {
@@ -136,15 +106,22 @@ std::size_t WorkQueue::pending() const {
     return state_->unfinished;
 }
 
-void WorkQueue::Wait() {
-#ifdef __EMSCRIPTEN__
-    while (!state_->queue.empty()) state_->RunSlice(1e9);
-#else
-    std::unique_lock lock(state_->mutex);
-    state_->idle.wait(lock, [this] { return state_->queue.empty() && !state_->running; });
-#endif
-}
+void WorkQueue::Wait() { state_->WaitIdle(); }
 
 void WorkQueue::HandOver() { state_->HandOver(); }
+
+void WorkQueue::Settle() {
+    // What is handed over may queue more (a list, then its pictures): until all of it is in.
+    for (bool more = true; more;) {
+        more = false;
+        for (auto& s : LiveNow()) {
+            if (s->pace != Pace::SettledEachFrame) continue;
+            s->WaitIdle();
+            s->HandOver();
+            std::lock_guard lock(s->mutex);
+            more = more || s->unfinished > 0;
+        }
+    }
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessBackend.h"
 
 #include "platform/engine/Errors.h"
+#include "platform/engine/WorkQueue.h"
 
 namespace headless {
 
@@ -14,6 +15,8 @@ std::vector<engine::InputEvent> HeadlessBackend::PollEvents() {
 }
 
 void HeadlessBackend::Render(engine::Engine& engine) {
+    // A fixed point of the frame for what the store answers, so every run shows the same.
+    engine::WorkQueue::Settle();
     if (renderHook_) renderHook_(engine);
 }
 

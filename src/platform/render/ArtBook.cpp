@@ -1,10 +1,8 @@
 #include "platform/render/ArtBook.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <condition_variable>
-#include <initializer_list>
 #include <iterator>
 #include <mutex>
 #include <numbers>
@@ -14,6 +12,7 @@
 
 #include "platform/engine/Errors.h"
 #include "platform/engine/PlatformLog.h"
+#include "platform/render/PictureTable.h"
 #include "platform/ui/SpriteAtlas.h"
 
 namespace render {
@@ -21,187 +20,40 @@ namespace {
 using engine::Color;
 constexpr float kPi = std::numbers::pi_v<float>;
 
-enum class Kind {
-    Unknown, Crayon, WidthCrayon, Recording, Play, Loop, Undo, Edit, Home, SoundOn, SoundOff,
-    ZoomIn, ZoomOut, Share, Rate, Close, Yes, Wipe, DusterOverlay, Duster, Slate, English, Hindi,
-    Maths, Page, MenuTab, Menu, MenuEntry, Picker, Exit, Banner, LetterTile, Outline, Dot, Swatch, White,
-    Track, Thumb, Plate, Button, Next, Previous, Lock
-};
+using Kind = Picture::Kind;
+using Entry = Picture;
+constexpr int kBareSlate = Picture::BARE_SLATE, kFourLine = Picture::FOUR_LINE, kSquared = Picture::SQUARED;
 
-// What a menu entry's thumbnail shows (Entry::number).
-enum PageKind { kBareSlate = 0, kFourLine = 1, kFiveLine = 2, kSquared = 3 };
-
-struct Entry {
-    Kind kind = Kind::Unknown;
-    Color color{1, 1, 1, 1};
-    int number = 0;
-};
-
-Color Rgb(int r, int g, int b, float a = 1) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
 Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 Color Lighter(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
 
 const Color kWhite{1, 1, 1, 1};
 const Color kInk = Rgb(40, 40, 60);
 
-// The words of a name: lower case, split at anything that is not a letter; digits kept apart.
-std::vector<std::string> Words(const std::string& name) {
-    std::vector<std::string> words;
-    std::string cur;
-    auto flush = [&] {
-        if (!cur.empty()) words.push_back(cur);
-        cur.clear();
-    };
-    for (size_t i = 0; i < name.size(); ++i) {
-        const unsigned char ch = static_cast<unsigned char>(name[i]);
-        const bool upper = std::isupper(ch) != 0;
-        // "SoundOn" -> sound, on: a capital after a small letter starts a word.
-        if (upper && i > 0 && std::islower(static_cast<unsigned char>(name[i - 1]))) flush();
-        if (std::isalpha(ch)) {
-            cur.push_back(static_cast<char>(std::tolower(ch)));
-        } else if (std::isdigit(ch)) {
-            flush();
-            words.push_back(std::string(1, static_cast<char>(ch)));
-        } else {
-            flush();
-        }
-    }
-    flush();
-    return words;
-}
-
-// The words of a sprite's name, asked about the way the classifying rules read.
-class NameWords {
-public:
-    explicit NameWords(const std::string& name) : words_(Words(name)) {}
-    bool has(std::initializer_list<const char*> any) const {
-        for (const auto& w : words_)
-            for (const char* a : any)
-                if (w == a) return true;
-        return false;
-    }
-    int digit() const {  // the first digit, 0 without one
-        for (const auto& w : words_)
-            if (w.size() == 1 && std::isdigit(static_cast<unsigned char>(w[0]))) return w[0] - '0';
-        return 0;
-    }
-
-private:
-    std::vector<std::string> words_;
+// Sprites the platform itself shows: the renderer's sliders and toggles, the dialogs' panel and
+// dots, the house adverts.
+struct PlatformSprite {
+    const char* name;
+    Picture picture;
+};
+const PlatformSprite kPlatformSprites[] = {
+    {"slider track", Picture::Tinted(Kind::Track, kWhite)},
+    {"slider thumb", Picture::Of(Kind::Thumb)},
+    {"white", Picture::Of(Kind::White)},
+    {"Dot", Picture::Of(Kind::Dot)},
+    {"Quit_Panel", Picture::Of(Kind::Exit)},
+    {"House_Banner", Picture::Of(Kind::Banner)},
+    {"House_Interstitial_Bg", Picture::Of(Kind::White)},
+    {"white_dot", Picture::Of(Kind::Dot)},
+    {"Close_Button", Picture::Of(Kind::Close)},
 };
 
-Entry Is(Kind kind, int number = 0) {
-    Entry e;
-    e.kind = kind;
-    e.number = number;
-    return e;
-}
-
-// Names that pair a thing with a part of it, tested before the things alone: a letter's tile,
-// the duster's overlay, a crayon's ring, a bar, the wipe button, a width crayon.
-std::optional<Entry> PartOfSomething(const NameWords& w) {
-    if (w.has({"letter"}) && w.has({"bg", "background"})) return Is(Kind::LetterTile, std::max(1, w.digit()));
-    if (w.has({"overlay", "dark", "shade"}) && w.has({"duster", "wipe"})) return Is(Kind::DusterOverlay);
-    if (w.has({"outline", "select", "selected", "highlight", "ring"})) return Is(Kind::Outline);
-    if (w.has({"line", "stripe"})) return Is(Kind::White);
-    if (w.has({"duster", "wipe"}) && w.has({"button", "btn"})) return Is(Kind::Wipe);
-    // Without a digit: the crayon alone, the scene draws the width.
-    if (w.has({"size", "width"})) return Is(Kind::WidthCrayon, std::min(6, w.digit()));
-    return std::nullopt;
-}
-
-// A colour's crayon, or with slider/track the picker's track of that channel.
-std::optional<Entry> CrayonOrTrack(const NameWords& w) {
-    static const std::vector<std::pair<const char*, Color>> kColours = {
-        {"yellow", Rgb(255, 214, 0)},  {"red", Rgb(235, 40, 40)},    {"blue", Rgb(30, 110, 240)},
-        {"purple", Rgb(150, 60, 200)}, {"orange", Rgb(255, 140, 0)}, {"green", Rgb(40, 190, 70)},
-        {"custom", kWhite},            {"choose", kWhite},
-    };
-    for (const auto& [word, colour] : kColours) {
-        if (!w.has({word})) continue;
-        Entry e = Is(w.has({"slider", "track"}) ? Kind::Track : Kind::Crayon);
-        e.color = colour;
-        // A channel's track runs from none of it to all of it.
-        if (e.kind == Kind::Track && word == std::string("red")) e.color = {1, 0, 0, 1};
-        if (e.kind == Kind::Track && word == std::string("green")) e.color = {0, 1, 0, 1};
-        if (e.kind == Kind::Track && word == std::string("blue")) e.color = {0, 0, 1, 1};
-        return e;
-    }
-    if (w.has({"crayon", "colour", "color"}) && !w.has({"display", "swatch", "picker", "slider"}))
-        return Is(Kind::Crayon);
-    return std::nullopt;
-}
-
-// The round buttons, each known by its symbol's word.
-std::optional<Entry> RoundButton(const NameWords& w) {
-    if (w.has({"recording", "record"})) return Is(Kind::Recording);
-    if (w.has({"play"})) return Is(Kind::Play);
-    if (w.has({"next", "forward"})) return Is(Kind::Next);
-    if (w.has({"previous", "prev", "backward"})) return Is(Kind::Previous);
-    if (w.has({"loop", "repeat"})) return Is(Kind::Loop);
-    if (w.has({"undo"})) return Is(Kind::Undo);
-    if (w.has({"edit", "pencil"})) return Is(Kind::Edit);
-    if (w.has({"home"})) return Is(Kind::Home);
-    if (w.has({"mute"}) || (w.has({"sound", "music", "audio"}) && w.has({"off"}))) return Is(Kind::SoundOff);
-    if (w.has({"sound", "music", "audio", "speaker"})) return Is(Kind::SoundOn);
-    if (w.has({"plus"}) || (w.has({"zoom"}) && w.has({"in"}))) return Is(Kind::ZoomIn);
-    if (w.has({"minus"}) || (w.has({"zoom"}) && w.has({"out"}))) return Is(Kind::ZoomOut);
-    if (w.has({"share"})) return Is(Kind::Share);
-    if (w.has({"rate", "star"})) return Is(Kind::Rate);
-    return std::nullopt;
-}
-
-// The menu's tab, panel and entries (an entry names its page), the other panels and the
-// exit panel's answers.
-std::optional<Entry> MenuOrPanel(const NameWords& w) {
-    if (w.has({"tab"})) return Is(Kind::MenuTab);
-    if (w.has({"menu"})) {
-        const int page = w.has({"slate", "board"})               ? kBareSlate
-                         : w.has({"english"})                    ? kFourLine
-                         : w.has({"hindi"})                      ? kFiveLine
-                         : w.has({"math", "maths", "squared"})   ? kSquared
-                                                                 : -1;
-        return page < 0 ? Is(Kind::Menu) : Is(Kind::MenuEntry, page);
-    }
-    if (w.has({"plate", "tag"})) return Is(Kind::Plate);
-    if (w.has({"picker"})) return Is(Kind::Picker);
-    if (w.has({"exit", "quit"})) return Is(Kind::Exit);
-    if (w.has({"banner"})) return Is(Kind::Banner);
-    if (w.has({"close", "no", "cross", "cancel"})) return Is(Kind::Close);
-    if (w.has({"yes", "ok", "tick", "done"})) return Is(Kind::Yes);
-    return std::nullopt;
-}
-
-// The wipe button and the duster, the board and the notebook pages.
-std::optional<Entry> DusterOrPage(const NameWords& w) {
-    if (w.has({"wipe", "clear", "erase"})) return Is(Kind::Wipe);
-    if (w.has({"duster", "eraser"})) return Is(Kind::Duster);
-    if (w.has({"slate", "board", "chalkboard", "blackboard"})) return Is(Kind::Slate);
-    if (w.has({"english"})) return Is(Kind::English);
-    if (w.has({"hindi"})) return Is(Kind::Hindi);
-    if (w.has({"math", "maths", "squared", "grid"})) return Is(Kind::Maths);
-    if (w.has({"page", "paper", "notebook"})) return Is(Kind::Page);
-    return std::nullopt;
-}
-
-// Small shapes, most of them white for the scene to tint.
-std::optional<Entry> PlainShape(const NameWords& w) {
-    if (w.has({"lock", "padlock"})) return Is(Kind::Lock);
-    if (w.has({"dot", "indicator", "finger"})) return Is(Kind::Dot);
-    if (w.has({"swatch", "display", "preview"})) return Is(Kind::Swatch);
-    if (w.has({"thumb", "knob", "handle"})) return Is(Kind::Thumb);
-    if (w.has({"slider", "track", "bar"})) return Is(Kind::Track);
-    if (w.has({"white", "blank", "pixel", "square", "fill", "background", "bg"})) return Is(Kind::White);
-    if (w.has({"button", "btn"})) return Is(Kind::Button);
-    return std::nullopt;
-}
-
-// The rule groups in the order they are tried; the first that knows the name decides.
+// The sprite's picture: the platform's own, or the one the scenes' table gives; a stand-in for
+// a name in neither.
 Entry Classify(const std::string& name) {
-    const NameWords words(name);
-    for (auto rule : {PartOfSomething, CrayonOrTrack, RoundButton, MenuOrPanel, DusterOrPage, PlainShape})
-        if (auto e = rule(words)) return *e;
-    return {};
+    for (const auto& s : kPlatformSprites)
+        if (name == s.name) return s.picture;
+    return PictureTable::Find(name).value_or(Entry{});
 }
 
 SDL_Point SizeOf(Kind k) {

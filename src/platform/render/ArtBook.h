@@ -12,26 +12,10 @@
 
 namespace render {
 
-// The app's sprites, painted by code the first time a renderer asks for one. A sprite name is
-// read as words (case and '_' / '-' / digits separating them do not matter); the first rule
-// that matches decides the picture:
-//   crayon or colour word (yellow red blue purple orange green custom/choose)  -> a crayon;
-//   outline/select -> the selection ring; line/stripe -> a white bar for tinting;
-//   duster or wipe + button -> the wipe button;
-//   size/width + digit 1..6 -> a width crayon with a dot of that width (no digit: no dot);
-//   recording, play, next/forward, previous/prev, loop, undo, edit/pencil, home, sound on /
-//   sound off (mute), zoom in/plus, zoom out/minus, share, rate/star, close/no, yes/ok -> round
-//   buttons with that symbol;
-//   wipe -> the wipe button, duster overlay/dark/shade -> the overlay (solid black: the scene
-//   fades it with its alpha), duster -> the duster;
-//   slate/board -> the green board in its wooden frame; english, hindi, math/squared -> the
-//   notebook pages (four-line, five-line, squared), page/paper -> a plain white page;
-//   menu tab -> the tab; menu + slate/english/hindi/maths -> a menu entry with a small picture
-//   of that page; menu, picker, exit, banner -> their panels; plate/tag -> a dark plate for a
-//   button's word; letter button bg N -> a letter tile; dot/indicator -> the finger dot;
-//   swatch/display, white/blank/pixel -> white shapes for tinting; slider/track + red/green/blue
-//   -> a track from black to that channel, slider/track alone a white one; thumb/knob, button.
-// Anything else gets a plain stand-in and one log line naming it.
+// The app's sprites, painted by code the first time a renderer asks for one. Which picture a
+// sprite name gets is looked up: the platform's own few are listed with the painters, the
+// scenes' in `PictureTable`, which they fill from their sprite list. A name in neither gets a
+// plain stand-in and one log line naming it.
 class ArtBook {
 public:
     // The slate board's wooden frame, in pixels of its picture (1280x720 as painted, or any

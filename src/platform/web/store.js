@@ -49,6 +49,41 @@ Module.slateStore = (function () {
     req.onblocked = function () { callback(new Error('IndexedDB is held by an older page')); };
   }
 
+  // What the store holds, read as soon as this script runs: the program is still being
+  // compiled then, and its start-up need not wait for IndexedDB after that.
+  function readAll(callback) {
+    open(function (err) {
+      if (err) return callback(err);
+      var tx = db.transaction(['files', 'pieces'], 'readonly');
+      var metas = {}, pieces = {};
+      tx.objectStore('files').openCursor().onsuccess = function (e) {
+        var c = e.target.result;
+        if (!c) return;
+        metas[c.key] = c.value;
+        c.continue();
+      };
+      tx.objectStore('pieces').openCursor().onsuccess = function (e) {
+        var c = e.target.result;
+        if (!c) return;
+        pieces[c.key[0] + '\u0000' + c.key[1]] = c.value;
+        c.continue();
+      };
+      tx.oncomplete = function () { callback(null, metas, pieces); };
+      tx.onerror = function () { callback(tx.error); };
+    });
+  }
+  var readEarly = (function () {
+    var answer = null, waiting = [];
+    readAll(function () {
+      answer = arguments;
+      waiting.splice(0).forEach(function (w) { w.apply(null, answer); });
+    });
+    return function (callback) {
+      if (answer) callback.apply(null, answer);
+      else waiting.push(callback);
+    };
+  })();
+
   // Every write, size change, new folder, removal and rename below `root` is noted.
   function watch() {
     var write = FS.write, truncate = FS.truncate, ftruncate = FS.ftruncate, unlink = FS.unlink, rmdir = FS.rmdir,
@@ -133,44 +168,27 @@ Module.slateStore = (function () {
     load: function (folder, callback) {
       root = folder;
       FS.mkdir(folder);
-      open(function (err) {
+      readEarly(function (err, metas, pieces) {
         if (err) { watch(); return callback(err); }
-        var tx = db.transaction(['files', 'pieces'], 'readonly');
-        var metas = {}, pieces = {};
-        tx.objectStore('files').openCursor().onsuccess = function (e) {
-          var c = e.target.result;
-          if (!c) return;
-          metas[c.key] = c.value;
-          c.continue();
-        };
-        tx.objectStore('pieces').openCursor().onsuccess = function (e) {
-          var c = e.target.result;
-          if (!c) return;
-          pieces[c.key[0] + '\u0000' + c.key[1]] = c.value;
-          c.continue();
-        };
-        tx.oncomplete = function () {
-          try {
-            Object.keys(metas).sort().forEach(function (p) {
-              var m = metas[p];
-              if (m.dir) { FS.mkdirTree(p); return; }
-              var data = new Uint8Array(m.size);
-              for (var i = 0; i * PIECE < m.size; i++) {
-                var piece = pieces[p + '\u0000' + i];
-                if (piece) data.set(piece.subarray(0, Math.min(PIECE, m.size - i * PIECE)), i * PIECE);
-              }
-              FS.mkdirTree(p.substring(0, p.lastIndexOf('/')));
-              FS.writeFile(p, data);
-            });
-            files = metas;
-          } catch (e) {
-            watch();
-            return callback(e);
-          }
+        try {
+          Object.keys(metas).sort().forEach(function (p) {
+            var m = metas[p];
+            if (m.dir) { FS.mkdirTree(p); return; }
+            var data = new Uint8Array(m.size);
+            for (var i = 0; i * PIECE < m.size; i++) {
+              var piece = pieces[p + '\u0000' + i];
+              if (piece) data.set(piece.subarray(0, Math.min(PIECE, m.size - i * PIECE)), i * PIECE);
+            }
+            FS.mkdirTree(p.substring(0, p.lastIndexOf('/')));
+            FS.writeFile(p, data);
+          });
+          files = metas;
+        } catch (e) {
           watch();
-          callback(null);
-        };
-        tx.onerror = function () { watch(); callback(tx.error); };
+          return callback(e);
+        }
+        watch();
+        callback(null);
       });
     },
 
