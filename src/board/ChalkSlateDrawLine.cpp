@@ -151,8 +151,7 @@ void ChalkSlateDrawLine::RestoreDrawing() {
 bool ChalkSlateDrawLine::AwaitSnapshot() {
     auto& store = DrawingStore::Shared();
     std::error_code ec;
-    if (loaded_ || asked_ || store.heldElsewhere() || !std::filesystem::exists(SlateSnapshot::File(), ec))
-        return false;
+    if (loaded_ || asked_ || store.heldElsewhere() || !std::filesystem::exists(SlateSnapshot::File(), ec)) return false;
     // Two blocking reads, each one indexed lookup without points: the queue is empty at start.
     storeKey_ = store.SlateKey();
     if (storeKey_.empty()) return false;

@@ -35,7 +35,8 @@ void SlatePlayback::UpdatePlayButton() {
     auto* button = canvas_.m_PlayButton.get();
     if (!button) return;
     const bool pressed = canvas_.isMousePressed;
-    const bool hidden = canvas_.isRecordingPlayBack || (canvas_.recordings.empty() && !pressed && !canvas_.keptPending_);
+    const bool hidden =
+        canvas_.isRecordingPlayBack || (canvas_.recordings.empty() && !pressed && !canvas_.keptPending_);
     button->SetActive(!hidden);
     if (auto* image = canvas_.m_PlayButtonImage.get()) image->spriteName(pressed ? "Recording_Button" : "Play_Button");
     if (auto* label = button->GetComponentInChildren<ui::Label>()) label->text(pressed ? "Recording" : "Play");
