@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/render/ArtBook.h"
@@ -186,11 +188,15 @@ TEST(ArtBook, ControlsThatDoDifferentThingsLookDifferent) {
     EXPECT_NE(render::ArtBook::Paint("Menu_English").rgba(), render::ArtBook::Paint("Menu_Panel").rgba());
 }
 
-// Pictures painted ahead on their own thread are the very pictures a renderer paints itself;
+// Pictures painted ahead on their own queue are the very pictures a renderer paints itself;
 // each is taken once, and a later art book paints its own.
 TEST(ArtBook, PicturesPaintedAheadAreTheOnesPaintedInPlace) {
     render::ArtBook::PaintAhead({"Slate", "Crayon_Red"});
     EXPECT_EQ(render::ArtBook::AheadLeft(), 2u);
+    // Both taken from the painting ahead, not left to the art book.
+    for (int i = 0; i < 10000 && render::ArtBook::AheadPainted() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(render::ArtBook::AheadPainted(), 2u);
     auto shown = [](render::ArtBook& book, const std::string& name, SDL_Renderer* r, SDL_Surface* s) {
         SDL_Texture* tex = book.Get(name);
         EXPECT_NE(tex, nullptr) << name;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/services/ImageDecodeJob.h"
@@ -173,8 +175,10 @@ TEST(ImageDecodeJob, DecodesOffTheFrameAndHandsTheResultOverBetweenFrames) {
     auto bad = services::ImageDecodeJob::Start(Bytes(png.begin(), png.end() - 20), "bad");
     // Dropped before its hand-over: decoded and thrown away, nothing else happens.
     services::ImageDecodeJob::Start(testsupport::BlackPng(2000, 2000), "dropped");
-    // Started in this frame's gap: never done before a frame has run.
+    // Decoded meanwhile, but handed over only by a frame, on the main thread.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(good->isDone());
+    EXPECT_FALSE(bad->isDone());
     ASSERT_TRUE(world.RunUntil([&] { return good->isDone() && bad->isDone(); }));
     ASSERT_TRUE(good->texture());
     EXPECT_EQ(good->texture()->name, "good");

@@ -239,6 +239,24 @@ TEST_F(WebRequests, FramesKeepRunningWhileAResponseIsOnItsWay) {
     EXPECT_EQ(seen.text, "slow answer");
 }
 
+// A slow answer holds up no other transfer: one started after it lands first, and each
+// reaches its own request.
+TEST_F(WebRequests, ASlowTransferHoldsUpNoOther) {
+    HttpServer server([](const HttpRequest& r) {
+        return HttpResponse{200, "answer to " + r.target, "text/plain", r.target == "/slow" ? 1.0 : 0.0};
+    });
+    auto slow = services::WebRequest::Get(server.Url("/slow"));
+    ASSERT_TRUE(world.RunUntil([&] { return server.Requests().size() == 1; }));
+    auto fast = services::WebRequest::Get(server.Url("/fast"));
+    ASSERT_TRUE(world.RunUntil([&] { return fast->isDone(); }));
+    EXPECT_FALSE(slow->isDone());
+    EXPECT_EQ(fast->text(), "answer to /fast");
+    EXPECT_EQ(services::WebRequest::ActiveCount(), 1);
+    ASSERT_TRUE(world.RunUntil([&] { return slow->isDone(); }));
+    EXPECT_EQ(slow->text(), "answer to /slow");
+    EXPECT_EQ(services::WebRequest::ActiveCount(), 0);
+}
+
 TEST_F(WebRequests, ABodyBeyondItsCapFailsWithNoBodyAndLittleMemory) {
     constexpr long cap = 1 << 20;
     const std::string chunk(256 * 1024, 'x');

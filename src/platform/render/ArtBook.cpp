@@ -7,11 +7,11 @@
 #include <mutex>
 #include <numbers>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/engine/Errors.h"
 #include "platform/engine/PlatformLog.h"
+#include "platform/engine/WorkQueue.h"
 #include "platform/render/PictureTable.h"
 #include "platform/ui/SpriteAtlas.h"
 
@@ -480,16 +480,16 @@ void PaintKind(Canvas& c, const Entry& e) {
         case Kind::Unknown: PaintStandIn(c); break;
     }
 }
-// Pictures painted ahead: a name is in `painted` from the start, empty until its turn came.
+// Pictures painted ahead: a name is in `painted` from the start, empty until its turn came;
+// `painting` is the one under way.
 struct Ahead {
     std::mutex mutex;
     std::condition_variable done;
     std::map<std::string, std::optional<Canvas>> painted;
+    std::string painting;
+    bool started = false;  // main thread only
     bool cancelled = false;
-    std::thread worker;
-    ~Ahead() {
-        if (worker.joinable()) worker.join();
-    }
+    engine::WorkQueue queue;
 };
 
 Ahead& PaintedAhead() {
@@ -497,16 +497,46 @@ Ahead& PaintedAhead() {
     return ahead;
 }
 
+// One picture a step, skipping those taken meanwhile.
+bool PaintNextAhead(Ahead& a, const std::vector<std::string>& names, size_t& next) {
+    if (next == names.size()) return true;
+    const std::string& n = names[next++];
+    {
+        std::lock_guard l(a.mutex);
+        if (a.cancelled) return true;
+        if (!a.painted.count(n)) return next == names.size();
+        a.painting = n;
+    }
+    std::optional<Canvas> c;
+    try {
+        c = ArtBook::Paint(n);
+    } catch (...) {
+        // Left to the renderer, which paints it itself and meets the failure there.
+    }
+    std::lock_guard l(a.mutex);
+    a.painting.clear();
+    if (auto it = a.painted.find(n); it != a.painted.end()) {
+        if (c)
+            it->second = std::move(c);
+        else
+            a.painted.erase(it);
+    }
+    a.done.notify_all();
+    return next == names.size();
+}
+
+// The picture painted ahead, waiting for it while it is under way; one whose turn has not
+// come is taken off the list and left to the caller, who would otherwise wait for the others.
 std::optional<Canvas> TakeAhead(const std::string& name) {
     Ahead& a = PaintedAhead();
     std::unique_lock lock(a.mutex);
+    a.done.wait(lock, [&] { return a.painting != name; });
     auto it = a.painted.find(name);
     if (it == a.painted.end()) return std::nullopt;
-    a.done.wait(lock, [&] {
-        it = a.painted.find(name);
-        return it == a.painted.end() || it->second.has_value();
-    });
-    if (it == a.painted.end()) return std::nullopt;
+    if (!it->second) {
+        a.painted.erase(it);
+        return std::nullopt;
+    }
     Canvas c = std::move(*it->second);
     a.painted.erase(it);
     return c;
@@ -520,53 +550,36 @@ size_t ArtBook::AheadLeft() {
     return a.painted.size();
 }
 
-void ArtBook::PaintAhead(std::vector<std::string> names) {
-#ifdef __EMSCRIPTEN__
-    // No threads in the page: each picture is painted when it is first shown.
-    (void)names;
-#else
+size_t ArtBook::AheadPainted() {
     Ahead& a = PaintedAhead();
     std::lock_guard lock(a.mutex);
-    if (a.worker.joinable()) return;  // once a run: the start's pictures
-    for (const auto& n : names) a.painted.emplace(n, std::nullopt);
-    a.cancelled = false;
-    a.worker = std::thread([&a, names = std::move(names)] {
-        for (const auto& n : names) {
-            {
-                std::lock_guard l(a.mutex);
-                if (a.cancelled) break;
-            }
-            std::optional<Canvas> c;
-            try {
-                c = Paint(n);
-            } catch (...) {
-                // Left to the renderer, which paints it itself and meets the failure there.
-            }
-            std::lock_guard l(a.mutex);
-            if (auto it = a.painted.find(n); it != a.painted.end() && !it->second) {
-                if (c)
-                    it->second = std::move(c);
-                else
-                    a.painted.erase(it);
-            }
-            a.done.notify_all();
-        }
-    });
-#endif
+    return static_cast<size_t>(std::count_if(a.painted.begin(), a.painted.end(), [](const auto& p) { return p.second.has_value(); }));
+}
+
+void ArtBook::PaintAhead(std::vector<std::string> names) {
+    Ahead& a = PaintedAhead();
+    if (a.started) return;  // once a run: the start's pictures
+    a.started = true;
+    {
+        std::lock_guard lock(a.mutex);
+        for (const auto& n : names) a.painted.emplace(n, std::nullopt);
+        a.cancelled = false;
+    }
+    a.queue.Queue([&a, names = std::move(names), next = size_t{0}]() mutable { return PaintNextAhead(a, names, next); },
+                  nullptr);
 }
 
 void ArtBook::FinishAhead() {
-#ifndef __EMSCRIPTEN__
     Ahead& a = PaintedAhead();
     {
         std::lock_guard lock(a.mutex);
         a.cancelled = true;
     }
-    if (a.worker.joinable()) a.worker.join();
+    a.queue.Wait();
+    a.started = false;
     std::lock_guard lock(a.mutex);
     a.painted.clear();
     a.done.notify_all();
-#endif
 }
 
 ArtBook::ArtBook(SDL_Renderer* renderer) : renderer_(renderer) {}

@@ -43,11 +43,13 @@ public:
     // Ends a frame: a size no frame asked for in a while is dropped.
     void EndFrame();
 
-    // Starts painting these pictures on a thread of its own (the window takes longer to open
-    // than the first frame's pictures to paint): the next art book to need one takes it from
-    // there, waiting for it if it is still being painted; any later one paints its own.
+    // Starts painting these pictures on a work queue of their own (the window takes longer to
+    // open than the first frame's pictures to paint): the next art book to need one takes it
+    // from there, waiting for it if it is being painted; one whose turn has not come, and any
+    // later one, it paints itself.
     static void PaintAhead(std::vector<std::string> names);
-    static size_t AheadLeft();  // pictures painted or being painted ahead that no one took yet
+    static size_t AheadLeft();     // pictures painted or still to paint ahead that no one took yet
+    static size_t AheadPainted();  // of those, the ones painted already
     // Stops painting ahead after the picture under way, waits for it and drops what no one
     // took. Before the program's statics go: the painter uses some of them.
     static void FinishAhead();

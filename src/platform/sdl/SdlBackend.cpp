@@ -140,7 +140,8 @@ void SdlBackend::OpenAudio() {
 }
 
 SdlBackend::~SdlBackend() {
-    for (auto& [file, decoding] : loading_) chunks_[file] = decoding.get().chunk;
+    decodes_.Wait();
+    for (auto& [file, decoding] : loading_) chunks_[file] = decoding->decoded.chunk;
     if (audio_) {
         Mix_HaltChannel(-1);
         for (auto& [file, chunk] : chunks_)
@@ -329,7 +330,8 @@ Mix_Chunk* SdlBackend::ChunkOf(const std::string& file) {
     if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
     Decoded d;
     if (auto it = loading_.find(file); it != loading_.end()) {  // being decoded: wait for it
-        d = it->second.get();
+        if (!it->second->ready) decodes_.Wait();
+        d = it->second->decoded;
         loading_.erase(it);
     } else {
         d.chunk = Mix_LoadWAV(file.c_str());
@@ -352,15 +354,14 @@ void SdlBackend::StartReadyLoops() {
         pendingLoops_.clear();
         return;
     }
-    // No threads in the page: std::async would never run; decode now.
-    for (const auto& [source, pending] : pendingLoops_) ChunkOf(pending.file);
 #endif
+    for (const auto& [source, pending] : pendingLoops_) DecodeAside(pending.file);
     for (auto it = loading_.begin(); it != loading_.end();) {
-        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (!it->second->ready) {
             ++it;
             continue;
         }
-        const Decoded d = it->second.get();
+        const Decoded d = it->second->decoded;
         if (!d.chunk) Warn("sound:" + it->first, "cannot play the sound '" + it->first + "': " + d.error);
         chunks_[it->first] = d.chunk;
         it = loading_.erase(it);
@@ -377,6 +378,20 @@ void SdlBackend::StartReadyLoops() {
     }
 }
 
+void SdlBackend::DecodeAside(const std::string& file) {
+    if (chunks_.count(file) || loading_.count(file)) return;
+    auto decoding = std::make_shared<Decoding>();
+    loading_[file] = decoding;
+    decodes_.Queue(
+        [decoding, file] {
+            decoding->decoded.chunk = Mix_LoadWAV(file.c_str());
+            if (!decoding->decoded.chunk) decoding->decoded.error = Mix_GetError();
+            decoding->ready = true;
+            return true;
+        },
+        nullptr);
+}
+
 void SdlBackend::PlayOneShot(const engine::AudioClip& clip) {
     if (!audio_) return;
     if (Mix_Chunk* c = Chunk(clip)) Mix_PlayChannel(-1, c, 0);
@@ -386,16 +401,8 @@ void SdlBackend::PlayLoop(int source, const engine::AudioClip& clip, bool loop) 
     if (!audio_ && !audioLater_) return;
     StopLoop(source);
     const std::string file = clip.file.string();
-#ifndef __EMSCRIPTEN__
-    if (!chunks_.count(file) && !loading_.count(file))
-        loading_[file] = std::async(std::launch::async, [file] {
-            Decoded d{Mix_LoadWAV(file.c_str()), {}};
-            if (!d.chunk) d.error = Mix_GetError();
-            return d;
-        });
-#endif
     pendingLoops_[source] = {file, loop};
-    StartReadyLoops();  // at once when it is decoded already
+    StartReadyLoops();  // starts the decoding, or plays it at once when it is decoded already
 }
 
 void SdlBackend::StopLoop(int source) {

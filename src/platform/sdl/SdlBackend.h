@@ -1,8 +1,8 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +13,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/engine/Backend.h"
+#include "platform/engine/WorkQueue.h"
 #include "platform/render/FrameSignature.h"
 
 namespace render {
@@ -39,7 +40,7 @@ struct WindowOptions {
 // finger are pointer 0, further fingers 1, 2, ...), Escape and the Android back key as
 // engine::Key::Escape, sounds through SDL_mixer, the native message box and URL opener.
 // Screen sizes and pointer positions are in picture pixels. Game time is wall time, at most
-// 0.1 s a frame. A looping sound (the music) is decoded on a worker thread and starts in the
+// 0.1 s a frame. A looping sound (the music) is decoded on a work queue and starts in the
 // first frame after it is ready, so start-up does not wait for it; one-shot sounds play at once.
 class SdlBackend : public engine::Backend {
 public:
@@ -86,6 +87,8 @@ private:
     Mix_Chunk* ChunkOf(const std::string& file);
     void Warn(const std::string& key, const std::string& line);
     void StartReadyLoops();
+    // Starts decoding `file` on the decode queue unless it is decoded or being decoded.
+    void DecodeAside(const std::string& file);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -114,7 +117,12 @@ private:
         Mix_Chunk* chunk = nullptr;
         std::string error;  // SDL keeps its error text per thread
     };
-    std::map<std::string, std::future<Decoded>> loading_;  // file -> its decoding
+    struct Decoding {
+        std::atomic<bool> ready{false};  // set by the decode job once `decoded` is written
+        Decoded decoded;
+    };
+    std::map<std::string, std::shared_ptr<Decoding>> loading_;  // file -> its decoding
+    engine::WorkQueue decodes_;  // the music's decoding, kept off the frame
     struct PendingLoop {
         std::string file;
         bool loop = true;

@@ -24,6 +24,7 @@ CurlLibrary Open() {
     };
     CurlLibrary lib{};
     find(lib.global_init, "curl_global_init");
+    find(lib.global_cleanup, "curl_global_cleanup");
     find(lib.easy_init, "curl_easy_init");
     find(lib.easy_setopt, "curl_easy_setopt");
     find(lib.easy_getinfo, "curl_easy_getinfo");
@@ -32,6 +33,7 @@ CurlLibrary Open() {
     find(lib.slist_append, "curl_slist_append");
     find(lib.slist_free_all, "curl_slist_free_all");
     find(lib.multi_init, "curl_multi_init");
+    find(lib.multi_cleanup, "curl_multi_cleanup");
     find(lib.multi_add_handle, "curl_multi_add_handle");
     find(lib.multi_remove_handle, "curl_multi_remove_handle");
     find(lib.multi_perform, "curl_multi_perform");

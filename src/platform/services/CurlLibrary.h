@@ -9,6 +9,7 @@ struct CurlLibrary {
     static constexpr const char* FILE_NAME = "libcurl.so.4";
 
     decltype(&::curl_global_init) global_init;
+    decltype(&::curl_global_cleanup) global_cleanup;
     decltype(&::curl_easy_init) easy_init;
     decltype(&::curl_easy_setopt) easy_setopt;
     decltype(&::curl_easy_getinfo) easy_getinfo;
@@ -17,6 +18,7 @@ struct CurlLibrary {
     decltype(&::curl_slist_append) slist_append;
     decltype(&::curl_slist_free_all) slist_free_all;
     decltype(&::curl_multi_init) multi_init;
+    decltype(&::curl_multi_cleanup) multi_cleanup;
     decltype(&::curl_multi_add_handle) multi_add_handle;
     decltype(&::curl_multi_remove_handle) multi_remove_handle;
     decltype(&::curl_multi_perform) multi_perform;

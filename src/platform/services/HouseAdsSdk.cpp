@@ -1,17 +1,13 @@
 #include "platform/services/HouseAdsSdk.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
-#include <map>
-#include <memory>
-#endif
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
+#include "platform/engine/WorkQueue.h"
 #include "platform/services/HouseBannerView.h"
 #include "platform/services/HouseInterstitialAd.h"
 #include "platform/ui/ScreenLayout.h"
@@ -21,12 +17,15 @@ namespace {
 std::atomic<bool> g_loadsSucceed{true};
 std::atomic<bool> g_waitForInit{false};
 std::optional<double> g_closeAfter;  // main thread only
-#ifdef __EMSCRIPTEN__
-// Without threads the report waits on a browser timer; an instance shut down before it fires
-// leaves this map, and a later instance at the same address gets a new number.
-std::map<const void*, long> g_pendingInit;
-long g_nextInit = 0;
-#endif
+// Short waits, not one: where the queue is the page's loop, a step must give the frame back.
+constexpr std::chrono::milliseconds kLongestWait{2};
+
+// The start-ups of every instance, on a queue of their own: one waits only behind another's
+// start-up, and a cancelled one ends at its next step.
+engine::WorkQueue& StartUps() {
+    static engine::WorkQueue queue;
+    return queue;
+}
 }  // namespace
 
 HouseAdsSdk::HouseAdsSdk() : engine_(&engine::Engine::Get()) {}
@@ -34,56 +33,39 @@ HouseAdsSdk::HouseAdsSdk() : engine_(&engine::Engine::Get()) {}
 HouseAdsSdk::~HouseAdsSdk() { Shutdown(); }
 
 void HouseAdsSdk::Shutdown() {
-#ifdef __EMSCRIPTEN__
-    g_pendingInit.erase(this);
-#endif
+    if (!initialising_) return;
     {
         std::lock_guard lock(mutex_);
         cancelled_ = true;
     }
     wake_.notify_all();
-    if (init_.joinable()) init_.join();
+    // After this no report of ours can come.
+    StartUps().Wait();
+    initialising_ = false;
 }
 
 void HouseAdsSdk::Initialize(InitCallback onComplete) {
     if (!onComplete) throw engine::ArgumentNullError("onComplete");
-    if (init_.joinable()) throw engine::InvalidOperationError("the advertising SDK is already initialising");
+    if (initialising_) throw engine::InvalidOperationError("the advertising SDK is already initialising");
+    initialising_ = true;
     // A start-up that is waited for gains nothing from the delay but a slower first frame.
-    const auto delay = std::chrono::milliseconds(g_waitForInit ? 0 : INIT_DELAY_MS);
-#ifdef __EMSCRIPTEN__
-    if (g_pendingInit.count(this)) throw engine::InvalidOperationError("the advertising SDK is already initialising");
-    const InitializationStatus status{{{"house", true}}};
-    if (g_waitForInit) {
-        onComplete(status);
-        return;
-    }
-    struct Pending {
-        const void* sdk;
-        long id;
-        InitCallback done;
-        InitializationStatus status;
-    };
-    g_pendingInit[this] = ++g_nextInit;
-    emscripten_async_call(
-        [](void* arg) {
-            std::unique_ptr<Pending> p(static_cast<Pending*>(arg));
-            const auto it = g_pendingInit.find(p->sdk);
-            if (it == g_pendingInit.end() || it->second != p->id) return;
-            g_pendingInit.erase(it);
-            p->done(p->status);
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_waitForInit ? 0 : INIT_DELAY_MS);
+    StartUps().Queue(
+        [this, due, onComplete = std::move(onComplete)] {
+            {
+                std::unique_lock lock(mutex_);
+                const auto now = std::chrono::steady_clock::now();
+                if (cancelled_) return true;
+                if (now < due) {
+                    wake_.wait_for(lock, std::min<std::chrono::steady_clock::duration>(due - now, kLongestWait));
+                    return false;
+                }
+            }
+            onComplete(InitializationStatus{{{"house", true}}});
+            return true;
         },
-        new Pending{this, g_nextInit, std::move(onComplete), status}, static_cast<int>(delay.count()));
-#else
-    init_ = std::thread([this, delay, onComplete = std::move(onComplete)] {
-        {
-            std::unique_lock lock(mutex_);
-            if (wake_.wait_for(lock, delay, [this] { return cancelled_; }))
-                return;
-        }
-        onComplete(InitializationStatus{{{"house", true}}});
-    });
-    if (g_waitForInit) init_.join();
-#endif
+        nullptr);
+    if (g_waitForInit) StartUps().Wait();
 }
 
 void HouseAdsSdk::RunOnMainThread(std::function<void()> action) { engine_->PostToMainThread(std::move(action)); }

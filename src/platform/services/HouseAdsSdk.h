@@ -2,7 +2,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "platform/services/AdsSdk.h"
 
@@ -22,7 +21,7 @@ public:
     static constexpr int LAYER = 30;
     static constexpr int BANNER_DEPTH = 1000;
     static constexpr int INTERSTITIAL_DEPTH = 2000;
-    // Wall-clock time the initialisation thread takes before it reports completion.
+    // Wall-clock time the initialisation job takes before it reports completion.
     static constexpr int INIT_DELAY_MS = 50;
     // Game time an interstitial takes to load.
     static constexpr double INTERSTITIAL_LOAD_SECONDS = 1.0;
@@ -46,7 +45,7 @@ public:
     // When set, a shown interstitial closes itself after this much game time.
     static void CloseShownAfter(std::optional<double> seconds);
     static std::optional<double> CloseShownAfter();
-    // When set, Initialize returns only once the initialisation thread has reported, so the
+    // When set, Initialize returns only once the initialisation job has reported, so the
     // follow-up lands in the same frame on every run.
     static void WaitForInitialization(bool value);
     static bool WaitForInitialization();
@@ -60,7 +59,7 @@ public:
 
 private:
     engine::Engine* engine_;
-    std::thread init_;
+    bool initialising_ = false;  // from Initialize to Shutdown
     std::mutex mutex_;
     std::condition_variable wake_;
     bool cancelled_ = false;

@@ -1,17 +1,15 @@
 #include "platform/services/ImageDecodeJob.h"
 
-#include <condition_variable>
-#include <deque>
 #include <mutex>
-#include <thread>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/ThreadPriority.h"
+#include "platform/engine/WorkQueue.h"
 #include "platform/services/ImageDecoder.h"
 
 namespace services {
 
-// What the decode thread reads and writes; the job itself stays on the main thread.
+// What the decode job reads and writes; the job itself stays on the main thread.
 struct ImageDecodeJob::Work {
     std::vector<uint8_t> bytes;
     std::string name;
@@ -23,88 +21,46 @@ struct ImageDecodeJob::Work {
 namespace {
 using Work = ImageDecodeJob::Work;
 
-class DecodeThread {
+// The image decodes of the process, one after another on a queue of their own. It ends with
+// the process's statics: the decodes still queued run then, those of dropped jobs are skipped.
+class Decodes {
 public:
-    static DecodeThread& Get() {
-        static DecodeThread* thread = new DecodeThread();  // lives to the end of the process
-        return *thread;
+    static Decodes& Get() {
+        static Decodes decodes;
+        return decodes;
     }
     void Queue(std::shared_ptr<Work> work) {
-        {
-            std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(work));
-        }
-        wake_.notify_one();
+        queue_.Queue(
+            [this, work] {
+                engine::ThreadPriority::Background();
+                if (work->job.expired()) return true;
+                work->texture = ImageDecoder::Decode(work->bytes, work->name, &work->error);
+                if (work->job.expired()) return true;
+                std::lock_guard lock(mutex_);
+                finished_.push_back(work);
+                return true;
+            },
+            nullptr);
     }
     std::vector<std::shared_ptr<Work>> TakeFinished() {
         std::lock_guard lock(mutex_);
         return std::exchange(finished_, {});
     }
     // Freeing an image can take milliseconds (tens of MB handed back to the system): the
-    // results of dropped jobs are freed here, not on the frame thread.
+    // results of dropped jobs are freed by the queue, not on the frame thread.
     void Discard(std::vector<std::shared_ptr<Work>> works) {
         if (works.empty()) return;
-        {
-            std::lock_guard lock(mutex_);
-            for (auto& w : works) discarded_.push_back(std::move(w));
-        }
-        wake_.notify_one();
+        queue_.Queue([works = std::move(works)] { return true; }, nullptr);
     }
 
 private:
-#ifdef __EMSCRIPTEN__
-    // No threads in the page: the frame service decodes one queued image a frame, on the
-    // main loop, and drops what was discarded.
-    DecodeThread() {
-        engine::Engine::AddFrameService([this] {
-            DecodeOne();
-            ImageDecodeJob::PublishFinished();
-        });
-    }
-    void DecodeOne() {
-        discarded_.clear();
-        while (!queue_.empty()) {
-            auto work = std::move(queue_.front());
-            queue_.pop_front();
-            if (work->job.expired()) continue;
-            work->texture = ImageDecoder::Decode(work->bytes, work->name, &work->error);
-            if (!work->job.expired()) finished_.push_back(std::move(work));
-            return;
-        }
-    }
-#else
-    DecodeThread() {
+    Decodes() {
         engine::Engine::AddFrameService([] { ImageDecodeJob::PublishFinished(); });
-        std::thread([this] { Loop(); }).detach();
-    }
-#endif
-    void Loop() {
-        engine::ThreadPriority::Background();
-        for (;;) {
-            std::shared_ptr<Work> work;
-            std::vector<std::shared_ptr<Work>> discarded;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return !queue_.empty() || !discarded_.empty(); });
-                discarded.swap(discarded_);
-                if (!queue_.empty()) {
-                    work = std::move(queue_.front());
-                    queue_.pop_front();
-                }
-            }
-            discarded.clear();
-            if (!work || work->job.expired()) continue;
-            work->texture = ImageDecoder::Decode(work->bytes, work->name, &work->error);
-            if (work->job.expired()) continue;
-            std::lock_guard lock(mutex_);
-            finished_.push_back(std::move(work));
-        }
     }
 
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::shared_ptr<Work>> queue_;
-    std::vector<std::shared_ptr<Work>> finished_, discarded_;
+    std::vector<std::shared_ptr<Work>> finished_;
+    engine::WorkQueue queue_;  // last, so its jobs end before what they use
 };
 
 }  // namespace
@@ -115,13 +71,13 @@ std::shared_ptr<ImageDecodeJob> ImageDecodeJob::Start(std::vector<uint8_t> bytes
     work->bytes = std::move(bytes);
     work->name = std::move(name);
     work->job = job;
-    DecodeThread::Get().Queue(std::move(work));
+    Decodes::Get().Queue(std::move(work));
     return job;
 }
 
 void ImageDecodeJob::PublishFinished() {
     std::vector<std::shared_ptr<Work>> dropped;
-    for (auto& work : DecodeThread::Get().TakeFinished()) {
+    for (auto& work : Decodes::Get().TakeFinished()) {
         auto job = work->job.lock();
         if (!job) {
             dropped.push_back(std::move(work));
@@ -132,7 +88,7 @@ void ImageDecodeJob::PublishFinished() {
         job->error_ = std::move(work->error);
         job->done_ = true;
     }
-    DecodeThread::Get().Discard(std::move(dropped));
+    Decodes::Get().Discard(std::move(dropped));
 }
 
 }  // namespace services

@@ -8,7 +8,7 @@
 
 namespace services {
 
-// An image decoded on the decode thread, so that no decode ever stalls a frame. The result is
+// An image decoded on the decode work queue, so that no decode ever stalls a frame. The result is
 // handed over on the main thread between frames (every engine does it once per frame); a job
 // dropped before then is never decoded or handed over, and its result is freed off the frame
 // thread too.

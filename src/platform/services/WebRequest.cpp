@@ -5,17 +5,17 @@
 #include <map>
 #include <mutex>
 #include <set>
-#include <thread>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/ThreadPriority.h"
+#include "platform/engine/WorkQueue.h"
 #include "platform/services/CurlLibrary.h"
 
 namespace services {
 
-// Shared by the request (main thread) and the network thread. While the network thread runs
-// the transfer only it touches the easy handle and the body; it hands the transfer back
+// Shared by the request (main thread) and the network's work queue. While the queue runs the
+// transfer only it touches the easy handle and the body; it hands the transfer back
 // through the finished list and never touches it again.
 struct WebRequest::Transfer {
     CURL* easy = nullptr;
@@ -36,24 +36,50 @@ using Transfer = WebRequest::Transfer;
 
 const CurlLibrary& Curl() { return CurlLibrary::Get(); }
 
-// The one network thread of the process, with its multi handle.
+// The transfers of the process, all driven by one job of their own work queue through one
+// multi handle, so none waits for another; the job runs while any transfer is under way. It
+// ends with the process's statics: the transfers still running are dropped, then the multi
+// handle and curl's global state go.
 class Network {
 public:
     static Network& Get() {
-        static Network* network = new Network();  // lives to the end of the process
-        return *network;
+        static Network network;
+        return network;
     }
+    ~Network() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        Curl().multi_wakeup(multi_);
+        queue_.Wait();
+        Curl().multi_cleanup(multi_);
+        Curl().global_cleanup();
+        ended_ = true;
+    }
+    Network(const Network&) = delete;
+    Network& operator=(const Network&) = delete;
+
+    // Once the statics are going: a request let go after that has nothing to cancel.
+    static bool Ended() { return ended_; }
 
     void Start(std::shared_ptr<Transfer> t) {
+        bool idle = false;
         {
             std::lock_guard lock(mutex_);
             toAdd_.push_back(std::move(t));
+            idle = !driving_;
+            driving_ = true;
         }
-        Curl().multi_wakeup(multi_);
+        if (idle)
+            queue_.Queue([this] { return Drive(); }, nullptr);
+        else
+            Curl().multi_wakeup(multi_);
     }
     void Cancel(std::shared_ptr<Transfer> t) {
         {
             std::lock_guard lock(mutex_);
+            if (!driving_) return;  // nothing runs: it finished already
             toCancel_.push_back(std::move(t));
         }
         Curl().multi_wakeup(multi_);
@@ -66,12 +92,14 @@ public:
     std::set<WebRequest*> active;  // main thread only
 
 private:
+    // How long one step waits for the sockets when nothing wakes it.
+    static constexpr int kPollMs = 1000;
+    static inline bool ended_ = false;
+
     Network() {
         Curl().global_init(CURL_GLOBAL_DEFAULT);
         multi_ = Curl().multi_init();
         engine::Engine::AddFrameService([] { WebRequest::PumpAll(); });
-        thread_ = std::thread([this] { Loop(); });
-        thread_.detach();
     }
 
     static void Release(Transfer& t) {
@@ -81,57 +109,84 @@ private:
         t.headers = nullptr;
     }
 
-    void Loop() {
+    void Drop(Transfer& t) {
+        Curl().multi_remove_handle(multi_, t.easy);
+        Release(t);
+    }
+
+    void Finished(std::shared_ptr<Transfer> t) {
+        std::lock_guard lock(mutex_);
+        finished_.push_back(std::move(t));
+    }
+
+    // One step of the driving job: what was started or cancelled since, then whatever the
+    // sockets allow; true once no transfer is left.
+    bool Drive() {
         engine::ThreadPriority::Background();
-        std::map<CURL*, std::shared_ptr<Transfer>> running;
-        for (;;) {
-            std::vector<std::shared_ptr<Transfer>> adds, cancels;
-            {
-                std::lock_guard lock(mutex_);
-                adds.swap(toAdd_);
-                cancels.swap(toCancel_);
-            }
-            for (auto& t : adds) {
-                if (Curl().multi_add_handle(multi_, t->easy) == CURLM_OK) {
-                    running[t->easy] = t;
-                } else {
-                    t->result = CURLE_FAILED_INIT;
-                    Release(*t);
-                    std::lock_guard lock(mutex_);
-                    finished_.push_back(t);
-                }
-            }
-            for (auto& t : cancels) {
-                auto it = running.find(t->easy);
-                if (!t->easy || it == running.end()) continue;  // finished already
-                Curl().multi_remove_handle(multi_, t->easy);
-                running.erase(it);
-                Release(*t);
-            }
-            int still = 0;
-            Curl().multi_perform(multi_, &still);
-            int left = 0;
-            while (CURLMsg* msg = Curl().multi_info_read(multi_, &left)) {
-                if (msg->msg != CURLMSG_DONE) continue;
-                auto it = running.find(msg->easy_handle);
-                if (it == running.end()) continue;
-                std::shared_ptr<Transfer> t = it->second;
-                running.erase(it);
-                t->result = msg->data.result;
-                Curl().easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
-                Curl().multi_remove_handle(multi_, t->easy);
-                Release(*t);
-                std::lock_guard lock(mutex_);
-                finished_.push_back(std::move(t));
-            }
-            Curl().multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        std::vector<std::shared_ptr<Transfer>> adds, cancels;
+        bool stopping = false;
+        {
+            std::lock_guard lock(mutex_);
+            adds.swap(toAdd_);
+            cancels.swap(toCancel_);
+            stopping = stopping_;
         }
+        if (stopping) {
+            for (auto& [easy, t] : running_) Drop(*t);
+            running_.clear();
+            for (auto& t : adds) Release(*t);
+            std::lock_guard lock(mutex_);
+            driving_ = false;
+            return true;
+        }
+        for (auto& t : adds) {
+            if (Curl().multi_add_handle(multi_, t->easy) == CURLM_OK) {
+                running_[t->easy] = t;
+            } else {
+                t->result = CURLE_FAILED_INIT;
+                Release(*t);
+                Finished(t);
+            }
+        }
+        for (auto& t : cancels) {
+            auto it = running_.find(t->easy);
+            if (!t->easy || it == running_.end()) continue;  // finished already
+            running_.erase(it);
+            Drop(*t);
+        }
+        int still = 0;
+        Curl().multi_perform(multi_, &still);
+        int left = 0;
+        while (CURLMsg* msg = Curl().multi_info_read(multi_, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            auto it = running_.find(msg->easy_handle);
+            if (it == running_.end()) continue;
+            std::shared_ptr<Transfer> t = it->second;
+            running_.erase(it);
+            t->result = msg->data.result;
+            Curl().easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
+            Drop(*t);
+            Finished(std::move(t));
+        }
+        {
+            std::lock_guard lock(mutex_);
+            if (running_.empty() && toAdd_.empty() && !stopping_) {
+                toCancel_.clear();
+                driving_ = false;
+                return true;
+            }
+        }
+        Curl().multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+        return false;
     }
 
     CURLM* multi_ = nullptr;
-    std::thread thread_;
+    std::map<CURL*, std::shared_ptr<Transfer>> running_;  // the driving job's only
     std::mutex mutex_;
     std::vector<std::shared_ptr<Transfer>> toAdd_, toCancel_, finished_;
+    bool driving_ = false;  // a driving job is queued or running
+    bool stopping_ = false;
+    engine::WorkQueue queue_;  // last, so it ends first
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -200,6 +255,7 @@ WebRequest::~WebRequest() { Dispose(); }
 void WebRequest::Dispose() {
     if (disposed_) return;
     disposed_ = true;
+    if (Network::Ended()) return;
     Network& network = Network::Get();
     network.active.erase(this);
     transfer_->owner = nullptr;

@@ -9,7 +9,7 @@
 
 namespace services {
 
-// One HTTP exchange. The transfer runs on the network thread, so no frame ever waits on a
+// One HTTP exchange. The transfer runs on the network's work queue, so no frame ever waits on a
 // connection, a TLS handshake or a body; its result is handed over on the main thread by
 // PumpAll, which every engine runs once per frame, so a request turns done only between
 // frames. Once done, the request holds the status, the body and the error text; Dispose
