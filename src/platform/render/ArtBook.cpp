@@ -553,7 +553,8 @@ size_t ArtBook::AheadLeft() {
 size_t ArtBook::AheadPainted() {
     Ahead& a = PaintedAhead();
     std::lock_guard lock(a.mutex);
-    return static_cast<size_t>(std::count_if(a.painted.begin(), a.painted.end(), [](const auto& p) { return p.second.has_value(); }));
+    return static_cast<size_t>(
+        std::count_if(a.painted.begin(), a.painted.end(), [](const auto& p) { return p.second.has_value(); }));
 }
 
 void ArtBook::PaintAhead(std::vector<std::string> names) {

@@ -122,7 +122,7 @@ private:
         Decoded decoded;
     };
     std::map<std::string, std::shared_ptr<Decoding>> loading_;  // file -> its decoding
-    engine::WorkQueue decodes_;  // the music's decoding, kept off the frame
+    engine::WorkQueue decodes_;                                 // the music's decoding, kept off the frame
     struct PendingLoop {
         std::string file;
         bool loop = true;
