@@ -22,7 +22,7 @@ render::LayerSnapshot Sample() {
     s.width = 64;
     s.height = 40;
     s.redLow = true;
-    s.pixels.assign(size_t{64} * 40, 0);
+    s.pixels.assign(64 * 40, 0);
     for (size_t i = 0; i < s.pixels.size(); i += 3) s.pixels[i] = 0x80112233u + static_cast<uint32_t>(i / 50);
     return s;
 }
