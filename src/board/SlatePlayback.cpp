@@ -35,8 +35,7 @@ void SlatePlayback::UpdatePlayButton() {
     auto* button = canvas_.m_PlayButton.get();
     if (!button) return;
     const bool pressed = canvas_.isMousePressed;
-    const bool hidden =
-        canvas_.isRecordingPlayBack || (canvas_.recordings.empty() && !pressed && !canvas_.keptPending_);
+    const bool hidden = canvas_.isRecordingPlayBack || (canvas_.recordings.empty() && !pressed);
     button->SetActive(!hidden);
     if (auto* image = canvas_.m_PlayButtonImage.get()) image->spriteName(pressed ? "Recording_Button" : "Play_Button");
     if (auto* label = button->GetComponentInChildren<ui::Label>()) label->text(pressed ? "Recording" : "Play");
@@ -78,7 +77,6 @@ void SlatePlayback::DestroyStrokeObjects() {
 }
 
 void SlatePlayback::PlayButtonOnTap(GameObject* /*go*/) {
-    canvas_.ReadKeptDrawingFirst();
     canvas_.PlaySoundClipFromResource(ui::TAP_SOUND);
     if (canvas_.isRecordingPlayBack) return;
     singlePass_ = true;
@@ -87,7 +85,6 @@ void SlatePlayback::PlayButtonOnTap(GameObject* /*go*/) {
 }
 
 void SlatePlayback::PlayInLoopButtonOnTap(GameObject* /*go*/) {
-    canvas_.ReadKeptDrawingFirst();
     canvas_.PlaySoundClipFromResource(ui::TAP_SOUND);
     auto* button = canvas_.m_PlayInLoopButton.get();
     auto* label = button ? button->GetComponentInChildren<ui::Label>() : nullptr;
@@ -142,7 +139,6 @@ engine::Routine SlatePlayback::PlayLineRenderer() {
 }
 
 void SlatePlayback::ReplayButtonOnTap(GameObject* /*go*/) {
-    canvas_.ReadKeptDrawingFirst();
     canvas_.PlaySoundClipFromResource(ui::TAP_SOUND);
     if (canvas_.isRecordingPlayBack) {
         NotNow(canvas_.m_ReplayButton.get());

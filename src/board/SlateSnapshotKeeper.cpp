@@ -1,9 +1,0 @@
-#include "board/SlateSnapshotKeeper.h"
-
-void SlateSnapshotKeeper::OnDestroy() {
-    if (keep) keep(false);
-}
-
-void SlateSnapshotKeeper::OnApplicationPause(bool paused) {
-    if (paused && keep) keep(true);
-}
