@@ -104,7 +104,7 @@ double ReportedMs(const std::string& text) {
 }
 
 // A data folder whose slate keeps a drawing of `points` points: scribbles of 1,000 points
-// across the board, as a child's.
+// across the board, as a child's, after one run of the program on it.
 std::filesystem::path KeptDrawing(long points, std::filesystem::path dir = {}) {
     if (dir.empty()) dir = TempDir("kept");
     engine::DataFolders::SetWritable(dir);
@@ -126,6 +126,15 @@ std::filesystem::path KeptDrawing(long points, std::filesystem::path dir = {}) {
         store.Flush();
     }
     DrawingStore::CloseShared();  // the program opens the folder as at any start
+    if (points > 0) {
+        // One start that shows the drawing and ends, as any run before leaves the folder: the
+        // stroke layer's snapshot kept beside the drawings.
+        Run r = Spawn({SLATE_PROGRAM, "--data-dir", dir.string(), "--headless", "--frames", "1", "--screenshot",
+                       (dir / "first.png").string()},
+                      {"SDL_AUDIODRIVER=dummy"});
+        Reap(r);
+        std::filesystem::remove(dir / "first.png");
+    }
     return dir;
 }
 

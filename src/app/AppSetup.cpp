@@ -102,6 +102,9 @@ void AppSetup::Start(engine::Engine& engine) {
 
 void AppSetup::Finish(engine::Engine& engine, const Options& options) {
     if (options.screenshot) Screenshot(engine, *options.screenshot);
+    // An ending program goes to the background first, as on a phone: what the app keeps then
+    // (the slate's snapshot) is kept while the stores are still open.
+    engine.SetPaused(true);
 }
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "board/CrayonPalette.h"
 #include "board/DrawingArea.h"
 #include "board/SlatePlayback.h"
+#include "board/SlateSnapshot.h"
 #include "board/StrokeFieldView.h"
 #include "board/StrokeInput.h"
 #include "db/DrawingStore.h"
@@ -131,6 +133,17 @@ private:
     void RestoreDrawing();
     // The stroke objects of the first `count` recordings, under those drawn since.
     void ShowKeptDrawing(size_t count);
+    // Whether the kept drawing may start from its snapshot: then its area is set and its
+    // strokes wait (`keptPending_`).
+    bool AwaitSnapshot();
+    // While kept strokes wait, once a frame: the first shows the snapshot when it matches, the
+    // next (or a first without a match) asks for the strokes.
+    void StandInForKeptDrawing();
+    bool ShowSnapshot();
+    // A tap that acts on the strokes while they wait: they are read, and in, before it acts.
+    void ReadKeptDrawingFirst();
+    // The stroke layer to the data folder when the drawing is at rest and all kept.
+    void KeepSnapshot(bool wait);
 
     void PlaySoundClipFromResource(const std::string& pathWithName);
 
@@ -143,6 +156,13 @@ private:
     bool asked_ = false;  // the kept drawing's read is queued
     bool loaded_ = false;
     bool started_ = false;
+    // The kept strokes are not in yet and their snapshot may stand in for them (`standIn_`).
+    bool keptPending_ = false;
+    bool snapshotTried_ = false;
+    std::string storeKey_;
+    engine::ObjectHandle standIn_;
+    std::string snapshotKey_;     // what the snapshot file holds, as far as this run knows
+    SlateSnapshot::View view_{};  // the drawing camera's, as last fitted
     // Declared after the fields they work on.
     StrokeInput input_{*this};
     CrayonPalette palette_{*this};

@@ -67,6 +67,7 @@ void CrayonPalette::TintCustomCrayon() {
 }
 
 void CrayonPalette::EditButtonOnTap(GameObject* /*go*/) {
+    canvas_.ReadKeptDrawingFirst();
     canvas_.PlaySoundClipFromResource(ui::TAP_SOUND);
     auto* picker = canvas_.chooseColorScript.get();
     if (auto* object = picker ? picker->gameObject() : nullptr) object->SetActive(true);

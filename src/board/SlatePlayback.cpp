@@ -35,7 +35,8 @@ void SlatePlayback::UpdatePlayButton() {
     auto* button = canvas_.m_PlayButton.get();
     if (!button) return;
     const bool pressed = canvas_.isMousePressed;
-    const bool hidden = canvas_.isRecordingPlayBack || (canvas_.recordings.empty() && !pressed);
+    const bool hidden =
+        canvas_.isRecordingPlayBack || (canvas_.recordings.empty() && !pressed && !canvas_.keptPending_);
     button->SetActive(!hidden);
     if (auto* image = canvas_.m_PlayButtonImage.get()) image->spriteName(pressed ? "Recording_Button" : "Play_Button");
     if (auto* label = button->GetComponentInChildren<ui::Label>()) label->text(pressed ? "Recording" : "Play");
@@ -77,6 +78,7 @@ void SlatePlayback::DestroyStrokeObjects() {
 }
 
 void SlatePlayback::PlayButtonOnTap(GameObject* /*go*/) {
+    canvas_.ReadKeptDrawingFirst();
     canvas_.PlaySoundClipFromResource(ui::TAP_SOUND);
     if (canvas_.isRecordingPlayBack) return;
     singlePass_ = true;
@@ -85,6 +87,7 @@ void SlatePlayback::PlayButtonOnTap(GameObject* /*go*/) {
 }
 
 void SlatePlayback::PlayInLoopButtonOnTap(GameObject* /*go*/) {
+    canvas_.ReadKeptDrawingFirst();
     canvas_.PlaySoundClipFromResource(ui::TAP_SOUND);
     auto* button = canvas_.m_PlayInLoopButton.get();
     auto* label = button ? button->GetComponentInChildren<ui::Label>() : nullptr;
@@ -139,6 +142,7 @@ engine::Routine SlatePlayback::PlayLineRenderer() {
 }
 
 void SlatePlayback::ReplayButtonOnTap(GameObject* /*go*/) {
+    canvas_.ReadKeptDrawingFirst();
     canvas_.PlaySoundClipFromResource(ui::TAP_SOUND);
     if (canvas_.isRecordingPlayBack) {
         NotNow(canvas_.m_ReplayButton.get());

@@ -136,6 +136,7 @@ void StrokeInput::EndStroke() {
 }
 
 void StrokeInput::UndoButtonOnTap(engine::GameObject* /*go*/) {
+    canvas_.ReadKeptDrawingFirst();
     canvas_.PlaySoundClipFromResource(ui::TAP_SOUND);
     if (canvas_.isRecordingPlayBack) {
         canvas_.playback_.NotNow(canvas_.m_UndoButton.get());

@@ -756,6 +756,19 @@ StoredArea DrawingStore::SlateArea() {
     return out;
 }
 
+std::string DrawingStore::SlateKey() {
+    std::string out;
+    Run([&out](DbConnection& db) {
+        const auto rows = Query(db,
+                                "SELECT d.id, d.created_ms, s.seq, s.drawn_ms FROM drawings d JOIN strokes s ON "
+                                "s.drawing = d.id WHERE d.id = (SELECT max(id) FROM drawings WHERE kept_ms IS "
+                                "NULL) ORDER BY s.seq DESC LIMIT 1");
+        if (rows.empty()) return;
+        for (size_t i = 0; i < rows[0].size(); ++i) out += (i ? "/" : "") + rows[0][i].ToString();
+    });
+    return out;
+}
+
 StoredArea DrawingStore::Area(int64_t id) {
     StoredArea out;
     Run([&out, id](DbConnection& db) { out = ReadArea(db, id); });

@@ -102,6 +102,10 @@ public:
     // The area a drawing was made on (the legacy area for one kept before areas were, or for
     // none).
     StoredArea SlateArea();
+    // What names the slate's strokes as they are now, read without their points ("" for a
+    // slate without strokes). Strokes only come and go at the top, so the drawing and its top
+    // stroke's place and time tell every state apart.
+    std::string SlateKey();
     StoredArea Area(int64_t id);
     int Version();  // the file's schema version
     int GalleryCount();

@@ -1,6 +1,7 @@
 #include "platform/render/RunLengthPixels.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -39,6 +40,31 @@ void RunLengthPixels::Unpack(std::vector<uint32_t>& out) const {
                                     std::to_string(out.size()));
     uint32_t* p = out.data();
     for (const Run& r : runs_) p = std::fill_n(p, r.length, r.value);
+}
+
+void RunLengthPixels::AppendTo(std::string& out) const {
+    const size_t at = out.size();
+    out.resize(at + runs_.size() * sizeof(Run));
+    if (!runs_.empty()) std::memcpy(out.data() + at, runs_.data(), runs_.size() * sizeof(Run));
+}
+
+RunLengthPixels RunLengthPixels::From(const char* bytes, size_t size, size_t pixels) {
+    if (size % sizeof(Run) != 0)
+        throw engine::ArgumentError("runs of " + std::to_string(size) + " bytes are not whole runs");
+    RunLengthPixels out;
+    out.runs_.resize(size / sizeof(Run));
+    if (size) std::memcpy(out.runs_.data(), bytes, size);
+    size_t covered = 0;
+    for (const Run& r : out.runs_) {
+        if (r.length == 0 || r.length > pixels - covered)
+            throw engine::ArgumentError("runs cover more than " + std::to_string(pixels) + " pixels");
+        covered += r.length;
+    }
+    if (covered != pixels)
+        throw engine::ArgumentError("runs cover " + std::to_string(covered) + " of " + std::to_string(pixels) +
+                                    " pixels");
+    out.size_ = pixels;
+    return out;
 }
 
 }  // namespace render

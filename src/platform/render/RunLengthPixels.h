@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace render {
@@ -18,6 +19,10 @@ public:
     void Unpack(std::vector<uint32_t>& out) const;
     size_t size() const { return size_; }  // pixels
     size_t bytes() const { return runs_.capacity() * sizeof(Run); }
+    // The runs as bytes (length and value, 32 bits each in the machine's order) appended to
+    // `out`, and back: From throws engine::ArgumentError unless they cover exactly `pixels`.
+    void AppendTo(std::string& out) const;
+    static RunLengthPixels From(const char* bytes, size_t size, size_t pixels);
 
 private:
     struct Run {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -27,6 +28,7 @@
 namespace render {
 namespace {
 std::mutex g_layerMutex;
+SceneRenderer* g_screen = nullptr;  // main thread only
 std::map<std::string, int>& LayerDepths() {
     static std::map<std::string, int> depths{{"Default", 0}, {"foreground", 20}};
     return depths;
@@ -68,7 +70,36 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), art_
     outFormat_ = out;
 }
 
-SceneRenderer::~SceneRenderer() { Forget(); }
+SceneRenderer::~SceneRenderer() {
+    if (g_screen == this) g_screen = nullptr;
+    Forget();
+}
+
+SceneRenderer* SceneRenderer::Screen() { return g_screen; }
+
+std::optional<LayerSnapshot> SceneRenderer::SnapshotOf(const engine::GameObject& holder, std::string key) const {
+    std::set<uint64_t> own;
+    for (const auto& kid : holder.children())
+        for (const auto& c : kid->components()) {
+            const auto* l = dynamic_cast<const engine::LineRenderer*>(c.get());
+            if (!l) continue;
+            const auto it = lines_.find(l);
+            // Not drawn as it is now: the layer would show another drawing.
+            if (it == lines_.end() || !Shown(it->second) || it->second.version != l->version()) return std::nullopt;
+            own.insert(it->second.serial);
+        }
+    const RunCache* found = nullptr;
+    for (const auto& r : runs_) {
+        const auto mine = std::count_if(r.serials.begin(), r.serials.end(), [&](uint64_t s) { return own.count(s); });
+        if (mine == 0) continue;
+        // Shared with other lines, or the holder's lines split over two layers.
+        if (static_cast<size_t>(mine) != r.serials.size() || found) return std::nullopt;
+        found = &r;
+    }
+    if (!found) return std::nullopt;
+    return LayerSnapshot{std::move(key), found->layer.width(), found->layer.height(), found->layer.redLow(),
+                         found->layer.pixels()};
+}
 
 void SceneRenderer::Forget() {
     // The stroke layers and their checkpoints are ours, in memory: only their textures go,
@@ -298,6 +329,7 @@ const engine::Camera* SceneRenderer::CameraFor(int layer) {
 }
 
 void SceneRenderer::Draw(engine::Engine& engine) {
+    if (!source_) g_screen = this;
     view_ = View{};
     DrawView(engine);
 }
@@ -1199,10 +1231,15 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
         if (view_.painting && tex.get() == view_.painting) return;
         if (tex && tex->rgba.empty() && !tex->name.empty())
             DrawArt(tex->name, box, tint);  // a named picture of the art book
-        else
-        {
+        else {
             SDL_Texture* up = UploadTexture(tex);
-            DrawTexture(up, up ? textures_[tex.get()].content : 0, box, tint);
+            // A picture at its own pixel size lands pixel for pixel, not sampled half a pixel off.
+            SDL_FRect at = box;
+            if (up && std::abs(box.w - static_cast<float>(tex->width)) < 0.5f &&
+                std::abs(box.h - static_cast<float>(tex->height)) < 0.5f)
+                at = {std::round(box.x), std::round(box.y), static_cast<float>(tex->width),
+                      static_cast<float>(tex->height)};
+            DrawTexture(up, up ? textures_[tex.get()].content : 0, at, tint);
         }
         return;
     }

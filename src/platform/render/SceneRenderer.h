@@ -15,6 +15,7 @@
 #include "platform/render/ArtBook.h"
 #include "platform/render/Damage.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/LayerSnapshot.h"
 #include "platform/render/StrokeLayer.h"
 #include "platform/render/StrokeMesh.h"
 #include "platform/render/TextCache.h"
@@ -133,6 +134,12 @@ public:
     const Stats& stats() const { return stats_; }
 
     ArtBook& art() { return art_; }
+
+    // The renderer that last drew a screen (a window or an offscreen picture), if it lives.
+    static SceneRenderer* Screen();
+    // The stroke layer that shows the lines under `holder` and nothing else, as the last Draw
+    // left it, keyed `key`; none when no such layer was drawn.
+    std::optional<LayerSnapshot> SnapshotOf(const engine::GameObject& holder, std::string key) const;
 
     static constexpr size_t kCheckpointPoints = 50000;
     static constexpr size_t kMaxCheckpoints = 16;
