@@ -18,7 +18,8 @@ void RunLengthPixels::Pack(const std::vector<uint32_t>& pixels) {
     while (p != end) {
         const uint32_t v = *p;
         const uint32_t* q = p + 1;
-        const uint32_t* stop = end - p > static_cast<std::ptrdiff_t>(kLongest) ? p + kLongest : end;
+        // Compared unsigned: where pointers are 32 bits, ptrdiff_t cannot hold kLongest.
+        const uint32_t* stop = static_cast<size_t>(end - p) > kLongest ? p + kLongest : end;
         // Eight at a time where the run is long (most of a layer), then one by one.
         while (stop - q >= 8) {
             uint32_t differ = 0;
