@@ -34,14 +34,15 @@ msgstr[1] "{1} चित्रों"
 )";
 
 // Writes <folder>/<lang>/LC_MESSAGES/tallyhop-slate.mo from the .po text; returns the .mo.
+// `options` go to msgfmt as they are ("--endianness=big").
 inline std::filesystem::path BuildCatalogue(const std::filesystem::path& folder, const std::string& lang,
-                                            const std::string& po) {
+                                            const std::string& po, const std::string& options = "") {
     const auto dir = folder / lang / "LC_MESSAGES";
     std::filesystem::create_directories(dir);
     const auto source = folder / (lang + ".po");
     std::ofstream(source, std::ios::binary) << po;
     const auto mo = dir / "tallyhop-slate.mo";
-    const std::string cmd = "msgfmt --check -o '" + mo.string() + "' '" + source.string() + "'";
+    const std::string cmd = "msgfmt --check " + options + " -o '" + mo.string() + "' '" + source.string() + "'";
     if (std::system(cmd.c_str()) != 0) throw std::runtime_error("failed: " + cmd);
     return mo;
 }

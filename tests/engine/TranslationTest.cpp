@@ -116,41 +116,76 @@ TEST(LanguageChoice, TheEnvironmentCountsLanguageThenLcAllLcMessagesLang) {
 }
 
 // This machine has no hi_IN.UTF-8 generated (Debian without the locales package): the
-// catalogue must still be used, and numbers must keep their '.'.
+// catalogue must still be used, through gettext and through our own reader alike, and numbers
+// must keep their '.'.
 TEST(Translation, ShowsHindiFromTheCatalogueWithoutTheHindiLocale) {
     TempFolder tmp;
     testsupport::BuildCatalogue(tmp.Path(), "hi", testsupport::kHindiPo);
     testsupport::Environment env(
         {{"LANG", "hi_IN.UTF-8"}, {"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANGUAGE", std::nullopt}});
     English english;
-    ASSERT_TRUE(engine::UseLanguage("hi", tmp.Path()));
-    EXPECT_EQ(engine::Language(), "hi");
-    EXPECT_EQ(engine::Tr("My pictures"), "मेरे चित्र");
-    EXPECT_EQ(Fill(engine::Tr("Move {1} to {2}?"), {"a.png", "Pictures"}), "a.png को Pictures में ले जाएँ?");
-    EXPECT_EQ(engine::Tr("Not in the catalogue"), "Not in the catalogue");
-    EXPECT_EQ(engine::TrN("{1} picture", "{1} pictures", 1), "{1} चित्र");
-    EXPECT_EQ(engine::TrN("{1} picture", "{1} pictures", 3), "{1} चित्रों");
+    for (auto lookup : {engine::CatalogueLookup::Platform, engine::CatalogueLookup::Own}) {
+        SCOPED_TRACE(lookup == engine::CatalogueLookup::Own ? "own reader" : "gettext");
+        ASSERT_TRUE(engine::UseLanguage("hi", tmp.Path(), lookup));
+        EXPECT_EQ(engine::Language(), "hi");
+        EXPECT_EQ(engine::Tr("My pictures"), "मेरे चित्र");
+        EXPECT_EQ(Fill(engine::Tr("Move {1} to {2}?"), {"a.png", "Pictures"}), "a.png को Pictures में ले जाएँ?");
+        EXPECT_EQ(engine::Tr("Not in the catalogue"), "Not in the catalogue");
+        EXPECT_EQ(engine::TrN("{1} picture", "{1} pictures", 1), "{1} चित्र");
+        EXPECT_EQ(engine::TrN("{1} picture", "{1} pictures", 3), "{1} चित्रों");
 
-    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
-    char number[32];
-    std::snprintf(number, sizeof number, "%.2f", 1234.5);
-    EXPECT_STREQ(number, "1234.50");
+        EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+        char number[32];
+        std::snprintf(number, sizeof number, "%.2f", 1234.5);
+        EXPECT_STREQ(number, "1234.50");
 
-    engine::UseLanguage("en", {});
-    EXPECT_EQ(engine::Tr("My pictures"), "My pictures");
-    EXPECT_EQ(engine::TrN("{1} picture", "{1} pictures", 3), "{1} pictures");
-    ASSERT_TRUE(engine::UseLanguage("hi", tmp.Path()));
-    EXPECT_EQ(engine::Tr("My pictures"), "मेरे चित्र");  // no English left cached from before
+        engine::UseLanguage("en", {});
+        EXPECT_EQ(engine::Tr("My pictures"), "My pictures");
+        EXPECT_EQ(engine::TrN("{1} picture", "{1} pictures", 3), "{1} pictures");
+    }
 }
 
-TEST(Translation, AMissingCatalogueIsLoggedAndLeavesEnglish) {
+// Another language from the same folder, or the same language from another, shows at once,
+// not the translations gettext had cached.
+TEST(Translation, ASwitchOfCatalogueShowsAtOnce) {
     TempFolder tmp;
+    std::string other = testsupport::kHindiPo;
+    other.replace(other.find("मेरे चित्र"), std::string("मेरे चित्र").size(), "चित्र");
+    testsupport::BuildCatalogue(tmp / "a", "hi", testsupport::kHindiPo);
+    testsupport::BuildCatalogue(tmp / "a", "mr", other);
+    testsupport::BuildCatalogue(tmp / "b", "hi", other);
     English english;
-    engine::PlatformLog::Clear();
-    EXPECT_FALSE(engine::UseLanguage("hi", tmp / "none"));
-    EXPECT_EQ(engine::Language(), "en");
-    EXPECT_EQ(engine::Tr("My pictures"), "My pictures");
-    const auto lines = engine::PlatformLog::Lines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines.back().find("no catalogue for 'hi'"), std::string::npos) << lines.back();
+    struct Step {
+        const char* language;
+        const char* folder;
+        const char* shown;
+    } steps[] = {{"hi", "a", "मेरे चित्र"}, {"mr", "a", "चित्र"}, {"hi", "a", "मेरे चित्र"}, {"hi", "b", "चित्र"}};
+    for (const auto& s : steps) {
+        ASSERT_TRUE(engine::UseLanguage(s.language, tmp / s.folder));
+        EXPECT_EQ(engine::Tr("My pictures"), s.shown) << s.language << " from " << s.folder;
+    }
+}
+
+TEST(Translation, AMissingOrDamagedCatalogueIsLoggedAndLeavesEnglish) {
+    TempFolder tmp;
+    tmp.Write("bad/hi/LC_MESSAGES/tallyhop-slate.mo", "not a catalogue at all, but long enough");
+    English english;
+    struct Case {
+        std::filesystem::path folder;
+        engine::CatalogueLookup lookup;
+        const char* says;
+    } cases[] = {
+        {tmp / "none", engine::CatalogueLookup::Platform, "no catalogue for 'hi'"},
+        {tmp / "none", engine::CatalogueLookup::Own, "no catalogue for 'hi'"},
+        {tmp / "bad", engine::CatalogueLookup::Own, "damaged catalogue"},
+    };
+    for (const auto& c : cases) {
+        engine::PlatformLog::Clear();
+        EXPECT_FALSE(engine::UseLanguage("hi", c.folder, c.lookup)) << c.folder;
+        EXPECT_EQ(engine::Language(), "en");
+        EXPECT_EQ(engine::Tr("My pictures"), "My pictures");
+        const auto lines = engine::PlatformLog::Lines();
+        ASSERT_FALSE(lines.empty()) << c.folder;
+        EXPECT_NE(lines.back().find(c.says), std::string::npos) << lines.back();
+    }
 }

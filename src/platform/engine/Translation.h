@@ -24,9 +24,14 @@ std::string Language();
 // The languages the program has: "en" (the source) first, then those of po/LINGUAS.
 const std::vector<std::string>& Languages();
 
+// How catalogues are read: through the C library's gettext where it has one (and the C.UTF-8
+// locale it needs), else by our own reader (MoCatalogue); Own forces our reader.
+enum class CatalogueLookup { Platform, Own };
+
 // Shows `language` from here on, from <folder>/<language>/LC_MESSAGES/tallyhop-slate.mo
 // (DataFolders::Catalogues() where the program runs). English needs no catalogue. A language
 // whose catalogue is missing or damaged is logged and leaves English: false then.
-bool UseLanguage(const std::string& language, const std::filesystem::path& folder);
+bool UseLanguage(const std::string& language, const std::filesystem::path& folder,
+                 CatalogueLookup lookup = CatalogueLookup::Platform);
 
 }  // namespace engine
