@@ -90,7 +90,9 @@ std::string Options::Help() {
     text += "\n" + Tr("Folders:") + "\n";
     // TRANSLATORS: the writable folder where the drawings and settings are kept.
     text += row(TrNoop("data"), shown(data));
-    text += indent + "($XDG_DATA_HOME/org.tallyhop.Slate, " + Tr("else") + " ~/.local/share/org.tallyhop.Slate)\n";
+    text += indent +
+            Fill(Tr("({1}, else {2})"), {"$XDG_DATA_HOME/org.tallyhop.Slate", "~/.local/share/org.tallyhop.Slate"}) +
+            "\n";
     text += row(TrNoop("pictures"), shown(engine::DataFolders::Pictures()));
     text += indent +
             Fill(Tr("(exported drawings: {1}, else the one in {2}, else {3})"),

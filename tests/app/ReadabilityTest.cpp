@@ -19,7 +19,9 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TouchSize.h"
 #include "shell/AdsController.h"
+#include "shell/LanguagePanel.h"
 #include "shell/ParentalGate.h"
+#include "shell/ShellScenes.h"
 
 namespace {
 constexpr double kMinimumContrast = 4.5;
@@ -259,6 +261,11 @@ TEST_F(Readability, TheInterstitialAdvertAndTheHomeScene) {
     BackKey();
     Frames(1);
     ExpectReadable("home scene, quit question", 4);
+    BackKey();
+    Frames(1);
+    ASSERT_NE(LanguagePanel::Show(ShellScenes::UI_LAYER), nullptr);
+    Frames(1);
+    ExpectReadable("home scene, language panel", 3);  // its title and the two languages
 }
 
 // Every control a finger can reach now: its collider's size in UI units (720 per screen height).
