@@ -96,8 +96,7 @@ GameObject* Button(engine::Engine& e, GameObject* parent, const std::string& nam
     return o;
 }
 
-ui::Label* AddLabel(engine::Engine& e, GameObject* parent, engine::Text text, Vec3 position, int fontSize,
-                    int depth) {
+ui::Label* AddLabel(engine::Engine& e, GameObject* parent, engine::Text text, Vec3 position, int fontSize, int depth) {
     auto* o = e.Create("Label", parent);
     o->localPosition(position);
     auto* l = o->AddComponent<ui::Label>();
@@ -225,7 +224,8 @@ void BuildExitPanel(engine::Engine& e, GameObject* parent, float width, ChalkSla
     backdrop->gameObject()->AddComponent<ui::BoxCollider>()->size({width, kUiHeight});
     auto* box = e.Create("ExitBox", exitPanel);
     AddSprite(box, "Exit_Panel", kDepthExitPanel + 1);
-    auto* question = AddLabel(e, box, engine::Text::Tr("Go back to the home screen?"), {0, 80, 0}, 32, kDepthExitPanel + 2);
+    auto* question =
+        AddLabel(e, box, engine::Text::Tr("Go back to the home screen?"), {0, 80, 0}, 32, kDepthExitPanel + 2);
     question->width(480);
     question->color(kInk);
     // A tick and a cross a child tells apart, each with its word under it on the panel; the

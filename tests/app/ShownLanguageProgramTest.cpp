@@ -37,8 +37,8 @@ struct Outcome {
 
 // One run in a fresh folder, with the system's locale `lang` (nullopt: none) and `flags`.
 Outcome RunIn(const std::optional<std::string>& lang, const std::string& flags) {
-    const testsupport::Environment env({{"LANG", lang}, {"LANGUAGE", std::nullopt}, {"LC_ALL", std::nullopt},
-                                        {"LC_MESSAGES", std::nullopt}});
+    const testsupport::Environment env(
+        {{"LANG", lang}, {"LANGUAGE", std::nullopt}, {"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}});
     testsupport::TempDir data;
     testsupport::RunResult result;
     // The screenshot's path is taken from where the program runs: the data folder's own.

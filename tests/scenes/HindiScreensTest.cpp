@@ -177,7 +177,8 @@ TEST_F(HindiScreens, EveryWordOfEveryScreenIsHindi) {
     };
     // One run through the screens, each going on from the one before.
     const std::vector<Screen> screens = {
-        {"home", [](Self& t) { t.Open(ShellScenes::MODE_SCENE); },
+        {"home",
+         [](Self& t) { t.Open(ShellScenes::MODE_SCENE); },
          {"Tallyhop Slate", "My drawings", "Tallyhop: draw, play, learn!"}},
         {"the quit question", [](Self& t) { t.BackKey(); }, {"Quit", "Do you want to quit the game?", "Yes", "No"}},
         {"the parental gate",
@@ -230,7 +231,8 @@ TEST_F(HindiScreens, EveryWordOfEveryScreenIsHindi) {
              }
          },
          {"The device is full. New drawings stay on the slate and are saved when there is room."}},
-        {"the quit question with drawings unsaved", [](Self& t) { t.BackKey(); },
+        {"the quit question with drawings unsaved",
+         [](Self& t) { t.BackKey(); },
          {"Quit",
           "The last drawings could not be saved, and they are lost if you quit. Do you want to quit the game?"}},
         {"an interstitial advert",
@@ -259,7 +261,8 @@ TEST_F(HindiScreens, EveryWordOfEveryScreenIsHindi) {
              t.Seconds(3);
          },
          {"Back", "Draw", "Save picture", "Save replay", "Hold to delete"}},
-        {"the question before a picture is saved", [](Self& t) { t.Tap("SavePictureButton"); },
+        {"the question before a picture is saved",
+         [](Self& t) { t.Tap("SavePictureButton"); },
          {"Save a picture?", "Save", "Cancel"}},
         {"the word on the saved picture",
          [](Self& t) {
@@ -287,7 +290,8 @@ TEST_F(HindiScreens, EveryWordOfEveryScreenIsHindi) {
              t.Release();
          },
          {"Delete this drawing?", "It will be gone for good.", "Delete", "Keep"}},
-        {"the gallery without drawings", [](Self& t) { t.Answer(0); },
+        {"the gallery without drawings",
+         [](Self& t) { t.Answer(0); },
          {"No drawings yet: a wiped slate keeps its drawing here."}},
         // Only the catalogue's letters and words, stars and dots.
         {"the letters", [](Self& t) { t.Open(scenes::LettersScene::NAME); }, {}},

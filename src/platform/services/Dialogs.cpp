@@ -47,7 +47,8 @@ bool Dialogs::Ask(const engine::Text& title, const engine::Text& message, const 
     };
     request.onFailed = [answer, asking, title, message, buttons, layer](const std::string& why) {
         if (nativePending == asking) nativePending = nullptr;
-        engine::PlatformLog::Warn("the native dialog '" + title.source + "' failed (" + why + "); showing the app's own");
+        engine::PlatformLog::Warn("the native dialog '" + title.source + "' failed (" + why +
+                                  "); showing the app's own");
         ui::AlertDialog::Show({title, message, buttons, [answer](int chosen) { if (*answer) (*answer)(chosen); }, nullptr},
                               layer);
     };

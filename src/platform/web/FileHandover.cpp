@@ -31,8 +31,8 @@ constexpr const char* kAnswers[] = {
 
 // One of ours is shown translated; anything else as the page said it.
 engine::Text Answer(const std::string& pattern, const std::string& name, const std::string& detail) {
-    const auto known = std::find_if(std::begin(kAnswers), std::end(kAnswers),
-                                    [&](const char* a) { return pattern == a; });
+    const auto known =
+        std::find_if(std::begin(kAnswers), std::end(kAnswers), [&](const char* a) { return pattern == a; });
     return engine::Text::Fill(known == std::end(kAnswers) ? engine::Text(pattern) : engine::Text::Tr(*known), name,
                               detail);
 }
