@@ -21,8 +21,9 @@ void QuitQuestion::Ask(int layer) {
     }
     const std::vector<engine::Text> buttons{engine::Text::Tr("Yes"), engine::Text::Tr("No")};
     // TRANSLATORS: the title of the question whether to close the app.
+    const auto title = engine::Text::Tr("Quit");
     services::Dialogs::Ask(
-        engine::Text::Tr("Quit"), question, buttons,
+        title, question, buttons,
         [layer](int chosen) {
             if (chosen != 0) return;  // "No", or the back key
             ParentalGate::Guard(Settings::get().isChildLock(), layer, [] {
