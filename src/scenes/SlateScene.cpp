@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "board/ChalkSlateDrawLine.h"
 #include "board/ChalkSlateScript.h"
@@ -192,7 +193,7 @@ GameModeScript* BuildMenu(engine::Engine& e, GameObject* parent, float width) {
     // Each entry shows a small picture of its page at the left, the word beside it.
     auto entry = [&](const char* name, const char* sprite, engine::Text text, float y) {
         auto* o = Button(e, bg, name, sprite, {0, y, 0}, {240, 96}, kDepthMenu + 1);
-        auto* label = AddLabel(e, o, text, {44, 0, 0}, 28, kDepthMenu + 2);
+        auto* label = AddLabel(e, o, std::move(text), {44, 0, 0}, 28, kDepthMenu + 2);
         label->width(140);
         label->color(kInk);
         return o;

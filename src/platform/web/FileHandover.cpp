@@ -65,10 +65,10 @@ struct Handovers {
 };
 }  // namespace
 
-void FileHandover::Offer(const std::filesystem::path& file, const std::string& mimeType, Done done) {
+void FileHandover::Offer(const std::filesystem::path& file, const std::string& mimeType, const Done& done) {
     auto& handovers = Handovers::Get();
     const int id = ++handovers.next;
-    handovers.waiting[id] = std::move(done);
+    handovers.waiting[id] = done;
     EM_ASM({ Module.slateOffer($0, UTF8ToString($1), UTF8ToString($2)); }, id, file.c_str(), mimeType.c_str());
 }
 
