@@ -287,7 +287,7 @@ std::set<std::string> Words(const std::string& text) {
 }
 }  // namespace
 
-TEST_F(Package, DependsOnThePackagesOfTheLibrariesItLinksAndTheFont) {
+TEST_F(Package, DependsOnThePackagesOfTheLibrariesItLinksAndTheFonts) {
     // The package of every library the program names as needed, in the folder the loader finds
     // it in (a host may hold other architectures' copies too), looked up without the package.
     const std::string program = Quote(SLATE_PROGRAM);
@@ -298,6 +298,7 @@ TEST_F(Package, DependsOnThePackagesOfTheLibrariesItLinksAndTheFont) {
     std::set<std::string> expected = Words(linked.output);
     ASSERT_TRUE(expected.count("libsdl2-2.0-0")) << linked.output;
     expected.insert("fonts-dejavu-core");
+    expected.insert("fonts-lohit-deva");
     // libcurl is opened at run time: its package for this machine's architecture.
     const auto opened = RunCommand("dpkg -S '*/libcurl.so.4' | grep \":$(dpkg --print-architecture):\" | cut -d: -f1");
     ASSERT_EQ(opened.exitCode, 0) << opened.output;
