@@ -158,6 +158,14 @@ void DataFolders::SetGeneratedResources(const std::filesystem::path& dir) {
     g_generatedSet = true;
 }
 
+std::filesystem::path DataFolders::Catalogues() {
+#ifdef SLATE_INSTALLED_LOCALE
+    if (InstalledAssets()) return (ProgramFolder() / SLATE_INSTALLED_LOCALE).lexically_normal();
+#endif
+    const auto generated = GeneratedResources();
+    return generated.empty() ? generated : generated / "locale";
+}
+
 bool DataFolders::KeptBetweenFrames() {
 #ifdef __EMSCRIPTEN__
     return true;  // src/platform/web/store.js

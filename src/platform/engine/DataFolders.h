@@ -15,6 +15,9 @@ public:
     // when the build made none.
     static std::filesystem::path GeneratedResources();
     static void SetGeneratedResources(const std::filesystem::path& dir);
+    // The interface languages' catalogues, <folder>/<lang>/LC_MESSAGES/tallyhop-slate.mo: the
+    // installed share/locale beside an installed program, else locale/ among what the build made.
+    static std::filesystem::path Catalogues();
     // Whether the platform keeps the writable folder itself, whole between two frames (the
     // browser page copies it to its own store after a frame), rather than file by file.
     static bool KeptBetweenFrames();
