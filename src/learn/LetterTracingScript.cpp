@@ -16,6 +16,7 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/PlatformLog.h"
+#include "platform/engine/Translation.h"
 #include "platform/ui/TapListener.h"
 #include "platform/ui/Tween.h"
 #include "prefs/Settings.h"
@@ -44,7 +45,15 @@ void Dim(const engine::ObjectHandle& button, bool dimmed, float alpha = kDimmed)
 }
 
 double Now() { return engine::Engine::Get().time(); }
+
+// TRANSLATORS: spoken as the clip Praise, to a child who has just traced a whole letter: a few
+// warm words a parent would say.
+[[maybe_unused]] constexpr const char* kPraise = engine::TrNoop("Well done!");
 }  // namespace
+
+std::string LetterTracingScript::SpeechClip(const char* name) {
+    return std::string("Sounds/Speech/") + engine::Language() + "/" + name;
+}
 
 void LetterTracingScript::Start() {
     ui::OnTapIfPresent(m_HomeButton, this, &LetterTracingScript::HomeButtonOnTap);
@@ -299,6 +308,7 @@ engine::Routine LetterTracingScript::Praise(int index) {
     SayWord(index);
     co_await engine::WaitForSeconds{STARS_AT - SAY_WORD_AT};
     if (shown != shown_) co_return;
+    PlayClip(SpeechClip(PRAISE_CLIP));
     if (auto* trail = m_Trail.get(); trail && trail->parent())
         Confetti::Burst(trail->parent(),
                         {(writingArea.left + writingArea.right) / 2, (writingArea.bottom + writingArea.top) / 2}, 60,
