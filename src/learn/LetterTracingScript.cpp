@@ -49,6 +49,9 @@ double Now() { return engine::Engine::Get().time(); }
 // TRANSLATORS: spoken as the clip Praise, to a child who has just traced a whole letter: a few
 // warm words a parent would say.
 [[maybe_unused]] constexpr const char* kPraise = engine::TrNoop("Well done!");
+// TRANSLATORS: spoken as the clip First, when a child taps a letter still locked; the letter to
+// trace before it is said next and jumps on the screen.
+[[maybe_unused]] constexpr const char* kFirst = engine::TrNoop("First this one:");
 }  // namespace
 
 std::string LetterTracingScript::SpeechClip(const char* name) {
@@ -557,17 +560,23 @@ engine::Routine LetterTracingScript::Wiggle(engine::ObjectHandle o) {
 
 void LetterTracingScript::GridCellOnTap(int index) {
     if (!IsOpen(index)) {
-        // No reading needed: the letter to trace first says itself and jumps.
-        const int opener = OpenerOf(index);
-        SayLetter(opener);
-        if (static_cast<size_t>(opener) < arrGridLetters.size())
-            if (auto* label = arrGridLetters[static_cast<size_t>(opener)].get())
-                StartCoroutine(Wiggle(engine::ObjectHandle(label->gameObject())));
+        // No reading needed: "first this one", and the letter to trace first says itself and jumps.
+        StartCoroutine(Hint(OpenerOf(index)));
         return;
     }
     PlayClip(ui::TAP_SOUND);
     if (auto* grid = m_GridPanel.get()) grid->SetActive(false);
     ShowLetter(index);
+}
+
+engine::Routine LetterTracingScript::Hint(int opener) {
+    const int hint = ++hints_;
+    PlayClip(SpeechClip(FIRST_CLIP));
+    if (static_cast<size_t>(opener) < arrGridLetters.size())
+        if (auto* label = arrGridLetters[static_cast<size_t>(opener)].get())
+            StartCoroutine(Wiggle(engine::ObjectHandle(label->gameObject())));
+    co_await engine::WaitForSeconds{HINT_LETTER_AT};
+    if (hint == hints_) SayLetter(opener);
 }
 
 void LetterTracingScript::LetterButtonOnTap(engine::GameObject*) { SayLetter(iIndex); }

@@ -289,10 +289,11 @@ TEST_F(LetterCoaching, ALockedLetterSaysTheLetterThatOpensIt) {
         const size_t before = Sounds().size();
         Tap(c.tapped);
         Seconds(0.1);
+        EXPECT_GT(Object(c.jumps).localScale().x, 1.05f);
+        Seconds(LetterTracingScript::HINT_LETTER_AT);
         const auto sounds = Sounds();
         EXPECT_EQ(std::vector<std::string>(sounds.begin() + static_cast<long>(before), sounds.end()),
-                  std::vector<std::string>{c.said});
-        EXPECT_GT(Object(c.jumps).localScale().x, 1.05f);
+                  (std::vector<std::string>{"Sounds/Speech/en/First", c.said}));
         EXPECT_TRUE(Object("LetterGrid").activeInHierarchy()) << "the grid stays open";
     }
     Tap("Cell_B");
