@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -14,6 +19,7 @@
 #include "platform/render/TextCache.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
+#include "support/Glyphs.h"
 
 using render::TextCache;
 
@@ -163,4 +169,66 @@ TEST(Text, WithoutTheDevanagariFontItsTextsFallBackAndALineSaysSo) {
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("NoDevanagari.ttf") != std::string::npos; }),
               1);
+}
+
+namespace {
+// Every msgid, plural and translation of a PO file but its header, unescaped.
+std::vector<std::string> PoTexts(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    std::vector<std::string> texts;
+    std::string line;
+    bool open = false;
+    const auto unquote = [](std::string_view q) {
+        std::string out;
+        for (size_t i = 1; i + 1 < q.size(); ++i) {
+            if (q[i] == '\\' && i + 2 < q.size()) {
+                const char e = q[++i];
+                out += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+            } else {
+                out += q[i];
+            }
+        }
+        return out;
+    };
+    size_t msgid = 0;
+    std::vector<size_t> header;  // the translation of the empty msgid
+    while (std::getline(in, line)) {
+        const bool id = line.rfind("msgid", 0) == 0, str = line.rfind("msgstr", 0) == 0;
+        if (id || str) {
+            if (str && texts[msgid].empty()) header.push_back(texts.size());
+            if (id && line.rfind("msgid_plural", 0) != 0) msgid = texts.size();
+            texts.push_back(unquote(line.substr(line.find('"'))));
+            open = true;
+        } else if (open && !line.empty() && line[0] == '"') {
+            texts.back() += unquote(line);
+        } else {
+            open = false;
+        }
+    }
+    for (size_t h : header) texts[h].clear();
+    std::erase_if(texts, [](const std::string& t) { return t.empty(); });
+    return texts;
+}
+}  // namespace
+
+// Every text of every language, source and translation, has each of its letters in the font it
+// is drawn with: no missing-glyph boxes.
+TEST(Text, EveryTextOfTheCataloguesHasItsGlyphs) {
+    const testsupport::GlyphCheck glyphs;
+    EXPECT_TRUE(glyphs.Missing("Play \xE2\x80\x9C" "A\xE2\x80\x9D \xE2\x80\xA6").empty());
+    EXPECT_FALSE(glyphs.Missing("\xE0\xA4\x95 \xE2\x9C\x93").empty()) << "✓ in a Devanagari text: a box";
+    const auto po = std::filesystem::path(SLATE_SOURCE_ASSETS) / ".." / "po";
+    int files = 0, texts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(po)) {
+        if (entry.path().extension() != ".po" && entry.path().extension() != ".pot") continue;
+        ++files;
+        for (const auto& text : PoTexts(entry.path())) {
+            ++texts;
+            for (const auto& missing : glyphs.Missing(text))
+                ADD_FAILURE() << entry.path().filename().string() << ": '" << text << "' lacks " << missing;
+        }
+    }
+    EXPECT_GE(files, 1);
+    EXPECT_GE(texts, 2);
 }
