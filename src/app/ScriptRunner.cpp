@@ -20,7 +20,7 @@ ScriptRunner::ScriptRunner(engine::Engine& engine, headless::HeadlessBackend& ba
         if (auto* dialog = ui::AlertDialog::Open()) {
             auto* button = dialog->ButtonFor(c.text);
             if (!button)
-                throw engine::ArgumentError("the open dialog '" + dialog->request().title + "' has no button '" +
+                throw engine::ArgumentError("the open dialog '" + dialog->request().title.source + "' has no button '" +
                                             c.text + "'");
             TapAt(0, CentreOf(*button));
             return;

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/PlatformLog.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/WorkQueue.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/services/Dialogs.h"
@@ -23,9 +24,9 @@
 namespace {
 // What the parent reads when the drawings cannot be saved.
 constexpr const char* kDeviceFull =
-    "The device is full. New drawings stay on the slate and are saved when there is room.";
+    engine::TrNoop("The device is full. New drawings stay on the slate and are saved when there is room.");
 constexpr const char* kCannotSaveHere =
-    "Drawings cannot be saved on this device. New ones stay only until the app closes.";
+    engine::TrNoop("Drawings cannot be saved on this device. New ones stay only until the app closes.");
 // Palette and buttons live in bands this wide at the left and right edge of the slate.
 constexpr float kSideBand = 95.0f;
 }  // namespace
@@ -138,9 +139,10 @@ void ChalkSlateDrawLine::ShowKeptDrawing(size_t count) {
 
 void ChalkSlateDrawLine::RestoreDrawing() {
     if (DrawingStore::Shared().heldElsewhere())
-        services::Dialogs::Ask("The slate is open elsewhere",
-                               "Tallyhop Slate is already open with these drawings. What is drawn here is not kept.",
-                               {"OK"}, [](int) {}, gameObject()->layer());
+        services::Dialogs::Ask(
+            engine::Text::Tr("The slate is open elsewhere"),
+            engine::Text::Tr("Tallyhop Slate is already open with these drawings. What is drawn here is not kept."),
+            {engine::Text::Tr("OK")}, [](int) {}, gameObject()->layer());
     started_ = true;
     if (loaded_)
         ShowKeptDrawing(recordings.size());
@@ -245,7 +247,7 @@ void ChalkSlateDrawLine::TellSavingTrouble() {
     if (!news) return;
     const char* text = *news == DrawingStore::Trouble::ReadOnly ? kCannotSaveHere : kDeviceFull;
     try {
-        ui::Notice::Show(text);
+        ui::Notice::Show(engine::Text::Tr(text));
     } catch (const engine::InvalidOperationError& e) {
         engine::PlatformLog::Write(std::string("cannot show the notice '") + text + "': " + e.what());
     }

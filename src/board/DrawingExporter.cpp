@@ -67,7 +67,8 @@ void DrawingExporter::Save(ExportSteps::Kind kind, const std::filesystem::path& 
 void DrawingExporter::ShowProgress() {
     auto* exporter = Instance().get();
     if (!exporter || exporter->pending() == 0 || exporter->mark_.get() || !engine::Engine::Current()) return;
-    exporter->mark_ = ui::ProgressMark::Show(SAVING, []() -> std::optional<double> {
+    // TRANSLATORS: a plate at the bottom of the screen while a drawing is saved; {1} is the percent done.
+    exporter->mark_ = ui::ProgressMark::Show(engine::Text::Tr("Saving {1}%"), []() -> std::optional<double> {
         auto* e = Instance().get();
         if (!e || e->pending() == 0) return std::nullopt;
         return e->progress();

@@ -22,7 +22,6 @@ public:
     // On the main thread, once the file is written: its name, or what failed (the file is
     // then empty when it failed before a name was picked).
     using Done = std::function<void(const std::filesystem::path& file, std::exception_ptr failure)>;
-    static constexpr const char* SAVING = "Saving";
 
     static DrawingExporter& Shared();
     // At the end of the program: finishes the saves queued (their `done` is not called) and

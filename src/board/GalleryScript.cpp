@@ -26,17 +26,31 @@
 using engine::GameObject;
 
 namespace {
-constexpr const char* kHoldText = "Hold to delete";
 constexpr float kBand = 95.0f;  // the viewer's side bands, as the slate's
 
+// TRANSLATORS: the months in a drawing's date on its card in the gallery ("30 Dec 2026, 08:40").
+constexpr const char* kMonths[] = {engine::TrNoop("Jan"), engine::TrNoop("Feb"), engine::TrNoop("Mar"),
+                                   engine::TrNoop("Apr"), engine::TrNoop("May"), engine::TrNoop("Jun"),
+                                   engine::TrNoop("Jul"), engine::TrNoop("Aug"), engine::TrNoop("Sep"),
+                                   engine::TrNoop("Oct"), engine::TrNoop("Nov"), engine::TrNoop("Dec")};
 
-std::string LocalTime(int64_t ms) {
+engine::Text HoldToDelete() {
+    // TRANSLATORS: under the delete button of a drawing: a long press deletes it.
+    return engine::Text::Tr("Hold to delete");
+}
+
+// When a drawing was kept, in local time.
+engine::Text LocalTime(int64_t ms) {
     const std::time_t t = static_cast<std::time_t>(ms / 1000);
     std::tm local{};
     localtime_r(&t, &local);
-    char text[40];
-    std::strftime(text, sizeof text, "%d %b %Y, %H:%M", &local);
-    return text;
+    char day[4], year[8], time[8];
+    std::strftime(day, sizeof day, "%d", &local);
+    std::strftime(year, sizeof year, "%Y", &local);
+    std::strftime(time, sizeof time, "%H:%M", &local);
+    // TRANSLATORS: a drawing's date on its card: {1} the day, {2} the month, {3} the year, {4} the time.
+    return engine::Text::Fill(engine::Text::Tr("{1} {2} {3}, {4}"), day, engine::Text::Tr(kMonths[local.tm_mon]), year,
+                              time);
 }
 }  // namespace
 
@@ -89,7 +103,7 @@ void GalleryScript::ShowCards(DrawingStore::GalleryPage read) {
         auto* picture = card->GetComponentInChildren<ui::TextureWidget>();
         // Only the cards on screen hold pictures.
         if (picture) picture->mainTexture(used ? services::ImageDecoder::Decode(read.thumbnails[i]) : nullptr);
-        if (auto* label = card->GetComponentInChildren<ui::Label>()) label->text(used ? LocalTime(shown_[i].keptMs) : "");
+        if (auto* label = card->GetComponentInChildren<ui::Label>()) label->text(used ? LocalTime(shown_[i].keptMs) : engine::Text());
     }
     if (auto* prev = m_PrevButton.get()) prev->SetActive(page_ > 0);
     if (auto* next = m_NextButton.get()) next->SetActive(page_ + 1 < pages());
@@ -130,7 +144,7 @@ void GalleryScript::ShowDrawing(int64_t id, DrawingStore::Content drawing) {
     area_ = DrawingArea::Of(drawing.area);
     if (auto* grid = m_Grid.get()) grid->SetActive(false);
     if (auto* viewer = m_Viewer.get()) viewer->SetActive(true);
-    SetDeleteLabel(kHoldText);
+    SetDeleteLabel(HoldToDelete());
     StartCoroutine(ReplayDrawing());
 }
 
@@ -213,9 +227,9 @@ void GalleryScript::FitViewer() {
     if (auto* camera = m_DrawCamera.get()) area_.ShowFitted(*camera, viewH, {std::max(1.0f, viewW - 2 * kBand), viewH});
 }
 
-void GalleryScript::SetDeleteLabel(const std::string& text) {
+void GalleryScript::SetDeleteLabel(engine::Text text) {
     auto* button = m_DeleteButton.get();
-    if (auto* label = button ? button->GetComponentInChildren<ui::Label>() : nullptr) label->text(text);
+    if (auto* label = button ? button->GetComponentInChildren<ui::Label>() : nullptr) label->text(std::move(text));
 }
 
 void GalleryScript::UpdateDeleteHold() {
@@ -228,20 +242,24 @@ void GalleryScript::UpdateDeleteHold() {
     const double now = engine::Engine::Get().time();
     if (engine::Input::GetMouseButtonDown(0) && over) {
         holdSince_ = now;
-        SetDeleteLabel("Keep holding");
+        // TRANSLATORS: under the delete button while it is held, before the drawing is deleted.
+        SetDeleteLabel(engine::Text::Tr("Keep holding"));
     }
     if (!holdSince_) return;
     if (!engine::Input::GetMouseButton(0) || !over) {
         holdSince_.reset();
-        SetDeleteLabel(kHoldText);
+        SetDeleteLabel(HoldToDelete());
         return;
     }
     if (now - *holdSince_ < HOLD_TO_DELETE - 1e-9) return;
     holdSince_.reset();
-    SetDeleteLabel(kHoldText);
+    SetDeleteLabel(HoldToDelete());
     const int64_t id = *open_;
     engine::Handle<GalleryScript> self(this);
-    services::Dialogs::Ask("Delete this drawing?", "It will be gone for good.", {"Delete", "Keep"},
+    // TRANSLATORS: the answers to "Delete this drawing?": delete it, or keep it.
+    const std::vector<engine::Text> answers{engine::Text::Tr("Delete"), engine::Text::Tr("Keep")};
+    services::Dialogs::Ask(engine::Text::Tr("Delete this drawing?"), engine::Text::Tr("It will be gone for good."),
+                           answers,
                            [self, id](int chosen) {
                                auto* s = self.get();
                                if (!s || chosen != 0) return;
@@ -255,11 +273,18 @@ void GalleryScript::AskToSave(Export kind) {
     ui::PlayTapSound();
     if (!open_) return;
     engine::Handle<GalleryScript> self(this);
-    const std::string what = kind == Export::Picture ? "a picture" : "a replay";
-    services::Dialogs::Ask("Save " + what + "?",
-                           "A grown-up can save " + what + " of this drawing " +
-                               services::FileHandover::Destination(DrawingExport::FOLDER_NAME) + ".",
-                           {"Save", "Cancel"},
+    const bool picture = kind == Export::Picture;
+    const auto title = picture ? engine::Text::Tr("Save a picture?")
+                               // TRANSLATORS: a replay is the drawing drawn again stroke by stroke, as a moving picture.
+                               : engine::Text::Tr("Save a replay?");
+    const auto message =
+        // TRANSLATORS: {1} is where the file goes: "in Pictures, folder ..." or "as a download".
+        picture ? engine::Text::Tr("A grown-up can save a picture of this drawing {1}.")
+                // TRANSLATORS: {1} is where the file goes: "in Pictures, folder ..." or "as a download".
+                : engine::Text::Tr("A grown-up can save a replay of this drawing {1}.");
+    services::Dialogs::Ask(title,
+                           engine::Text::Fill(message, services::FileHandover::Destination(DrawingExport::FOLDER_NAME)),
+                           {engine::Text::Tr("Save"), engine::Text::Tr("Cancel")},
                            [self, kind](int chosen) {
                                auto* s = self.get();
                                if (!s || chosen != 0) return;
@@ -269,25 +294,25 @@ void GalleryScript::AskToSave(Export kind) {
 }
 
 void GalleryScript::SaveNow(Export kind) {
-    const std::string title = kind == Export::Picture ? "Picture" : "Replay";
+    // TRANSLATORS: the title of the dialog that says how saving a picture (or a replay) went.
+    const auto title = kind == Export::Picture ? engine::Text::Tr("Picture") : engine::Text::Tr("Replay");
     const int layer = gameObject()->layer();
     const int64_t id = open_.value_or(0);
     engine::Handle<GalleryScript> self(this);
     // Said in a dialog while the gallery is up and asks nothing else, else in a notice over
     // whatever screen is up.
-    auto tell = [title, layer, self](const std::string& message) {
-        if (self.get() && services::Dialogs::Ask(
-                              title, message, {"OK"}, [](int) {}, layer))
-            return;
+    auto tell = [title, layer, self](const engine::Text& message) {
+        if (self.get() && services::Dialogs::Ask(title, message, {engine::Text::Tr("OK")}, [](int) {}, layer)) return;
         try {
             ui::Notice::Show(message);
         } catch (const engine::InvalidOperationError&) {
-            engine::PlatformLog::Write("[Drawings] " + message);  // no screen to say it on
+            engine::PlatformLog::Write("[Drawings] " + message.source);  // no screen to say it on
         }
     };
     auto failed = [tell](const std::string& what) {
         engine::PlatformLog::Warn("[Drawings] Cannot save the drawing: " + what);
-        tell("It could not be saved: " + what);
+        // TRANSLATORS: {1} says what failed, in English (the system's own words).
+        tell(engine::Text::Fill(engine::Text::Tr("It could not be saved: {1}"), what));
     };
     try {
         const auto mime = kind == Export::Picture ? "image/png" : "image/webp";

@@ -13,6 +13,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Text.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextureWidget.h"
 
@@ -82,7 +83,7 @@ private:
     void UpdateDeleteHold();
     void AskToSave(Export kind);
     void SaveNow(Export kind);
-    void SetDeleteLabel(const std::string& text);
+    void SetDeleteLabel(engine::Text text);
     void ShowCards(DrawingStore::GalleryPage read);
     void ShowDrawing(int64_t id, DrawingStore::Content drawing);
     // The open drawing fitted between the viewer's bands.

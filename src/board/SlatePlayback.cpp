@@ -39,7 +39,21 @@ void SlatePlayback::UpdatePlayButton() {
         canvas_.isRecordingPlayBack || (canvas_.recordings.empty() && !pressed && !canvas_.keptPending_);
     button->SetActive(!hidden);
     if (auto* image = canvas_.m_PlayButtonImage.get()) image->spriteName(pressed ? "Recording_Button" : "Play_Button");
-    if (auto* label = button->GetComponentInChildren<ui::Label>()) label->text(pressed ? "Recording" : "Play");
+    if (auto* label = button->GetComponentInChildren<ui::Label>()) label->text(PlayWord(pressed));
+}
+
+engine::Text SlatePlayback::PlayWord(bool recording) {
+    // TRANSLATORS: the small plate under the play button while a finger draws: the stroke is recorded.
+    if (recording) return engine::Text::Tr("Recording");
+    // TRANSLATORS: the small plate under the play button: the drawing is drawn again.
+    return engine::Text::Tr("Play");
+}
+
+engine::Text SlatePlayback::LoopWord(bool on) {
+    // TRANSLATORS: the small plate under the loop button: the drawing is drawn again and again.
+    if (on) return engine::Text::Tr("Loop ON");
+    // TRANSLATORS: the small plate under the loop button, while no loop runs.
+    return engine::Text::Tr("Loop OFF");
 }
 
 void SlatePlayback::UpdatePausedButtons() {
@@ -94,10 +108,10 @@ void SlatePlayback::PlayInLoopButtonOnTap(GameObject* /*go*/) {
     if (!canvas_.isRecordingPlayBack) {
         singlePass_ = false;
         canvas_.isPlayInLoop = true;
-        if (label) label->text("Loop ON");
+        if (label) label->text(LoopWord(true));
         canvas_.StartCoroutine(PlayLineRenderer());
     } else if (canvas_.isPlayInLoop) {
-        if (label) label->text("Loop OFF");
+        if (label) label->text(LoopWord(false));
         canvas_.isPlayInLoop = false;
     }
 }

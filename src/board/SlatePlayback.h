@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Text.h"
 
 class ChalkSlateDrawLine;
 
@@ -21,6 +22,9 @@ public:
     void NotNow(engine::GameObject* tried);
     // The running playback is a single pass, which hides the side buttons while it lasts.
     bool singlePass() const { return singlePass_; }
+    // The words on the play button (while a stroke is drawn, it records) and the loop button.
+    static engine::Text PlayWord(bool recording);
+    static engine::Text LoopWord(bool on);
 
 private:
     void PlayButtonOnTap(engine::GameObject* go);

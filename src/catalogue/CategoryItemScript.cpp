@@ -81,7 +81,8 @@ engine::Routine CategoryItemScript::UpdateLoadingText(double delay, int index) {
     auto* label = lbl_Loading.get();
     if (!ShownInScene(label)) co_return;
     const char* suffix = index % 2 == 0 ? ".." : (index % 3 == 0 ? "..." : ".");
-    label->text(std::string("Loading") + suffix);
+    // TRANSLATORS: on a category's card while its picture loads; one to three dots follow it.
+    label->text(engine::Text::Fill(engine::Text::Tr("Loading{1}"), suffix));
     StartCoroutine(UpdateLoadingText(0.5, index + 1));
 }
 

@@ -104,10 +104,10 @@ GameObject* UiObject(engine::Engine& e, const std::string& name, GameObject* par
     return o;
 }
 
-ui::Label* AddLabel(engine::Engine& e, GameObject* parent, const std::string& text, Vec3 at, int size, float width,
+ui::Label* AddLabel(engine::Engine& e, GameObject* parent, engine::Text text, Vec3 at, int size, float width,
                     engine::Color color, int depth) {
     auto* l = UiObject(e, "Label", parent, at)->AddComponent<ui::Label>();
-    l->text(text);
+    l->text(std::move(text));
     l->fontSize(size);
     l->width(width);
     l->height(static_cast<float>(size) + 8);
@@ -130,9 +130,9 @@ GameObject* Button(engine::Engine& e, GameObject* parent, const std::string& nam
 
 // A button of the viewer, in a side band, named under its icon.
 GameObject* BandButton(engine::Engine& e, GameObject* parent, const std::string& name, const std::string& sprite,
-                       float x, float y, const std::string& text) {
+                       float x, float y, engine::Text text) {
     auto* o = Button(e, parent, name, sprite, {x, y, 0}, 76, {kBand, 150}, 40);
-    AddLabel(e, o, text, {0, -54, 0}, 18, kBand, {1, 1, 1, 1}, 41);
+    AddLabel(e, o, std::move(text), {0, -54, 0}, 18, kBand, {1, 1, 1, 1}, 41);
     return o;
 }
 }  // namespace
@@ -173,7 +173,8 @@ void GalleryScene::Build(engine::Engine& e) {
     auto* grid = UiObject(e, "Grid", root);
     script->m_Grid = grid;
     GridParts parts;
-    parts.title = AddLabel(e, grid, "My drawings", {0, 262, 0}, 44, kTitleWidth, {1, 1, 1, 1}, 5)->gameObject();
+    parts.title =
+        AddLabel(e, grid, engine::Text::Tr("My drawings"), {0, 262, 0}, 44, kTitleWidth, {1, 1, 1, 1}, 5)->gameObject();
     parts.title->name("Title");
     script->m_BackButton = Button(e, grid, "BackButton", "Home_Button", {-width / 2 + 100, 262, 0}, 120, kBack, 10);
     auto* cards = UiObject(e, "Cards", grid);
@@ -202,8 +203,8 @@ void GalleryScene::Build(engine::Engine& e) {
     script->m_NextButton = Button(e, grid, "NextButton", "Next_Button", {0, 0, 0}, 96, kTurn, 10);
     AddLabel(e, script->m_NextButton.get(), ">", {0, 0, 0}, 64, 90, kInk, 11);
     script->lbl_Page = AddLabel(e, grid, "", {0, 0, 0}, 24, 300, {1, 1, 1, 1}, 5);
-    script->lbl_Empty = AddLabel(e, grid, "No drawings yet: a wiped slate keeps its drawing here.", {0, 0, 0}, 32,
-                                 width - 200, {1, 1, 1, 1}, 5);
+    script->lbl_Empty = AddLabel(e, grid, engine::Text::Tr("No drawings yet: a wiped slate keeps its drawing here."),
+                                 {0, 0, 0}, 32, width - 200, {1, 1, 1, 1}, 5);
     parts.back = script->m_BackButton;
     parts.prev = script->m_PrevButton;
     parts.next = script->m_NextButton;
@@ -219,11 +220,17 @@ void GalleryScene::Build(engine::Engine& e) {
     board->depth(0);
     board->mainTexture(std::make_shared<ui::Texture>(ui::Texture{"Slate", 0, 0, {}, 1}));
     const float left = -width / 2 + kBand / 2, right = width / 2 - kBand / 2;
-    script->m_CloseButton = BandButton(e, viewer, "CloseButton", "Home_Button", left, 250, "Back");
-    script->m_DrawOnButton = BandButton(e, viewer, "DrawOnButton", "Edit_Button", left, 70, "Draw");
-    script->m_SavePictureButton = BandButton(e, viewer, "SavePictureButton", "Share_Button", right, 250, "Save picture");
-    script->m_SaveReplayButton = BandButton(e, viewer, "SaveReplayButton", "Loop_Button", right, 70, "Save replay");
-    script->m_DeleteButton = BandButton(e, viewer, "DeleteButton", "Duster_Button", right, -230, "Hold to delete");
+    // TRANSLATORS: the viewer's buttons, each a word or two under its picture in a narrow band.
+    script->m_CloseButton = BandButton(e, viewer, "CloseButton", "Home_Button", left, 250, engine::Text::Tr("Back"));
+    // TRANSLATORS: a button: go on drawing on this drawing on the slate.
+    script->m_DrawOnButton = BandButton(e, viewer, "DrawOnButton", "Edit_Button", left, 70, engine::Text::Tr("Draw"));
+    script->m_SavePictureButton =
+        BandButton(e, viewer, "SavePictureButton", "Share_Button", right, 250, engine::Text::Tr("Save picture"));
+    // TRANSLATORS: a button: save the drawing being drawn again, as a moving picture.
+    script->m_SaveReplayButton =
+        BandButton(e, viewer, "SaveReplayButton", "Loop_Button", right, 70, engine::Text::Tr("Save replay"));
+    script->m_DeleteButton =
+        BandButton(e, viewer, "DeleteButton", "Duster_Button", right, -230, engine::Text::Tr("Hold to delete"));
 
     engine::Handle<ui::TextureWidget> boardHandle(board);
     const std::vector<engine::ObjectHandle> leftBand{script->m_CloseButton, script->m_DrawOnButton},

@@ -50,11 +50,11 @@ GameObject* UiObject(engine::Engine& e, const std::string& name, GameObject* par
     return o;
 }
 
-ui::Label* Title(engine::Engine& e, const std::string& text, float y, int fontSize, float width = 800) {
+ui::Label* Title(engine::Engine& e, engine::Text text, float y, int fontSize, float width = 800) {
     auto* o = UiObject(e, "Title");
     o->localPosition({0, y, 0});
     auto* l = o->AddComponent<ui::Label>();
-    l->text(text);
+    l->text(std::move(text));
     l->fontSize(fontSize);
     l->width(width);
     l->height(static_cast<float>(fontSize) + 8);
@@ -121,7 +121,8 @@ void Initializer(engine::Engine& e) {
 void HomeScenes::BuildModeScene(engine::Engine& e) {
     Initializer(e);
     auto* screen = UiCamera(e, {0.16f, 0.38f, 0.30f, 1});
-    auto* title = Title(e, "Tallyhop Slate", 250, 56, kTitleWidth)->gameObject();
+    // TRANSLATORS: the app's name, the home screen's title.
+    auto* title = Title(e, engine::Text::Tr("Tallyhop Slate"), 250, 56, kTitleWidth)->gameObject();
 
     // ---- The home cards: big pictures, one call each, laid out by their container.
     auto* cards = UiObject(e, "HomeCards");
@@ -149,7 +150,8 @@ void HomeScenes::BuildModeScene(engine::Engine& e) {
     auto* caption = UiObject(e, "Label", card);
     caption->localPosition({0, -100, 0});
     auto* captionLabel = caption->AddComponent<ui::Label>();
-    captionLabel->text("My drawings");
+    // TRANSLATORS: the gallery of the child's kept drawings.
+    captionLabel->text(engine::Text::Tr("My drawings"));
     captionLabel->fontSize(34);
     captionLabel->width(280);
     captionLabel->height(42);
@@ -195,7 +197,7 @@ void HomeScenes::BuildModeScene(engine::Engine& e) {
 void HomeScenes::BuildLoadingScene(engine::Engine& e) {
     Initializer(e);
     UiCamera(e, {0.16f, 0.38f, 0.30f, 1});
-    auto* label = Title(e, "Loading...", 0, 48);
+    auto* label = Title(e, engine::Text::Tr("Loading..."), 0, 48);
     label->gameObject()->name("lbl_Loading");
     UiObject(e, "LoadingScreen")->AddComponent<LoadingSceneScript>();
 }

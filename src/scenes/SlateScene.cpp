@@ -7,6 +7,7 @@
 #include "board/ChalkSlateScript.h"
 #include "board/ChooseColorScript.h"
 #include "board/GalleryCardScript.h"
+#include "board/SlatePlayback.h"
 #include "db/Database_Sample.h"
 #include "menu/GameModeScript.h"
 #include "platform/engine/Camera.h"
@@ -95,12 +96,12 @@ GameObject* Button(engine::Engine& e, GameObject* parent, const std::string& nam
     return o;
 }
 
-ui::Label* AddLabel(engine::Engine& e, GameObject* parent, const std::string& text, Vec3 position, int fontSize,
+ui::Label* AddLabel(engine::Engine& e, GameObject* parent, engine::Text text, Vec3 position, int fontSize,
                     int depth) {
     auto* o = e.Create("Label", parent);
     o->localPosition(position);
     auto* l = o->AddComponent<ui::Label>();
-    l->text(text);
+    l->text(std::move(text));
     l->fontSize(fontSize);
     l->width(90);
     l->height(static_cast<float>(fontSize) + 4);
@@ -110,11 +111,11 @@ ui::Label* AddLabel(engine::Engine& e, GameObject* parent, const std::string& te
 
 // A button's word on a dark plate of its own at the button's foot, so it reads the same over
 // the slate, a page or the button's colour.
-ui::Label* PlateLabel(engine::Engine& e, GameObject* button, const std::string& text) {
+ui::Label* PlateLabel(engine::Engine& e, GameObject* button, engine::Text text) {
     auto* plate = e.Create("LabelPlate", button);
     plate->localPosition({0, -23, 0});
     AddSprite(plate, "Label_Plate", kDepthButtonDetail);
-    auto* l = AddLabel(e, plate, text, {0, 0, 0}, 14, kDepthButtonDetail + 1);
+    auto* l = AddLabel(e, plate, std::move(text), {0, 0, 0}, 14, kDepthButtonDetail + 1);
     l->width(84);
     return l;
 }
@@ -190,7 +191,7 @@ GameModeScript* BuildMenu(engine::Engine& e, GameObject* parent, float width) {
     const float tabY = kUiHeight / 2 - kRightSlot / 2;
     auto* tab = Button(e, bg, "OpenButton", "Menu_Tab", {kTabOffset, tabY, 0}, {SlateLayout::TAB_WIDTH, 60}, kDepthMenu + 2);
     // Each entry shows a small picture of its page at the left, the word beside it.
-    auto entry = [&](const char* name, const char* sprite, const char* text, float y) {
+    auto entry = [&](const char* name, const char* sprite, engine::Text text, float y) {
         auto* o = Button(e, bg, name, sprite, {0, y, 0}, {240, 96}, kDepthMenu + 1);
         auto* label = AddLabel(e, o, text, {44, 0, 0}, 28, kDepthMenu + 2);
         label->width(140);
@@ -200,12 +201,16 @@ GameModeScript* BuildMenu(engine::Engine& e, GameObject* parent, float width) {
     script->m_Bg = bg;
     script->m_OverLayBg = overlay;
     script->m_OpenButton = tab;
-    script->m_ChalkslateButton = entry("ChalkslateButton", "Menu_Slate", "Slate", 272);
-    script->m_EnglishButton = entry("EnglishButton", "Menu_English", "English", 166);
-    script->m_HindiButton = entry("HindiButton", "Menu_Hindi", "Hindi", 60);
-    script->m_MathButton = entry("MathButton", "Menu_Maths", "Maths", -46);
+    // TRANSLATORS: a menu entry: the plain slate, no notebook page over it.
+    script->m_ChalkslateButton = entry("ChalkslateButton", "Menu_Slate", engine::Text::Tr("Slate"), 272);
+    // TRANSLATORS: a menu entry: the notebook page for writing English (four lines).
+    script->m_EnglishButton = entry("EnglishButton", "Menu_English", engine::Text::Tr("English"), 166);
+    // TRANSLATORS: a menu entry: the notebook page for writing Hindi (five lines).
+    script->m_HindiButton = entry("HindiButton", "Menu_Hindi", engine::Text::Tr("Hindi"), 60);
+    // TRANSLATORS: a menu entry: the squared page for sums.
+    script->m_MathButton = entry("MathButton", "Menu_Maths", engine::Text::Tr("Maths"), -46);
     // The kept drawings, in a scene of their own.
-    auto* gallery = entry("GalleryButton", "Menu_Slate", "My drawings", -152);
+    auto* gallery = entry("GalleryButton", "Menu_Slate", engine::Text::Tr("My drawings"), -152);
     gallery->AddComponent<GalleryCardScript>()->m_GalleryScene = ShellScenes::GALLERY_SCENE;
     script->m_ShareButton = Button(e, bg, "ShareButton", "Share_Button", {-64, -264, 0}, {104, 104}, kDepthMenu + 1);
     script->m_RateUsButton = Button(e, bg, "RateUsButton", "Rate_Button", {64, -264, 0}, {104, 104}, kDepthMenu + 1);
@@ -220,24 +225,24 @@ void BuildExitPanel(engine::Engine& e, GameObject* parent, float width, ChalkSla
     backdrop->gameObject()->AddComponent<ui::BoxCollider>()->size({width, kUiHeight});
     auto* box = e.Create("ExitBox", exitPanel);
     AddSprite(box, "Exit_Panel", kDepthExitPanel + 1);
-    auto* question = AddLabel(e, box, "Go back to the home screen?", {0, 80, 0}, 32, kDepthExitPanel + 2);
+    auto* question = AddLabel(e, box, engine::Text::Tr("Go back to the home screen?"), {0, 80, 0}, 32, kDepthExitPanel + 2);
     question->width(480);
     question->color(kInk);
     // A tick and a cross a child tells apart, each with its word under it on the panel; the
     // button takes touches on both.
-    auto answer = [&](const char* name, const char* sprite, const char* text, float x) {
+    auto answer = [&](const char* name, const char* sprite, engine::Text text, float x) {
         auto* o = e.Create(name, box);
         o->localPosition({x, -40, 0});
         o->AddComponent<ui::BoxCollider>()->size({150, 170});
         auto* icon = AddSprite(o, sprite, kDepthExitPanel + 2);
         icon->width(100);
         icon->height(100);
-        auto* word = AddLabel(e, box, text, {x, -113, 0}, 30, kDepthExitPanel + 2);
+        auto* word = AddLabel(e, box, std::move(text), {x, -113, 0}, 30, kDepthExitPanel + 2);
         word->color(kInk);
         return o;
     };
-    screen.m_YesExitButton = answer("YesExitButton", "Yes_Button", "Yes", -110);
-    screen.m_NoExitButton = answer("NoExitButton", "No_Button", "No", 110);
+    screen.m_YesExitButton = answer("YesExitButton", "Yes_Button", engine::Text::Tr("Yes"), -110);
+    screen.m_NoExitButton = answer("NoExitButton", "No_Button", engine::Text::Tr("No"), 110);
     exitPanel->SetActive(false);
     screen.m_Exit_Panel_p3 = exitPanel;
 }
@@ -402,11 +407,11 @@ void AddRightBand(SlateParts& s) {
         return Vec3{right, kUiHeight / 2 - kRightSlot / 2 - kRightSlot * static_cast<float>(slot), 0};
     };
     s.play = Button(e, s.slate, "PlayButton", "Play_Button", at(1), kRoundBox);
-    PlateLabel(e, s.play, "Play");
+    PlateLabel(e, s.play, SlatePlayback::PlayWord(false));
     canvas->m_PlayButton = s.play;
     canvas->m_PlayButtonImage = s.play->GetComponent<ui::Sprite>();
     s.loop = Button(e, s.slate, "PlayInLoopButton", "Loop_Button", at(2), kRoundBox);
-    PlateLabel(e, s.loop, "Loop OFF");
+    PlateLabel(e, s.loop, SlatePlayback::LoopWord(false));
     canvas->m_PlayInLoopButton = s.loop;
     canvas->m_ReplayButton = Button(e, s.slate, "ReplayButton", "Duster_Button", at(3), kRoundBox);
     canvas->m_UndoButton = Button(e, s.slate, "UndoButton", "Undo_Button", at(4), kRoundBox);

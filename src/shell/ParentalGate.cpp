@@ -75,7 +75,8 @@ ParentalGate* ParentalGate::Ask(int layer, std::function<void()> onPassed) {
         gate = panel.root()->AddComponent<ParentalGate>();
         gate->onPassed_ = std::move(onPassed);
         auto* title = panel.Part(box, "Title", {0, 0, 0});
-        ModalPanel::AddText(title, "For grown-ups: type the answer", 30, kBoxWidth - 180, kDepth + 2);
+        // TRANSLATORS: above a sum a child cannot do yet ("7 + 5 ="), typed on number buttons.
+        ModalPanel::AddText(title, engine::Text::Tr("For grown-ups: type the answer"), 30, kBoxWidth - 180, kDepth + 2);
         gate->questionLabel_ = panel.Part(box, "Question", {0, 0, 0});
         ModalPanel::AddText(gate->questionLabel_.get(), "", 60, 300, kDepth + 2);
         gate->typedLabel_ = panel.Part(box, "Typed", {0, 0, 0});

@@ -288,7 +288,7 @@ TEST_F(Gallery, TheWordOnASaveThatFindsAQuestionOpenIsANotice) {
     ASSERT_NE(ui::Notice::Current(), nullptr) << "the word on the picture is lost";
     EXPECT_EQ(ui::Notice::Current()->text().rfind("Saved as ", 0), 0u) << ui::Notice::Current()->text();
     ASSERT_NE(ui::AlertDialog::Open(), nullptr);
-    EXPECT_EQ(ui::AlertDialog::Open()->request().title, "Save a replay?");
+    EXPECT_EQ(ui::AlertDialog::Open()->request().title.source, "Save a replay?");
     unsetenv("XDG_PICTURES_DIR");
 }
 

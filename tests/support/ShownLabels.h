@@ -35,8 +35,8 @@ inline int Difference(const std::array<uint8_t, 4>& a, const std::array<uint8_t,
 }
 
 struct Measured {
-    std::string label;       // "object: text"
-    std::string text;
+    std::string label;       // "object: shown text"
+    std::string text;        // as shown
     int pixels = 0;          // pixels the text changes
     double contrast = 0;     // of the glyphs' cores against the same pixels without the text
     bool onItsPlate = true;  // the text lies inside its plate (PlateOf), where it has one
@@ -76,7 +76,7 @@ inline std::vector<Measured> MeasureLabels(engine::Engine& engine, render::Offsc
         if (o->IsDestroyRequested() || !o->activeInHierarchy()) return;
         auto* l = o->GetComponent<ui::Label>();
         if (l && l->depth() < shadeDepth) return;
-        if (!l || !l->enabled() || l->text().empty() || l->FinalAlpha() <= 0.01f) return;
+        if (!l || !l->enabled() || l->shown().empty() || l->FinalAlpha() <= 0.01f) return;
         const auto box = l->ScreenBounds();
         const float cx = box ? box->left + box->width / 2 : -1, cy = box ? box->top + box->height / 2 : -1;
         if (cx >= 0 && cy >= 0 && cx < sw && cy < sh) labels.push_back(l);
@@ -90,8 +90,8 @@ inline std::vector<Measured> MeasureLabels(engine::Engine& engine, render::Offsc
         l->alpha(alpha);
         const auto box = *l->ScreenBounds();
         Measured m;
-        m.label = l->gameObject()->name() + ": " + l->text();
-        m.text = l->text();
+        m.label = l->gameObject()->name() + ": " + l->shown();
+        m.text = l->shown();
         // Wrapped text may stand above and below its box.
         const int x0 = std::max(0, static_cast<int>(box.left) - 4);
         const int x1 = std::min(with.width - 1, static_cast<int>(box.left + box.width) + 4);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/InputEvent.h"
+#include "platform/engine/Text.h"
 
 namespace engine {
 
@@ -11,11 +12,12 @@ class Engine;
 struct AudioClip;
 
 // An alert with buttons; the callback gets the index of the button chosen. A platform that
-// cannot show it calls onFailed with the reason instead, on the main thread.
+// cannot show it calls onFailed with the reason instead, on the main thread. A platform shows
+// the texts' `shown`; scripts and logs name them by their `source`.
 struct AlertRequest {
-    std::string title;
-    std::string message;
-    std::vector<std::string> buttons;
+    Text title;
+    Text message;
+    std::vector<Text> buttons;
     std::function<void(int)> onChosen;
     std::function<void(const std::string&)> onFailed;
 };

@@ -26,20 +26,20 @@ void HeadlessBackend::ShowAlert(engine::AlertRequest request) {
         return;
     }
     if (!request.onFailed)
-        throw engine::InvalidOperationError("cannot show the dialog '" + request.title + "': " + *alertFailure_);
+        throw engine::InvalidOperationError("cannot show the dialog '" + request.title.source + "': " + *alertFailure_);
     request.onFailed(*alertFailure_);
 }
 
 void HeadlessBackend::AnswerAlert(const std::string& buttonText) {
     if (!alert_) throw engine::InvalidOperationError("no dialog is open to answer '" + buttonText + "'");
     for (size_t i = 0; i < alert_->buttons.size(); ++i) {
-        if (alert_->buttons[i] != buttonText) continue;
+        if (alert_->buttons[i].source != buttonText) continue;
         auto request = std::move(*alert_);
         alert_.reset();
         if (request.onChosen) request.onChosen(static_cast<int>(i));
         return;
     }
-    throw engine::ArgumentError("the open dialog '" + alert_->title + "' has no button '" + buttonText + "'");
+    throw engine::ArgumentError("the open dialog '" + alert_->title.source + "' has no button '" + buttonText + "'");
 }
 
 }  // namespace headless

@@ -66,7 +66,7 @@ bool FrameSignature::Visit(const engine::GameObject& o, Hasher& out) {
             plain = false;
             h.Add(w->width()), h.Add(w->height()), h.Add(w->color()), h.Add(w->alpha()), h.Add(w->depth());
             if (const auto* s = dynamic_cast<const ui::Sprite*>(w)) h.Add(s->spriteName());
-            if (const auto* l = dynamic_cast<const ui::Label*>(w)) h.Add(l->text()), h.Add(l->fontSize());
+            if (const auto* l = dynamic_cast<const ui::Label*>(w)) h.Add(l->shown()), h.Add(l->fontSize());
             if (const auto* s = dynamic_cast<const ui::Slider*>(w)) h.Add(s->value());
             if (const auto* t = dynamic_cast<const ui::Toggle*>(w)) h.Add(t->value());
             if (const auto* t = dynamic_cast<const ui::TextureWidget*>(w)) {

@@ -1246,21 +1246,21 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
     if (auto* l = dynamic_cast<const ui::Label*>(&w)) {
         const float scale = camera.PixelsPerUnit() * std::abs(m.scale.y) * view_.scale;
         const int px = static_cast<int>(std::lround(static_cast<float>(l->fontSize()) * scale));
-        if (l->text().empty() || px <= 0) return;
+        if (l->shown().empty() || px <= 0) return;
         // A longer text (another language) shrinks to fit its box, or wraps.
-        const auto text = text_.Fit(l->text(), px, static_cast<int>(box.w), static_cast<int>(box.h));
+        const auto text = text_.Fit(l->shown(), px, static_cast<int>(box.w), static_cast<int>(box.h));
         if (text.texture) {
             const SDL_FRect dst{box.x + (box.w - static_cast<float>(text.width)) / 2,
                                 box.y + (box.h - static_cast<float>(text.height)) / 2,
                                 static_cast<float>(text.width), static_cast<float>(text.height)};
             DrawTexture(text.texture,
-                        DrawList::NameKey("text", l->text() + '\n' + std::to_string(px) + ' ' +
+                        DrawList::NameKey("text", l->shown() + '\n' + std::to_string(px) + ' ' +
                                                       std::to_string(static_cast<int>(box.w)) + ' ' +
                                                       std::to_string(static_cast<int>(box.h))),
                         dst, tint);
         } else if (!text_.hasFont()) {
             // No font: a bar where the text would be.
-            const float bw = std::min(box.w, static_cast<float>(px) * 0.55f * static_cast<float>(l->text().size()));
+            const float bw = std::min(box.w, static_cast<float>(px) * 0.55f * static_cast<float>(l->shown().size()));
             const float bh = static_cast<float>(px) * 0.6f;
             DrawTexture(art_.Get("white"), DrawList::NameKey("art", "white"), {box.x + (box.w - bw) / 2, box.y + (box.h - bh) / 2, bw, bh},
                         {tint.r, tint.g, tint.b, tint.a * 0.5f});

@@ -2,12 +2,14 @@
 
 #include "platform/engine/DataFolderMove.h"
 #include "platform/engine/DataFolders.h"
+#include "platform/engine/Translation.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace sdl {
 
 std::unique_ptr<engine::Backend> Desktop::OpenWindow(int width, int height, bool fullscreen, std::string& error) {
     WindowOptions options;
+    options.title = engine::Tr("Tallyhop Slate");
     options.width = width;
     options.height = height;
     options.fullscreen = fullscreen;

@@ -428,19 +428,19 @@ void SdlBackend::ShowPendingAlert() {
         Uint32 flags = 0;
         if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
         if (i + 1 == request.buttons.size()) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-        buttons.push_back({flags, static_cast<int>(i), request.buttons[i].c_str()});
+        buttons.push_back({flags, static_cast<int>(i), request.buttons[i].shown.c_str()});
     }
     const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
                                   window_,
-                                  request.title.c_str(),
-                                  request.message.c_str(),
+                                  request.title.shown.c_str(),
+                                  request.message.shown.c_str(),
                                   static_cast<int>(buttons.size()),
                                   buttons.data(),
                                   nullptr};
     int chosen = -1;
     if (SDL_ShowMessageBox(&data, &chosen) != 0) {
         const std::string why = SDL_GetError();
-        Warn("alert", "cannot show the dialog '" + request.title + "': " + why);
+        Warn("alert", "cannot show the dialog '" + request.title.source + "': " + why);
         if (!request.onFailed) return;
         auto failed = std::move(request.onFailed);
         if (auto* e = engine::Engine::Current())

@@ -26,11 +26,13 @@ bool Dialogs::IsOpen() {
     return e && (nativePending == e || ui::AlertDialog::Open());
 }
 
-bool Dialogs::Ask(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+bool Dialogs::Ask(const engine::Text& title, const engine::Text& message, const std::vector<engine::Text>& buttons,
                   std::function<void(int)> onChosen, int layer) {
     if (IsOpen()) return false;
     auto& e = engine::Engine::Get();
-    e.Record("dialog", {{"title", title}, {"message", message}, {"buttons", buttons}});
+    std::vector<std::string> english;
+    for (const auto& b : buttons) english.push_back(b.source);
+    e.Record("dialog", {{"title", title.source}, {"message", message.source}, {"buttons", english}});
     engine::AlertRequest request{title, message, buttons, std::move(onChosen), nullptr};
     if (!useNative) {
         ui::AlertDialog::Show(std::move(request), layer);
@@ -45,7 +47,7 @@ bool Dialogs::Ask(const std::string& title, const std::string& message, const st
     };
     request.onFailed = [answer, asking, title, message, buttons, layer](const std::string& why) {
         if (nativePending == asking) nativePending = nullptr;
-        engine::PlatformLog::Warn("the native dialog '" + title + "' failed (" + why + "); showing the app's own");
+        engine::PlatformLog::Warn("the native dialog '" + title.source + "' failed (" + why + "); showing the app's own");
         ui::AlertDialog::Show({title, message, buttons, [answer](int chosen) { if (*answer) (*answer)(chosen); }, nullptr},
                               layer);
     };

@@ -3,9 +3,14 @@
 namespace services {
 
 void FileHandover::Offer(const std::filesystem::path& file, const std::string&, Done done) {
-    done("Saved as \"" + file.filename().string() + "\".");
+    // TRANSLATORS: after a drawing is saved; {1} is the file's name.
+    done(engine::Text::Fill(engine::Text::Tr("Saved as \"{1}\"."), file.filename().string()));
 }
 
-std::string FileHandover::Destination(const std::string& folder) { return "in Pictures, folder \"" + folder + "\""; }
+engine::Text FileHandover::Destination(const std::string& folder) {
+    // TRANSLATORS: where a saved drawing goes, the end of "A grown-up can save a picture of this
+    // drawing ..."; "Pictures" is the person's pictures folder, {1} the folder's name in it.
+    return engine::Text::Fill(engine::Text::Tr("in Pictures, folder \"{1}\""), folder);
+}
 
 }  // namespace services

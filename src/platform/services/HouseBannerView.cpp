@@ -27,7 +27,8 @@ HouseBannerView::HouseBannerView(std::string adUnitId, AdsSdk::AdSize size, AdsS
     s->alpha(0);  // empty until an advert has loaded
     // The house advert's own words; they fade with the strip.
     auto* text = e.Create("Banner_Text", o)->AddComponent<ui::Label>();
-    text->text("Tallyhop: draw, play, learn!");
+    // TRANSLATORS: the app's own banner advert at the top of the screen.
+    text->text(engine::Text::Tr("Tallyhop: draw, play, learn!"));
     text->fontSize(22);
     text->color({0.08f, 0.18f, 0.42f, 1});  // deep blue: far over 4.5:1 on the white strip
     text->width(static_cast<float>(size.width));

@@ -54,7 +54,7 @@ void HouseInterstitialAd::Show() {
 
     auto* title = e.Create("Label", o);
     auto* label = title->AddComponent<ui::Label>();
-    label->text("Tallyhop Slate");
+    label->text(engine::Text::Tr("Tallyhop Slate"));
     label->fontSize(64);
     label->color({0.30f, 0.12f, 0.02f, 1});  // dark brown on the cream page
     label->width(600);
@@ -88,7 +88,8 @@ void HouseInterstitialAd::Show() {
     under->offset = {corner->offset.x, corner->offset.y - side / 2 - 22};
     under->Place();
     auto* closeText = word->AddComponent<ui::Label>();
-    closeText->text("Close");
+    // TRANSLATORS: under the close button of the full-screen advert.
+    closeText->text(engine::Text::Tr("Close"));
     closeText->fontSize(28);
     closeText->color({0.30f, 0.12f, 0.02f, 1});
     closeText->width(side + 16);

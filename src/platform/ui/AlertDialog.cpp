@@ -27,7 +27,7 @@ std::string ButtonName(const std::string& text) {
 }  // namespace
 
 AlertDialog* AlertDialog::Show(engine::AlertRequest request, int layer) {
-    ModalPanel panel("the dialog '" + request.title + "'", layer, {kBoxWidth, kBoxHeight});
+    ModalPanel panel("the dialog '" + request.title.source + "'", layer, {kBoxWidth, kBoxHeight});
     auto& e = engine::Engine::Get();
     AlertDialog* dialog = nullptr;
     {
@@ -42,7 +42,7 @@ AlertDialog* AlertDialog::Show(engine::AlertRequest request, int layer) {
         const float step = BUTTON_WIDTH + 40;
         for (size_t i = 0; i < count; ++i) {
             const float x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * step;
-            auto* button = panel.Part(box, ButtonName(request.buttons[i]), {x, -95, 0});
+            auto* button = panel.Part(box, ButtonName(request.buttons[i].source), {x, -95, 0});
             button->AddComponent<BoxCollider>()->size({BUTTON_WIDTH, BUTTON_HEIGHT});
             ModalPanel::AddSprite(button, "Quit_Panel", BUTTON_WIDTH, BUTTON_HEIGHT, kDepth + 2)->color(ModalPanel::KEY);
             const char* icon = i == 0 ? "Yes_Button" : i + 1 == count ? "No_Button" : "Button";
@@ -68,7 +68,7 @@ AlertDialog* AlertDialog::Open() {
 
 GameObject* AlertDialog::ButtonFor(const std::string& text) const {
     for (size_t i = 0; i < request_.buttons.size() && i < buttons_.size(); ++i)
-        if (request_.buttons[i] == text) return buttons_[i].get();
+        if (request_.buttons[i].source == text) return buttons_[i].get();
     return nullptr;
 }
 

@@ -26,7 +26,7 @@ public:
     static AlertDialog* Open();
 
     const engine::AlertRequest& request() const { return request_; }
-    // The button whose label is `text`, or null.
+    // The button whose label is `text` in English, or null.
     engine::GameObject* ButtonFor(const std::string& text) const;
     // Closes the dialog and reports button `index` (once; later calls do nothing).
     void Choose(int index);

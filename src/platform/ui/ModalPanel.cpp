@@ -86,9 +86,9 @@ Sprite* ModalPanel::AddSprite(engine::GameObject* o, const std::string& sprite, 
     return s;
 }
 
-Label* ModalPanel::AddText(engine::GameObject* o, const std::string& text, int fontSize, float width, int depth) {
+Label* ModalPanel::AddText(engine::GameObject* o, engine::Text text, int fontSize, float width, int depth) {
     auto* l = o->AddComponent<Label>();
-    l->text(text);
+    l->text(std::move(text));
     l->fontSize(fontSize);
     l->width(width);
     l->height(static_cast<float>(fontSize) * 1.4f);

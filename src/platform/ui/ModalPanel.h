@@ -43,7 +43,7 @@ public:
     static engine::GameObject* Plate(const std::string& name, int layer, engine::Vec3 centre, engine::Vec2 size,
                                      float margin, int depth, engine::Color colour);
     // Text in ink, as high as its font needs.
-    static Label* AddText(engine::GameObject* o, const std::string& text, int fontSize, float width, int depth);
+    static Label* AddText(engine::GameObject* o, engine::Text text, int fontSize, float width, int depth);
 
 private:
     int layer_;

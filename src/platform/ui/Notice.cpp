@@ -20,7 +20,7 @@ constexpr engine::Color kText{1, 1, 1, 1};
 
 }  // namespace
 
-Notice* Notice::Show(const std::string& text, double seconds) {
+Notice* Notice::Show(engine::Text text, double seconds) {
     auto& e = engine::Engine::Get();
     if (auto* old = Current()) e.Destroy(old->gameObject());
     const int layer = ModalPanel::TopLayer();
@@ -34,9 +34,9 @@ Notice* Notice::Show(const std::string& text, double seconds) {
         auto* root = ModalPanel::Plate(OBJECT_NAME, layer, center, {WIDTH, HEIGHT}, 24, kDepth, kPlate);
         auto* line = e.Create("Text", root);
         line->layer(layer);
-        ModalPanel::AddText(line, text, 34, WIDTH - 60, kDepth + 1)->color(kText);
         notice = root->AddComponent<Notice>();
-        notice->text_ = text;
+        notice->text_ = text.source;
+        ModalPanel::AddText(line, std::move(text), 34, WIDTH - 60, kDepth + 1)->color(kText);
         notice->until_ = e.time() + seconds;
     }
     return notice;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Text.h"
 
 namespace ui {
 
@@ -16,10 +17,11 @@ public:
 
     // Over the screen's top UI camera (the highest depth that draws on the screen). Throws
     // InvalidOperationError when no camera draws on the screen.
-    static Notice* Show(const std::string& text, double seconds = SECONDS);
+    static Notice* Show(engine::Text text, double seconds = SECONDS);
     // The notice showing in the current engine, or null.
     static Notice* Current();
 
+    // The English, as the logs and the page's tests read it; the notice shows it translated.
     const std::string& text() const { return text_; }
 
 protected:

@@ -26,13 +26,13 @@ engine::Vec3 Place(const engine::Camera& camera) {
     return at;
 }
 
-std::string Line(const std::string& what, double progress) {
+engine::Text Line(const engine::Text& what, double progress) {
     const int percent = static_cast<int>(std::lround(std::clamp(progress, 0.0, 1.0) * 100));
-    return what + " " + std::to_string(percent) + "%";
+    return engine::Text::Fill(what, std::to_string(percent));
 }
 }  // namespace
 
-ProgressMark* ProgressMark::Show(const std::string& what, Progress progress) {
+ProgressMark* ProgressMark::Show(engine::Text what, Progress progress) {
     auto& e = engine::Engine::Get();
     if (auto* old = Current()) e.Destroy(old->gameObject());
     const int layer = ModalPanel::TopLayer();
@@ -54,7 +54,7 @@ ProgressMark* ProgressMark::Show(const std::string& what, Progress progress) {
                                           WIDTH - kDotSize - 70, kDepth + 1);
         label->color(kText);
         mark = root->AddComponent<ProgressMark>();
-        mark->what_ = what;
+        mark->what_ = std::move(what);
         mark->progress_ = std::move(progress);
         mark->label_ = label;
         mark->dot_ = dotSprite;

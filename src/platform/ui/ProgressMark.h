@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Text.h"
 
 namespace ui {
 
@@ -20,19 +21,20 @@ public:
     // 0 to 1 while the work goes on, none once it is over.
     using Progress = std::function<std::optional<double>()>;
 
-    // Over the screen's top UI camera, saying `what` ("Saving") and how far it is. Null when
-    // no camera draws on the screen yet (the next frame may have one).
-    static ProgressMark* Show(const std::string& what, Progress progress);
+    // Over the screen's top UI camera, saying `what` with how far it is in place of its {1}
+    // ("Saving {1}%"). Null when no camera draws on the screen yet (the next frame may have one).
+    static ProgressMark* Show(engine::Text what, Progress progress);
     // The mark showing in the current engine, or null.
     static ProgressMark* Current();
 
+    // The English line ("Saving 40%").
     const std::string& text() const;
 
 protected:
     void Update() override;
 
 private:
-    std::string what_;
+    engine::Text what_;
     Progress progress_;
     // Parts of the mark's own tree, gone with it.
     Label* label_ = nullptr;

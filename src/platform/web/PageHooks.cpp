@@ -7,11 +7,14 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlatformLog.h"
+#include "platform/engine/Translation.h"
 #include "platform/services/WebRequest.h"
 #include "platform/ui/BoxCollider.h"
 #include "platform/ui/Notice.h"
@@ -119,11 +123,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void slate_safe_area(float left, float top, floa
     engine::Engine::Get().safeAreaInsets({left, top, right, bottom});
 }
 
+// What the page tells (pre.js), in English; the notice shows it translated.
+constexpr const char* kPageNews[] = {
+    engine::TrNoop("The browser's storage is full: new drawings go when the page closes."),
+    engine::TrNoop("This browser keeps no drawings here: they go when the page closes."),
+    engine::TrNoop("The slate is open in another tab"),
+};
+
 // News from the page (its storage refused, full) in the app's own notice; and what the notice
-// says now, for the page's tests ("" when none shows).
+// says now, in English, for the page's tests ("" when none shows).
 extern "C" EMSCRIPTEN_KEEPALIVE void slate_notice(const char* text) {
+    const auto known = std::find_if(std::begin(kPageNews), std::end(kPageNews),
+                                    [&](const char* n) { return std::string_view(text) == n; });
     try {
-        ui::Notice::Show(text);
+        ui::Notice::Show(known == std::end(kPageNews) ? engine::Text(text) : engine::Text::Tr(*known));
     } catch (const std::exception& e) {
         engine::PlatformLog::Warn(std::string("cannot show the notice '") + text + "': " + e.what());
     }

@@ -181,13 +181,18 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // device shares files, else a download. The answer says what became of it.
   Module.slateOffer = function (id, path, mime) {
     var name = path.split('/').pop();
-    function answer(message) { Module.ccall('slate_handover_done', null, ['number', 'string'], [id, message]); }
+    // In English with the name as {1} and what failed as {2}; the program shows it translated
+    // (services::FileHandover, which lists these sentences).
+    function answer(pattern, detail) {
+      Module.ccall('slate_handover_done', null, ['number', 'string', 'string', 'string'],
+                   [id, pattern, name, detail || '']);
+    }
     var blob;
     try {
       blob = new Blob([FS.readFile(path)], { type: mime });
       FS.unlink(path);
     } catch (e) {
-      answer('It could not be saved: cannot read "' + name + '" (' + e + ')');
+      answer('It could not be saved: cannot read "{1}" ({2})', String(e));
       return;
     }
     function download() {
@@ -200,12 +205,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       a.remove();
       setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
       state.downloads.push(name);
-      answer('Downloaded "' + name + '".');
+      answer('Downloaded "{1}".');
     }
     var file = typeof File === 'function' ? new File([blob], name, { type: mime }) : null;
     if (file && navigator.share && navigator.canShare && navigator.canShare({ files: [file] })) {
       navigator.share({ files: [file], title: name }).then(function () {
-        answer('Shared "' + name + '".');
+        answer('Shared "{1}".');
       }, function (e) {
         if (e && e.name === 'AbortError') answer('Not saved: the share was cancelled.');
         else download();  // no share at this moment (no gesture left, say): the download still works
