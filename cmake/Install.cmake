@@ -23,14 +23,14 @@ add_custom_target(slate_icons ALL DEPENDS ${SLATE_ICONS})
 
 # The newest release of the metadata must be the project's version (debian/changelog's); the
 # manual page carries the metadata's date.
-file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/${SLATE_APP_ID}.metainfo.xml SLATE_RELEASE REGEX "<release " LIMIT_COUNT 1)
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/${SLATE_APP_ID}.metainfo.xml.in SLATE_RELEASE REGEX "<release " LIMIT_COUNT 1)
 string(REGEX MATCH "version=\"([^\"]*)\" date=\"([^\"]*)\"" SLATE_RELEASE "${SLATE_RELEASE}")
 set(SLATE_RELEASE_DATE ${CMAKE_MATCH_2})
 if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-  message(FATAL_ERROR "packaging/${SLATE_APP_ID}.metainfo.xml: the newest release is '${CMAKE_MATCH_1}', "
+  message(FATAL_ERROR "packaging/${SLATE_APP_ID}.metainfo.xml.in: the newest release is '${CMAKE_MATCH_1}', "
                       "not the project's version ${PROJECT_VERSION}")
 endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${SLATE_APP_ID}.metainfo.xml)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${SLATE_APP_ID}.metainfo.xml.in)
 # Its options come from the table --help prints.
 configure_file(${CMAKE_SOURCE_DIR}/packaging/tallyhop-slate.6.in ${CMAKE_BINARY_DIR}/generated/tallyhop-slate.6.in @ONLY)
 add_executable(slate_manpage ${CMAKE_SOURCE_DIR}/packaging/make_manpage.cpp)
@@ -61,8 +61,12 @@ install(TARGETS tallyhop-slate RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${SLATE_DATA_INSTALL_DIR})
 install(FILES ${SLATE_DATABASE_IMAGE} DESTINATION ${SLATE_DATA_INSTALL_DIR})
 install(DIRECTORY ${SLATE_GENERATED_DIR}/Sounds DESTINATION ${SLATE_DATA_INSTALL_DIR} FILES_MATCHING PATTERN "*.wav")
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/${SLATE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/${SLATE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${SLATE_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${SLATE_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(lang ${SLATE_LINGUAS})
+  install(FILES ${SLATE_LOCALE_DIR}/${lang}/LC_MESSAGES/tallyhop-slate.mo
+          DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${lang}/LC_MESSAGES)
+endforeach()
 install(DIRECTORY ${SLATE_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${SLATE_DOC_DIR}/tallyhop-slate.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright ${SLATE_DOC_DIR}/changelog.gz

@@ -25,3 +25,32 @@ foreach(lang ${SLATE_LINGUAS})
 endforeach()
 add_custom_target(slate_catalogues ALL DEPENDS ${SLATE_CATALOGUES})
 add_dependencies(slate_core slate_catalogues)
+
+# The menu entry and the AppStream metadata with every language's texts merged in.
+set(SLATE_PO_FILES "")
+foreach(lang ${SLATE_LINGUAS})
+  list(APPEND SLATE_PO_FILES ${CMAKE_SOURCE_DIR}/po/${lang}.po)
+endforeach()
+set(SLATE_DESKTOP_ENTRY ${CMAKE_BINARY_DIR}/generated/org.tallyhop.Slate.desktop)
+set(SLATE_METAINFO ${CMAKE_BINARY_DIR}/generated/org.tallyhop.Slate.metainfo.xml)
+add_custom_command(
+  OUTPUT ${SLATE_DESKTOP_ENTRY}
+  COMMAND ${SLATE_MSGFMT} --desktop --template=${CMAKE_SOURCE_DIR}/packaging/org.tallyhop.Slate.desktop.in
+          -d ${CMAKE_SOURCE_DIR}/po -o ${SLATE_DESKTOP_ENTRY}
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/org.tallyhop.Slate.desktop.in ${SLATE_PO_FILES} ${CMAKE_SOURCE_DIR}/po/LINGUAS
+  COMMENT "Translating the menu entry"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${SLATE_METAINFO}
+  COMMAND ${SLATE_MSGFMT} --xml --template=${CMAKE_SOURCE_DIR}/packaging/org.tallyhop.Slate.metainfo.xml.in
+          -d ${CMAKE_SOURCE_DIR}/po -o ${SLATE_METAINFO}
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/org.tallyhop.Slate.metainfo.xml.in ${SLATE_PO_FILES} ${CMAKE_SOURCE_DIR}/po/LINGUAS
+  COMMENT "Translating the AppStream metadata"
+  VERBATIM)
+add_custom_target(slate_translated_metadata ALL DEPENDS ${SLATE_DESKTOP_ENTRY} ${SLATE_METAINFO})
+
+# po/tallyhop-slate.pot made again from the sources, and each language's .po brought up to it.
+add_custom_target(slate_update_po
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/update-po
+  COMMENT "Updating po/tallyhop-slate.pot and po/*.po from the sources"
+  VERBATIM)

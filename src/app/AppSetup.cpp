@@ -11,17 +11,19 @@
 #include "platform/engine/DataFolderLock.h"
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/LanguageChoice.h"
 #include "platform/engine/PlatformLog.h"
 #include "platform/engine/SceneRegistry.h"
+#include "platform/engine/Translation.h"
 #include "platform/render/Offscreen.h"
 #include "platform/sdl/Desktop.h"
 #include "platform/services/Dialogs.h"
 #include "platform/services/HouseAdsSdk.h"
 #include "platform/services/ProgressDialog.h"
+#include "prefs/Settings.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/HomeScenes.h"
 #include "scenes/LettersScene.h"
-#include "prefs/Settings.h"
 #include "scenes/SlateScene.h"
 #include "scenes/TracingScene.h"
 #include "shell/ParentalGate.h"
@@ -64,6 +66,18 @@ void Screenshot(engine::Engine& engine, const std::string& path) {
 }
 }  // namespace
 
+void AppSetup::ShowLanguage(const Options& options, const std::string& stored) {
+#ifdef __EMSCRIPTEN__
+    engine::LanguageSources sources;
+    sources.preferred = web::BrowserLanguages();
+#else
+    auto sources = engine::LanguageChoice::FromEnvironment([](const char* name) { return std::getenv(name); });
+#endif
+    sources.flag = options.language.value_or("");
+    sources.stored = stored;
+    engine::UseLanguage(engine::LanguageChoice::Choose(sources), engine::DataFolders::Catalogues());
+}
+
 void AppSetup::Prepare(const Options& options) {
     if (options.dataDir) {
         engine::DataFolders::SetWritable(*options.dataDir);
@@ -75,6 +89,7 @@ void AppSetup::Prepare(const Options& options) {
     if (options.nativeDialogs) services::Dialogs::UseNative(true);
     Database::SetHideProgress(&services::ProgressDialog::Hide);
     if (options.childLock) Settings::get().isChildLock(*options.childLock);
+    ShowLanguage(options, Settings::get().interfaceLanguage());
     DumpSections::Register();
     scenes::RegisterSlateScene();
     scenes::RegisterTracingScene();

@@ -7,6 +7,7 @@
 #include "db/DrawingStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PreferenceStore.h"
+#include "platform/engine/Translation.h"
 #include "prefs/Settings.h"
 
 namespace app {
@@ -101,6 +102,9 @@ void DumpSections::Register() {
     StateDump::AddSection("canvas", CanvasSection);
     StateDump::AddSection("prefs", [](engine::Engine&) { return PrefsSection(); });
     StateDump::AddSection("gallery", [](engine::Engine&) { return GallerySection(); });
+    StateDump::AddSection("language", [](engine::Engine&) {
+        return json{{"shown", engine::Language()}, {"stored", Settings::get().interfaceLanguage()}};
+    });
 }
 
 }  // namespace app

@@ -20,6 +20,7 @@ struct Options {
     bool nativeDialogs = false;  // ask questions in the platform's own dialog, where it has one
     std::optional<bool> childLock;  // stored as the preference when given
     std::optional<std::string> dataDir;
+    std::optional<std::string> language;  // a code the program has ("en", "hi"), for this run only
     std::optional<std::string> script;  // "-" is standard input
     std::optional<std::string> dump;
     std::optional<std::string> screenshot;
@@ -41,8 +42,8 @@ struct Options {
         const char* help;
     };
     static const std::vector<Flag>& Flags();
-    // What --help prints: the flags, the folders the program uses (as they are now) and the
-    // environment it reads.
+    // What --help prints, in the shown language: the flags, the folders the program uses (as
+    // they are now) and the environment it reads. Flags() keeps the English (the manual page's).
     static std::string Help();
 };
 

@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
         return app::kExitUsage;
     }
     if (options.help) {
+        // In the language of the flag or the system: --help opens no store of the program.
+        app::AppSetup::ShowLanguage(options, "");
         std::fputs(app::Options::Help().c_str(), stdout);
         return app::kExitOk;
     }

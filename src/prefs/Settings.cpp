@@ -17,6 +17,7 @@ const std::string GREEN_COLOR = "GREEN_COLOR";
 const std::string BLUE_COLOR = "BLUE_COLOR";
 const std::string CHILD_LOCK = "CHILD_LOCK";
 const std::string ALL_LETTERS_OPEN = "ALL_LETTERS_OPEN";
+const std::string INTERFACE_LANGUAGE = "INTERFACE_LANGUAGE";
 
 LocalStorage& Store() { return LocalStorage::Instance(); }
 }  // namespace
@@ -70,3 +71,5 @@ bool Settings::isChildLock() const { return Store().GetBool(CHILD_LOCK); }
 void Settings::isChildLock(bool value) { Store().SetBool(CHILD_LOCK, value); }
 bool Settings::isAllLettersOpen() const { return Store().GetBool(ALL_LETTERS_OPEN); }
 void Settings::isAllLettersOpen(bool value) { Store().SetBool(ALL_LETTERS_OPEN, value); }
+std::string Settings::interfaceLanguage() const { return Store().GetStringOrDefault(INTERFACE_LANGUAGE); }
+void Settings::interfaceLanguage(const std::string& value) { Store().SetString(INTERFACE_LANGUAGE, value); }

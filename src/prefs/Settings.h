@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "prefs/RunState.h"
 
@@ -39,6 +40,9 @@ public:
     // A grown-up opened every letter; the child's own unlocks and stars are kept apart from it.
     bool isAllLettersOpen() const;
     void isAllLettersOpen(bool value);
+    // The language a grown-up chose for the screens ("en", "hi"); empty: the system's.
+    std::string interfaceLanguage() const;
+    void interfaceLanguage(const std::string& value);
 
 private:
     Settings() = default;

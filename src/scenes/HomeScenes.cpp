@@ -98,11 +98,14 @@ GameObject* HomeCard(engine::Engine& e, GameObject* row, const std::string& name
     return card;
 }
 
-// The home screen for a frame: the sound button in the top left corner, the title beside it
-// where the row has room for both, else under it, and the cards below, wrapped as they fit.
-void LayOutHome(const ui::ScreenLayout::Frame& frame, GameObject* sound, GameObject* title, ui::FlowLayout* cards) {
+// The home screen for a frame: the sound button in the top left corner, the grown-up's language
+// button in the top right one, the title between them where the row has room for all three, else
+// under them, and the cards below, wrapped as they fit.
+void LayOutHome(const ui::ScreenLayout::Frame& frame, GameObject* sound, GameObject* language, GameObject* title,
+                ui::FlowLayout* cards) {
     const ui::Rect room = frame.content.Inset(kMargin);
     sound->localPosition({room.left + kSoundSize / 2, room.top - kSoundSize / 2, 0});
+    language->localPosition({room.right - kSoundSize / 2, room.top - kSoundSize / 2, 0});
     const bool beside = room.width() - 2 * (kSoundSize + kCardGap) >= kTitleWidth;
     const float titleY = beside ? room.top - kSoundSize / 2 : room.top - kSoundSize - kCardGap / 2 - kTitleHeight / 2;
     title->localPosition({room.centre().x, titleY, 0});
@@ -178,12 +181,21 @@ void HomeScenes::BuildModeScene(engine::Engine& e) {
         if (auto* sprite = soundHandle.get()) sprite->spriteName(on ? "Sound_On_Button" : "Sound_Off_Button");
     });
 
-    engine::ObjectHandle soundObject(sound), titleObject(title);
+    // The top right corner: the screens' language, for a grown-up (the parental gate asks first).
+    auto* language = UiObject(e, "LanguageButton");
+    auto* languageSprite = language->AddComponent<ui::Sprite>();
+    languageSprite->spriteName("Language_Button");
+    languageSprite->width(150);
+    languageSprite->height(150);
+    languageSprite->depth(10);
+    language->AddComponent<ui::BoxCollider>()->size({kSoundSize, kSoundSize});
+
+    engine::ObjectHandle soundObject(sound), languageObject(language), titleObject(title);
     engine::Handle<ui::FlowLayout> cardsLayout(flow);
-    screen->onLayout = [soundObject, titleObject, cardsLayout](const ui::ScreenLayout::Frame& view) {
-        auto *s = soundObject.get(), *t = titleObject.get();
+    screen->onLayout = [soundObject, languageObject, titleObject, cardsLayout](const ui::ScreenLayout::Frame& view) {
+        auto *s = soundObject.get(), *l = languageObject.get(), *t = titleObject.get();
         auto* c = cardsLayout.get();
-        if (s && t && c) LayOutHome(view, s, t, c);
+        if (s && l && t && c) LayOutHome(view, s, l, t, c);
     };
     screen->Apply();
 
@@ -191,6 +203,7 @@ void HomeScenes::BuildModeScene(engine::Engine& e) {
     script->m_OpenSlateButton = slateCard;
     script->m_OpenLettersButton = lettersCard;
     script->m_SoundButton = sound;
+    script->m_LanguageButton = language;
     script->m_LoopBGSoundManager = Loop_BG_Sound_Manager::OBJECT_NAME;
 }
 

@@ -30,6 +30,7 @@ constexpr SpriteArt kSprites[] = {
     {"Edit_Button", Of(Kind::Edit), 64, 64},
     {"Sound_On_Button", Of(Kind::SoundOn), 64, 64},
     {"Sound_Off_Button", Of(Kind::SoundOff), 64, 64},
+    {"Language_Button", Of(Kind::Languages), 64, 64},
     {"Play_Button", Of(Kind::Play), 64, 64},
     {"Recording_Button", Of(Kind::Recording), 64, 64},
     {"Loop_Button", Of(Kind::Loop), 64, 64},

@@ -6,6 +6,7 @@
 #include "platform/engine/Templates.h"
 #include "platform/ui/TapListener.h"
 #include "prefs/Settings.h"
+#include "shell/LanguagePanel.h"
 #include "shell/QuitQuestion.h"
 #include "shell/SceneManager.h"
 
@@ -24,6 +25,7 @@ void ModeSceneScript::Start() {
     ui::OnTapIfPresent(m_OpenSlateButton, this, &ModeSceneScript::OpenSlateButtonOnTap);
     ui::OnTapIfPresent(m_OpenLettersButton, this, &ModeSceneScript::OpenLettersButtonOnTap);
     ui::OnTapIfPresent(m_SoundButton, this, &ModeSceneScript::SoundButtonOnTap);
+    ui::OnTapIfPresent(m_LanguageButton, this, &ModeSceneScript::LanguageButtonOnTap);
 
     auto* object = engine::Engine::Get().Find(Loop_BG_Sound_Manager::OBJECT_NAME);
     music_ = object ? object->GetComponent<Loop_BG_Sound_Manager>() : nullptr;
@@ -58,4 +60,9 @@ void ModeSceneScript::SoundButtonOnTap(engine::GameObject*) {
     settings.isGameSoundActive(on);
     ui::PlayTapSound();
     if (auto* player = music_.get()) player->Follow(on);
+}
+
+void ModeSceneScript::LanguageButtonOnTap(engine::GameObject*) {
+    ui::PlayTapSound();
+    LanguagePanel::Ask(gameObject()->layer());
 }

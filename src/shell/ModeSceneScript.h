@@ -8,7 +8,8 @@
 #include "shell/Loop_BG_Sound_Manager.h"
 
 // The home screen: its big cards open the slate or the letters, through the loading scene; its sound
-// toggle switches the music as the slate's does; the back key asks whether to quit.
+// toggle switches the music as the slate's does; its language button lets a grown-up choose the
+// screens' language; the back key asks whether to quit.
 class ModeSceneScript : public engine::Component {
 public:
     static constexpr const char* LETTERS_SCENE = "LettersScene";
@@ -16,11 +17,13 @@ public:
     engine::ObjectHandle m_OpenSlateButton;
     engine::ObjectHandle m_OpenLettersButton;
     engine::ObjectHandle m_SoundButton;  // carries a toggle that shows whether sound is on
+    engine::ObjectHandle m_LanguageButton;
     std::string m_LoopBGSoundManager;    // template of the music player's object
 
     void OpenSlateButtonOnTap(engine::GameObject* go);
     void OpenLettersButtonOnTap(engine::GameObject* go);
     void SoundButtonOnTap(engine::GameObject* go);
+    void LanguageButtonOnTap(engine::GameObject* go);
 
 protected:
     void Awake() override;

@@ -9,8 +9,8 @@
 using app::Options;
 
 TEST(Options, EveryListedFlagParsesAndHasItsOwnHelpLine) {
-    const std::map<std::string, std::string> samples = {{"DIR", "/tmp/d"}, {"FILE", "f"}, {"WxH", "320x200"}, {"N", "30"},
-                                                         {"on|off", "on"}};
+    const std::map<std::string, std::string> samples = {{"DIR", "/tmp/d"}, {"FILE", "f"},    {"WxH", "320x200"},
+                                                        {"N", "30"},       {"on|off", "on"}, {"CODE", "hi"}};
     const std::string help = Options::Help();
     ASSERT_GT(Options::Flags().size(), 10u);
     for (const auto& f : Options::Flags()) {
@@ -33,6 +33,9 @@ TEST(Options, EveryListedFlagParsesAndHasItsOwnHelpLine) {
     EXPECT_FALSE(Options::Parse({}).childLock.has_value()) << "the stored lock stays as it is";
     EXPECT_EQ(Options::Parse({"--child-lock", "off"}).childLock, false);
     EXPECT_THROW(Options::Parse({"--child-lock", "yes"}), engine::ArgumentError);
+    EXPECT_FALSE(Options::Parse({}).language.has_value());
+    EXPECT_EQ(Options::Parse({"--language", "hi_IN.UTF-8"}).language, "hi");
+    EXPECT_THROW(Options::Parse({"--language", "fr"}), engine::ArgumentError);
 }
 
 TEST(Options, HelpNamesTheDataAndPicturesFoldersInUse) {

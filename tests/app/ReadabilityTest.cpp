@@ -20,9 +20,14 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TouchSize.h"
 #include "shell/AdsController.h"
+#include "shell/LanguagePanel.h"
 #include "shell/ParentalGate.h"
+<<<<<<< HEAD
 #include "support/Glyphs.h"
 #include "support/ShownLabels.h"
+=======
+#include "shell/ShellScenes.h"
+>>>>>>> i18n-core
 
 using testsupport::kMinimumContrast;
 using testsupport::Luminance;
@@ -168,6 +173,11 @@ TEST_P(Readability, TheInterstitialAdvertAndTheHomeScene) {
     BackKey();
     Frames(1);
     ExpectReadable("home scene, quit question", 4);
+    BackKey();
+    Frames(1);
+    ASSERT_NE(LanguagePanel::Show(ShellScenes::UI_LAYER), nullptr);
+    Frames(1);
+    ExpectReadable("home scene, language panel", 3);  // its title and the two languages
 }
 
 // Every control a finger can reach now: its collider's size in UI units (720 per screen height).

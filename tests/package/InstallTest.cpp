@@ -75,9 +75,10 @@ TEST_F(Installed, LaysOutTheProgramItsAssetsMenuEntryIconsAndManual) {
     for (const auto& clip : voices)
         if (clip.ends_with(".wav")) expected.insert("Sounds/" + clip);
     EXPECT_EQ(FilesBelow(Data()), expected);
-    for (const char* file : {"share/applications/org.tallyhop.Slate.desktop", "share/metainfo/org.tallyhop.Slate.metainfo.xml",
-                             "share/man/man6/tallyhop-slate.6.gz", "share/doc/tallyhop-slate/copyright",
-                             "share/doc/tallyhop-slate/changelog.gz"})
+    for (const char* file :
+         {"share/applications/org.tallyhop.Slate.desktop", "share/metainfo/org.tallyhop.Slate.metainfo.xml",
+          "share/man/man6/tallyhop-slate.6.gz", "share/doc/tallyhop-slate/copyright",
+          "share/doc/tallyhop-slate/changelog.gz", "share/locale/hi/LC_MESSAGES/tallyhop-slate.mo"})
         EXPECT_TRUE(fs::is_regular_file(Root() / file)) << file;
     for (int size : {48, 64, 128, 256, 512}) {
         const std::string dim = std::to_string(size) + "x" + std::to_string(size);
@@ -248,6 +249,29 @@ TEST_F(Installed, ProgramRunsHeadlessOnTheInstalledAssets) {
     EXPECT_TRUE(a->rgba == c->rgba);
 }
 
+// The installed catalogue is found beside the installed program, with no Hindi locale on the
+// machine: its screens and its --help speak Hindi, and --language en takes it back.
+TEST_F(Installed, ProgramShowsHindiFromItsInstalledCatalogue) {
+    TempDir work;
+    const std::string env = "env -u LC_ALL -u LANGUAGE LANG=hi_IN.UTF-8";
+    struct Case {
+        const char* flags;
+        const char* shown;
+    } cases[] = {{"", "hi"}, {"--language en", "en"}};
+    for (const auto& c : cases) {
+        const auto dump = work / (std::string(c.shown) + ".json");
+        const auto r = Run("--headless --frames 2 " + std::string(c.flags) + " --data-dir " +
+                               Quote((work / c.shown).string()) + " --dump " + Quote(dump.string()),
+                           env);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output.find("no catalogue"), std::string::npos) << r.output;
+        std::ifstream in(dump);
+        EXPECT_EQ(nlohmann::json::parse(in)["language"]["shown"], c.shown) << c.flags;
+    }
+    const auto help = Run("--help", env);
+    EXPECT_NE(help.output.find("फ़ोल्डर:"), std::string::npos) << help.output;
+}
+
 TEST_F(Installed, MenuEntryAndMetadataPassTheirValidators) {
     for (const char* tool : {"desktop-file-validate", "appstreamcli"})
         ASSERT_TRUE(OnPath(tool)) << tool << " is not installed (scripts/setup installs it)";
@@ -260,6 +284,12 @@ TEST_F(Installed, MenuEntryAndMetadataPassTheirValidators) {
     const auto meta = RunCommand("appstreamcli validate --no-net " +
                                  Quote((Root() / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml")).string()));
     EXPECT_EQ(meta.exitCode, 0) << meta.output;
+    // Both carry their Hindi: a Hindi desktop shows the menu entry's name in it.
+    const std::string entry = TempFolder::Read(Root() / "share/applications" / (std::string(kAppId) + ".desktop"));
+    EXPECT_NE(entry.find("\nName[hi]=टैलीहॉप स्लेट\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nComment[hi]="), std::string::npos) << entry;
+    const std::string metainfo = TempFolder::Read(Root() / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml"));
+    EXPECT_NE(metainfo.find("<summary xml:lang=\"hi\">"), std::string::npos) << metainfo;
 }
 
 namespace {
@@ -316,11 +346,13 @@ TEST_F(Package, UnpackedProgramRunsFromUsrBinOnItsOwnFiles) {
     TempDir root;
     const auto unpack = RunCommand("dpkg-deb -x " + Deb() + " " + Quote(root.Path().string()));
     ASSERT_EQ(unpack.exitCode, 0) << unpack.output;
-    for (const char* file : {"usr/share/applications/org.tallyhop.Slate.desktop",
-                             "usr/share/metainfo/org.tallyhop.Slate.metainfo.xml",
-                             "usr/share/icons/hicolor/48x48/apps/tallyhop-slate.png", "usr/share/tallyhop-slate/database",
-                             "usr/share/doc/tallyhop-slate/copyright"})
+    for (const char* file :
+         {"usr/share/applications/org.tallyhop.Slate.desktop", "usr/share/metainfo/org.tallyhop.Slate.metainfo.xml",
+          "usr/share/locale/hi/LC_MESSAGES/tallyhop-slate.mo", "usr/share/icons/hicolor/48x48/apps/tallyhop-slate.png",
+          "usr/share/tallyhop-slate/database", "usr/share/doc/tallyhop-slate/copyright"})
         EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
+    const std::string entry = TempFolder::Read(root / "usr/share/applications/org.tallyhop.Slate.desktop");
+    EXPECT_NE(entry.find("\nName[hi]=टैलीहॉप स्लेट\n"), std::string::npos) << entry;
 
     const std::string program = Quote((root / "usr/bin/tallyhop-slate").string());
     const auto version = RunCommand(program + " --version");

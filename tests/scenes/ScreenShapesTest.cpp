@@ -28,6 +28,7 @@
 #include "scenes/LettersScene.h"
 #include "scenes/SlateScene.h"
 #include "shell/AdsController.h"
+#include "shell/LanguagePanel.h"
 #include "shell/ParentalGate.h"
 #include "shell/ShellScenes.h"
 #include "support/Glyphs.h"
@@ -254,10 +255,12 @@ protected:
 TEST_P(ScreenShapes, HomeItsQuitQuestionAndTheParentalGate) {
     Open(ShellScenes::MODE_SCENE);
     // The cards keep to 110 units or more, in a row or wrapped.
-    ExpectLaidOut("home", {"OpenSlateButton", "OpenLettersButton", "GalleryButton", "SoundButton", kBanner}, true, [&] {
-        for (const char* card : {"OpenSlateButton", "OpenLettersButton", "GalleryButton"})
-            EXPECT_GE(engine->Find(card)->lossyScale().x * 300, 110.0f) << card;
-    });
+    ExpectLaidOut("home",
+                  {"OpenSlateButton", "OpenLettersButton", "GalleryButton", "SoundButton", "LanguageButton", kBanner},
+                  true, [&] {
+                      for (const char* card : {"OpenSlateButton", "OpenLettersButton", "GalleryButton"})
+                          EXPECT_GE(engine->Find(card)->lossyScale().x * 300, 110.0f) << card;
+                  });
     // Where the platform keeps strips of the screen (a notch, a browser's bar), the controls
     // keep out of them, the banner too.
     for (const auto& [w, h] : {std::pair{390, 844}, {2400, 1080}}) {
@@ -278,6 +281,10 @@ TEST_P(ScreenShapes, HomeItsQuitQuestionAndTheParentalGate) {
     Key(engine::Key::Escape);
     ASSERT_NE(ParentalGate::Ask(ShellScenes::UI_LAYER, [] {}), nullptr);
     ExpectLaidOut("the parental gate", {"GateDigit0", "GateDigit9", "GateClose"});
+    ParentalGate::Open()->Cancel();
+    engine->RunFrame();
+    ASSERT_NE(LanguagePanel::Show(ShellScenes::UI_LAYER), nullptr);
+    ExpectLaidOut("the language panel", {"LanguageEn", "LanguageHi", "LanguageClose"});
 }
 
 TEST_P(ScreenShapes, TheSlateItsMenuAndAnInterstitial) {

@@ -29,16 +29,19 @@ std::string LanguageChoice::Choose(const LanguageSources& sources) {
     return "en";
 }
 
+std::vector<std::string> LanguageChoice::Entries(const std::string& list, char separator) {
+    std::vector<std::string> entries;
+    for (std::size_t start = 0; start < list.size();) {
+        const auto end = std::min(list.find(separator, start), list.size());
+        if (end > start) entries.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return entries;
+}
+
 LanguageSources LanguageChoice::FromEnvironment(const std::function<const char*(const char*)>& get) {
     LanguageSources sources;
-    if (const char* list = get("LANGUAGE")) {
-        std::string rest = list;
-        for (std::size_t start = 0; start <= rest.size();) {
-            const auto end = std::min(rest.find(':', start), rest.size());
-            if (end > start) sources.preferred.push_back(rest.substr(start, end - start));
-            start = end + 1;
-        }
-    }
+    if (const char* list = get("LANGUAGE")) sources.preferred = Entries(list, ':');
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* value = get(name); value && *value) {
             sources.locale = value;

@@ -22,6 +22,8 @@ public:
     // The program's code for "hi_IN.UTF-8", "hi-IN", "en_GB@euro", "HI"; empty for "C", "POSIX",
     // or a language the program lacks.
     static std::string CodeOf(const std::string& name);
+    // The non-empty entries of a list ("fr:hi::en" by ':' gives fr, hi, en).
+    static std::vector<std::string> Entries(const std::string& list, char separator);
     // The environment's part of the sources (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) through `get`.
     static LanguageSources FromEnvironment(const std::function<const char*(const char*)>& get);
 };

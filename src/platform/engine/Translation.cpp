@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/engine/Errors.h"
+#include "platform/engine/LanguageChoice.h"
 #include "platform/engine/MoCatalogue.h"
 #include "platform/engine/PlatformLog.h"
 
@@ -36,12 +37,7 @@ Shown Current() {
 
 std::vector<std::string> ListLanguages() {
     std::vector<std::string> list{"en"};
-    const std::string linguas = SLATE_LINGUAS;
-    for (std::size_t start = 0; start < linguas.size();) {
-        const auto end = std::min(linguas.find(' ', start), linguas.size());
-        if (end > start) list.push_back(linguas.substr(start, end - start));
-        start = end + 1;
-    }
+    for (auto& code : LanguageChoice::Entries(SLATE_LINGUAS, ' ')) list.push_back(std::move(code));
     return list;
 }
 

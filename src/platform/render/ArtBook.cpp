@@ -63,6 +63,7 @@ SDL_Point SizeOf(Kind k) {
         case Kind::Recording: case Kind::Play: case Kind::Loop: case Kind::Undo: case Kind::Edit:
         case Kind::Home: case Kind::SoundOn: case Kind::SoundOff: case Kind::ZoomIn:
         case Kind::ZoomOut: case Kind::Share: case Kind::Rate: case Kind::Close: case Kind::Yes:
+        case Kind::Languages:
         case Kind::Wipe: case Kind::Button: case Kind::Next: case Kind::Previous: return {112, 112};
         case Kind::DusterOverlay: return {64, 64};
         case Kind::Duster: return {280, 150};
@@ -299,6 +300,16 @@ void TickSymbol(Canvas& c, float s, Color) {
     c.Line(s * 0.45f, s * 0.67f, s * 0.72f, s * 0.36f, s * 0.1f, kWhite);
 }
 
+// Two speech bubbles answering each other: the language the screens speak.
+void TalkSymbol(Canvas& c, float s, Color base) {
+    c.FillRoundRect(s * 0.20f, s * 0.24f, s * 0.40f, s * 0.28f, s * 0.09f, kWhite);
+    c.FillTriangle({s * 0.26f, s * 0.50f}, {s * 0.38f, s * 0.50f}, {s * 0.24f, s * 0.62f}, kWhite);
+    c.FillRoundRect(s * 0.40f, s * 0.46f, s * 0.40f, s * 0.28f, s * 0.09f, kWhite);
+    c.FillRoundRect(s * 0.44f, s * 0.50f, s * 0.32f, s * 0.20f, s * 0.06f, base);
+    c.FillTriangle({s * 0.62f, s * 0.72f}, {s * 0.74f, s * 0.72f}, {s * 0.76f, s * 0.84f}, kWhite);
+    for (int i = 0; i < 3; ++i) c.FillCircle(s * (0.50f + 0.10f * static_cast<float>(i)), s * 0.60f, s * 0.03f, kWhite);
+}
+
 // A small duster: its wooden back and white felt.
 void DusterSymbol(Canvas& c, float s, Color) {
     c.FillRoundRect(s * 0.24f, s * 0.40f, s * 0.52f, s * 0.16f, 5, Rgb(180, 120, 70));
@@ -314,15 +325,16 @@ void PaintRoundButton(Canvas& c, Kind kind) {
         Symbol symbol;  // none on the plain button
     };
     static const Look kLooks[] = {
-        {Kind::Recording, Rgb(240, 60, 60), RecordSymbol},  {Kind::Play, Rgb(50, 190, 80), PlaySymbol},
-        {Kind::Next, Rgb(255, 140, 30), NextSymbol},        {Kind::Previous, Rgb(255, 140, 30), PreviousSymbol},
-        {Kind::Loop, Rgb(40, 160, 230), LoopSymbol},        {Kind::Undo, Rgb(255, 160, 30), UndoSymbol},
-        {Kind::Edit, Rgb(160, 90, 220), EditSymbol},        {Kind::Home, Rgb(255, 120, 160), HomeSymbol},
-        {Kind::SoundOn, Rgb(40, 190, 160), SoundOnSymbol},  {Kind::SoundOff, Rgb(150, 150, 160), SoundOffSymbol},
-        {Kind::ZoomIn, Rgb(60, 140, 230), ZoomInSymbol},    {Kind::ZoomOut, Rgb(40, 170, 110), ZoomOutSymbol},
-        {Kind::Share, Rgb(60, 170, 240), ShareSymbol},      {Kind::Rate, Rgb(255, 190, 20), StarSymbol},
-        {Kind::Close, Rgb(235, 70, 70), CrossSymbol},       {Kind::Yes, Rgb(50, 190, 80), TickSymbol},
-        {Kind::Wipe, Rgb(90, 110, 200), DusterSymbol},      {Kind::Button, Rgb(255, 140, 60), nullptr},
+        {Kind::Recording, Rgb(240, 60, 60), RecordSymbol}, {Kind::Play, Rgb(50, 190, 80), PlaySymbol},
+        {Kind::Next, Rgb(255, 140, 30), NextSymbol},       {Kind::Previous, Rgb(255, 140, 30), PreviousSymbol},
+        {Kind::Loop, Rgb(40, 160, 230), LoopSymbol},       {Kind::Undo, Rgb(255, 160, 30), UndoSymbol},
+        {Kind::Edit, Rgb(160, 90, 220), EditSymbol},       {Kind::Home, Rgb(255, 120, 160), HomeSymbol},
+        {Kind::SoundOn, Rgb(40, 190, 160), SoundOnSymbol}, {Kind::SoundOff, Rgb(150, 150, 160), SoundOffSymbol},
+        {Kind::ZoomIn, Rgb(60, 140, 230), ZoomInSymbol},   {Kind::ZoomOut, Rgb(40, 170, 110), ZoomOutSymbol},
+        {Kind::Share, Rgb(60, 170, 240), ShareSymbol},     {Kind::Rate, Rgb(255, 190, 20), StarSymbol},
+        {Kind::Close, Rgb(235, 70, 70), CrossSymbol},      {Kind::Yes, Rgb(50, 190, 80), TickSymbol},
+        {Kind::Wipe, Rgb(90, 110, 200), DusterSymbol},     {Kind::Button, Rgb(255, 140, 60), nullptr},
+        {Kind::Languages, Rgb(230, 110, 40), TalkSymbol},
     };
     const auto look = std::find_if(std::begin(kLooks), std::end(kLooks), [kind](const Look& l) { return l.kind == kind; });
     if (look == std::end(kLooks))
@@ -455,6 +467,7 @@ void PaintKind(Canvas& c, const Entry& e) {
         case Kind::Recording: case Kind::Play: case Kind::Next: case Kind::Previous: case Kind::Loop:
         case Kind::Undo: case Kind::Edit: case Kind::Home: case Kind::SoundOn: case Kind::SoundOff:
         case Kind::ZoomIn: case Kind::ZoomOut: case Kind::Share: case Kind::Rate: case Kind::Close:
+        case Kind::Languages:
         case Kind::Yes: case Kind::Wipe: case Kind::Button: PaintRoundButton(c, e.kind); break;
         case Kind::DusterOverlay: c.Clear({0, 0, 0, 1}); break;  // the scene fades it in with its alpha
         case Kind::Duster: PaintDuster(c); break;

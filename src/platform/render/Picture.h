@@ -50,7 +50,8 @@ struct Picture {
         Button,
         Next,
         Previous,
-        Lock
+        Lock,
+        Languages
     };
     // What a menu entry's small picture shows.
     enum Page { BARE_SLATE = 0, FOUR_LINE = 1, FIVE_LINE = 2, SQUARED = 3 };

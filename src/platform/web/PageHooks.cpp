@@ -22,6 +22,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LanguageChoice.h"
 #include "platform/engine/PlatformLog.h"
 #include "platform/engine/Translation.h"
 #include "platform/services/WebRequest.h"
@@ -36,6 +37,12 @@ web::CentreOf& Aim() {
 }  // namespace
 
 void web::SetCentreOf(CentreOf centreOf) { Aim() = std::move(centreOf); }
+
+std::vector<std::string> web::BrowserLanguages() {
+    const std::string list =
+        emscripten_run_script_string("(navigator.languages || [navigator.language || '']).join(',')");
+    return engine::LanguageChoice::Entries(list, ',');
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* slate_centre_of(const char* name) {
     static std::string answer;

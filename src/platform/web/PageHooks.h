@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -10,5 +12,8 @@ namespace web {
 // use, so a page test taps a button where a headless script would.
 using CentreOf = std::function<engine::Vec2(const engine::GameObject&)>;
 void SetCentreOf(CentreOf centreOf);
+
+// The browser's languages, most wanted first (navigator.languages: "hi-IN", "en-US").
+std::vector<std::string> BrowserLanguages();
 
 }  // namespace web
