@@ -22,12 +22,9 @@
 #include "shell/AdsController.h"
 #include "shell/LanguagePanel.h"
 #include "shell/ParentalGate.h"
-<<<<<<< HEAD
+#include "shell/ShellScenes.h"
 #include "support/Glyphs.h"
 #include "support/ShownLabels.h"
-=======
-#include "shell/ShellScenes.h"
->>>>>>> i18n-core
 
 using testsupport::kMinimumContrast;
 using testsupport::Luminance;
