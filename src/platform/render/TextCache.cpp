@@ -111,6 +111,7 @@ TTF_Font* TextCache::Font(int pixelSize, Face face) {
         return face == Face::Devanagari ? Font(pixelSize, Face::Latin) : nullptr;
     }
     Prepare(f, face);
+    TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);  // wrapped lines centred, as one line is
     fonts_[key] = f;
     return f;
 }
