@@ -116,26 +116,15 @@ TTF_Font* TextCache::Font(int pixelSize, Face face) {
     return f;
 }
 
-TextCache::Text TextCache::Render(const std::string& text, TTF_Font* font, int pixelSize, int wrapWidth) {
-    SDL_Surface* surface = wrapWidth > 0
-                               ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                                static_cast<Uint32>(wrapWidth))
-                               : TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    Text t;
-    t.pixelSize = pixelSize;
-    if (surface) {
-        t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        t.width = surface->w;
-        t.height = surface->h;
-        SDL_FreeSurface(surface);
-        if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    }
-    return t;
+SDL_Surface* TextCache::Draw(const std::string& text, TTF_Font* font, int wrapWidth) {
+    const SDL_Color white{255, 255, 255, 255};
+    return wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth))
+                         : TTF_RenderUTF8_Blended(font, text.c_str(), white);
 }
 
 TextCache::Text TextCache::Fit(const std::string& text, int pixelSize, int boxWidth, int boxHeight) {
     if (text.empty() || pixelSize <= 0) return {};
-    const auto key = std::make_tuple(text, pixelSize, boxWidth, std::max(boxHeight, 1));
+    const auto key = std::make_tuple(text, pixelSize, boxWidth, boxHeight);
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.used = true;
         return it->second.text;
@@ -143,15 +132,23 @@ TextCache::Text TextCache::Fit(const std::string& text, int pixelSize, int boxWi
     const Face face = FaceFor(text);
     const int smallest = std::max(1, static_cast<int>(static_cast<float>(pixelSize) * MIN_FIT + 0.5f));
     const int step = std::max(1, pixelSize / 16);
-    Text t;
+    SDL_Surface* surface = nullptr;
     for (int px = pixelSize;; px = std::max(smallest, px - step)) {
         TTF_Font* font = Font(px, face);
         if (!font) return {};
         int w = 0, h = 0;
         const bool oneLine = TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 && w <= boxWidth;
-        if (t.texture) SDL_DestroyTexture(t.texture);
-        t = Render(text, font, px, oneLine ? 0 : boxWidth);
-        if (oneLine || px == smallest || (t.width <= boxWidth && t.height <= boxHeight)) break;
+        if (surface) SDL_FreeSurface(surface);
+        surface = Draw(text, font, oneLine ? 0 : boxWidth);
+        if (oneLine || px == smallest || (surface && surface->w <= boxWidth && surface->h <= boxHeight)) break;
+    }
+    Text t;
+    if (surface) {
+        t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        t.width = surface->w;
+        t.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     }
     texts_[key] = {t, true};
     return t;

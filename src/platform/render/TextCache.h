@@ -30,10 +30,10 @@ public:
     struct Text {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
-        int pixelSize = 0;  // the size it was drawn at, smaller than asked where it had to fit
     };
-    // Null texture when there is no font or the text is empty. The text at the largest size from pixelSize down to MIN_FIT of it that fits the box, on one
-    // line or wrapped at its width; where none fits, at that smallest size, wrapped.
+    // The text at the largest size from pixelSize down to MIN_FIT of it that fits the box, on
+    // one line or wrapped at its width; where none fits, at that smallest size, wrapped. Null
+    // texture when there is no font or the text is empty.
     Text Fit(const std::string& text, int pixelSize, int boxWidth, int boxHeight);
     // Drops texts not asked for since the last call (once a frame).
     void Sweep();
@@ -55,7 +55,7 @@ public:
 private:
     TTF_Font* Font(int pixelSize, Face face);
     const std::optional<std::filesystem::path>& FileOf(Face face);
-    Text Render(const std::string& text, TTF_Font* font, int pixelSize, int wrapWidth);
+    static SDL_Surface* Draw(const std::string& text, TTF_Font* font, int wrapWidth);
 
     struct Entry {
         Text text;
