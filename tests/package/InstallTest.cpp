@@ -339,7 +339,8 @@ TEST_F(Package, DependsOnThePackagesOfTheLibrariesItLinksAndTheFonts) {
     const auto depends = RunCommand("dpkg-deb -f " + Deb() + " Depends | tr ',' '\\n' | sed 's/(.*)//'");
     ASSERT_EQ(depends.exitCode, 0) << depends.output;
     EXPECT_EQ(Words(depends.output), expected) << depends.output;
-    for (const auto& name : Words(depends.output)) EXPECT_EQ(name.find("-dev"), std::string::npos) << name;
+    // No development package (fonts-lohit-deva only has the letters in its name).
+    for (const auto& name : Words(depends.output)) EXPECT_FALSE(name.ends_with("-dev")) << name;
 }
 
 TEST_F(Package, UnpackedProgramRunsFromUsrBinOnItsOwnFiles) {
