@@ -25,6 +25,9 @@ foreach(lang ${SLATE_LINGUAS})
 endforeach()
 add_custom_target(slate_catalogues ALL DEPENDS ${SLATE_CATALOGUES})
 add_dependencies(slate_core slate_catalogues)
+if(EMSCRIPTEN)
+  return()  # the page's data takes the catalogues with the rest of generated/
+endif()
 
 # The menu entry and the AppStream metadata with every language's texts merged in.
 set(SLATE_PO_FILES "")

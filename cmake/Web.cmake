@@ -48,6 +48,8 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E rename ${SLATE_DATABASE_IMAGE}.tmp ${SLATE_DATABASE_IMAGE}
   DEPENDS ${CMAKE_SOURCE_DIR}/assets/data1.0 ${CMAKE_SOURCE_DIR}/assets/data1.1 VERBATIM)
 add_custom_target(slate_assets ALL DEPENDS ${SLATE_DATABASE_IMAGE})
+# The interface languages' catalogues, into generated/locale (preloaded with generated/).
+include(${CMAKE_SOURCE_DIR}/cmake/Translations.cmake)
 
 set(SLATE_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 set(SLATE_DEVANAGARI_FONT /usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf)
@@ -81,7 +83,7 @@ set(SLATE_WEB_LINK
     # SDL2 built outside emscripten's port needs these two from its JS library.
     # (from a file: make and the shell would each take the "$" for themselves)
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/platform/web/library-funcs.json
-    -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_slate_centre_of,_slate_tappable,_slate_web_request,_slate_web_request_state,_slate_handover_done,_slate_back_key,_slate_notice,_slate_notice_text,_slate_safe_area
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_slate_centre_of,_slate_tappable,_slate_web_request,_slate_web_request_state,_slate_handover_done,_slate_back_key,_slate_notice,_slate_notice_text,_slate_safe_area,_slate_language
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/store.js"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/pre.js"
     # SHELL: keeps CMake from merging the repeated flag.

@@ -74,6 +74,27 @@ def centre_of(b, name):
     return x / ratio, y / ratio  # picture pixels to page pixels
 
 
+def language(b):
+    return b.eval('Module.ccall("slate_language", "string", [], [])')
+
+
+def check_browser_language(url):
+    """A browser that asks for Hindi first gets the Hindi screens, from the .mo in the page's data."""
+    profile = tempfile.mkdtemp(prefix='tallyhop-web-profile-')
+    b = cdp.Browser(profile)
+    try:
+        b.open_page(W, H, 1)
+        b.call('Emulation.setUserAgentOverride', {'userAgent': b.eval('navigator.userAgent'),
+                                                  'acceptLanguage': 'hi-IN,hi,en'})
+        load(b, url)
+        asked = b.eval('navigator.languages')
+        check(asked and asked[0].startswith('hi'), f'the browser asks for Hindi first ({asked})')
+        check(language(b) == 'hi', f'the screens show the browser\'s Hindi ({language(b)})')
+    finally:
+        b.close()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
 def frames(b):
     return b.eval('Module.slate.frames')
 
@@ -570,6 +591,7 @@ def run(folder):
             check(b.eval('canvas.width') == W and b.eval('canvas.height') == H,
                   f'the canvas fills the page ({b.eval("canvas.width")}x{b.eval("canvas.height")})')
             check_settings_database(b)
+            check(language(b) == 'en', f'an English browser gets the English screens ({language(b)})')
             wait_frames(b, 10)
             blank = b.screenshot()
             ctx = b.eval('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"')
@@ -675,6 +697,7 @@ def run(folder):
         finally:
             b.close()
 
+        check_browser_language(url)
         misfit = []
         for device in PORTRAIT:
             misfit += portrait_run(url, *device)

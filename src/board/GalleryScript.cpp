@@ -103,7 +103,8 @@ void GalleryScript::ShowCards(DrawingStore::GalleryPage read) {
         auto* picture = card->GetComponentInChildren<ui::TextureWidget>();
         // Only the cards on screen hold pictures.
         if (picture) picture->mainTexture(used ? services::ImageDecoder::Decode(read.thumbnails[i]) : nullptr);
-        if (auto* label = card->GetComponentInChildren<ui::Label>()) label->text(used ? LocalTime(shown_[i].keptMs) : engine::Text());
+        if (auto* label = card->GetComponentInChildren<ui::Label>())
+            label->text(used ? LocalTime(shown_[i].keptMs) : engine::Text());
     }
     if (auto* prev = m_PrevButton.get()) prev->SetActive(page_ > 0);
     if (auto* next = m_NextButton.get()) next->SetActive(page_ + 1 < pages());
@@ -258,15 +259,15 @@ void GalleryScript::UpdateDeleteHold() {
     engine::Handle<GalleryScript> self(this);
     // TRANSLATORS: the answers to "Delete this drawing?": delete it, or keep it.
     const std::vector<engine::Text> answers{engine::Text::Tr("Delete"), engine::Text::Tr("Keep")};
-    services::Dialogs::Ask(engine::Text::Tr("Delete this drawing?"), engine::Text::Tr("It will be gone for good."),
-                           answers,
-                           [self, id](int chosen) {
-                               auto* s = self.get();
-                               if (!s || chosen != 0) return;
-                               DrawingStore::Shared().Delete(id);
-                               s->CloseDrawing();
-                           },
-                           gameObject()->layer());
+    services::Dialogs::Ask(
+        engine::Text::Tr("Delete this drawing?"), engine::Text::Tr("It will be gone for good."), answers,
+        [self, id](int chosen) {
+            auto* s = self.get();
+            if (!s || chosen != 0) return;
+            DrawingStore::Shared().Delete(id);
+            s->CloseDrawing();
+        },
+        gameObject()->layer());
 }
 
 void GalleryScript::AskToSave(Export kind) {
@@ -274,23 +275,24 @@ void GalleryScript::AskToSave(Export kind) {
     if (!open_) return;
     engine::Handle<GalleryScript> self(this);
     const bool picture = kind == Export::Picture;
-    const auto title = picture ? engine::Text::Tr("Save a picture?")
-                               // TRANSLATORS: a replay is the drawing drawn again stroke by stroke, as a moving picture.
-                               : engine::Text::Tr("Save a replay?");
+    const auto title = picture
+                           ? engine::Text::Tr("Save a picture?")
+                           // TRANSLATORS: a replay is the drawing drawn again stroke by stroke, as a moving picture.
+                           : engine::Text::Tr("Save a replay?");
     const auto message =
         // TRANSLATORS: {1} is where the file goes: "in Pictures, folder ..." or "as a download".
         picture ? engine::Text::Tr("A grown-up can save a picture of this drawing {1}.")
                 // TRANSLATORS: {1} is where the file goes: "in Pictures, folder ..." or "as a download".
                 : engine::Text::Tr("A grown-up can save a replay of this drawing {1}.");
-    services::Dialogs::Ask(title,
-                           engine::Text::Fill(message, services::FileHandover::Destination(DrawingExport::FOLDER_NAME)),
-                           {engine::Text::Tr("Save"), engine::Text::Tr("Cancel")},
-                           [self, kind](int chosen) {
-                               auto* s = self.get();
-                               if (!s || chosen != 0) return;
-                               s->SaveNow(kind);
-                           },
-                           gameObject()->layer());
+    services::Dialogs::Ask(
+        title, engine::Text::Fill(message, services::FileHandover::Destination(DrawingExport::FOLDER_NAME)),
+        {engine::Text::Tr("Save"), engine::Text::Tr("Cancel")},
+        [self, kind](int chosen) {
+            auto* s = self.get();
+            if (!s || chosen != 0) return;
+            s->SaveNow(kind);
+        },
+        gameObject()->layer());
 }
 
 void GalleryScript::SaveNow(Export kind) {
@@ -302,7 +304,9 @@ void GalleryScript::SaveNow(Export kind) {
     // Said in a dialog while the gallery is up and asks nothing else, else in a notice over
     // whatever screen is up.
     auto tell = [title, layer, self](const engine::Text& message) {
-        if (self.get() && services::Dialogs::Ask(title, message, {engine::Text::Tr("OK")}, [](int) {}, layer)) return;
+        if (self.get() && services::Dialogs::Ask(
+                              title, message, {engine::Text::Tr("OK")}, [](int) {}, layer))
+            return;
         try {
             ui::Notice::Show(message);
         } catch (const engine::InvalidOperationError&) {

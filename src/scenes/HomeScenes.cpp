@@ -98,6 +98,18 @@ GameObject* HomeCard(engine::Engine& e, GameObject* row, const std::string& name
     return card;
 }
 
+// A round button for a corner of the home screen, its collider larger than its picture.
+GameObject* CornerButton(engine::Engine& e, const std::string& name, const std::string& sprite) {
+    auto* button = UiObject(e, name);
+    auto* picture = button->AddComponent<ui::Sprite>();
+    picture->spriteName(sprite);
+    picture->width(150);
+    picture->height(150);
+    picture->depth(10);
+    button->AddComponent<ui::BoxCollider>()->size({kSoundSize, kSoundSize});
+    return button;
+}
+
 // The home screen for a frame: the sound button in the top left corner, the grown-up's language
 // button in the top right one, the title between them where the row has room for all three, else
 // under them, and the cards below, wrapped as they fit.
@@ -167,13 +179,8 @@ void HomeScenes::BuildModeScene(engine::Engine& e) {
 
     // Top left, where the slate has its sound button too; the toggle starts off and the
     // screen sets it from the stored preference.
-    auto* sound = UiObject(e, "SoundButton");
-    auto* soundSprite = sound->AddComponent<ui::Sprite>();
-    soundSprite->spriteName("Sound_Off_Button");
-    soundSprite->width(150);
-    soundSprite->height(150);
-    soundSprite->depth(10);
-    sound->AddComponent<ui::BoxCollider>()->size({kSoundSize, kSoundSize});
+    auto* sound = CornerButton(e, "SoundButton", "Sound_Off_Button");
+    auto* soundSprite = sound->GetComponent<ui::Sprite>();
     auto* soundToggle = sound->AddComponent<ui::Toggle>();
     soundToggle->depth(10);
     engine::Handle<ui::Sprite> soundHandle(soundSprite);
@@ -182,13 +189,7 @@ void HomeScenes::BuildModeScene(engine::Engine& e) {
     });
 
     // The top right corner: the screens' language, for a grown-up (the parental gate asks first).
-    auto* language = UiObject(e, "LanguageButton");
-    auto* languageSprite = language->AddComponent<ui::Sprite>();
-    languageSprite->spriteName("Language_Button");
-    languageSprite->width(150);
-    languageSprite->height(150);
-    languageSprite->depth(10);
-    language->AddComponent<ui::BoxCollider>()->size({kSoundSize, kSoundSize});
+    auto* language = CornerButton(e, "LanguageButton", "Language_Button");
 
     engine::ObjectHandle soundObject(sound), languageObject(language), titleObject(title);
     engine::Handle<ui::FlowLayout> cardsLayout(flow);

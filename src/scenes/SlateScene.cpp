@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "board/ChalkSlateDrawLine.h"
 #include "board/ChalkSlateScript.h"
@@ -96,8 +97,7 @@ GameObject* Button(engine::Engine& e, GameObject* parent, const std::string& nam
     return o;
 }
 
-ui::Label* AddLabel(engine::Engine& e, GameObject* parent, engine::Text text, Vec3 position, int fontSize,
-                    int depth) {
+ui::Label* AddLabel(engine::Engine& e, GameObject* parent, engine::Text text, Vec3 position, int fontSize, int depth) {
     auto* o = e.Create("Label", parent);
     o->localPosition(position);
     auto* l = o->AddComponent<ui::Label>();
@@ -193,7 +193,7 @@ GameModeScript* BuildMenu(engine::Engine& e, GameObject* parent, float width) {
     // Each entry shows a small picture of its page at the left, the word beside it.
     auto entry = [&](const char* name, const char* sprite, engine::Text text, float y) {
         auto* o = Button(e, bg, name, sprite, {0, y, 0}, {240, 96}, kDepthMenu + 1);
-        auto* label = AddLabel(e, o, text, {44, 0, 0}, 28, kDepthMenu + 2);
+        auto* label = AddLabel(e, o, std::move(text), {44, 0, 0}, 28, kDepthMenu + 2);
         label->width(140);
         label->color(kInk);
         return o;
@@ -225,7 +225,8 @@ void BuildExitPanel(engine::Engine& e, GameObject* parent, float width, ChalkSla
     backdrop->gameObject()->AddComponent<ui::BoxCollider>()->size({width, kUiHeight});
     auto* box = e.Create("ExitBox", exitPanel);
     AddSprite(box, "Exit_Panel", kDepthExitPanel + 1);
-    auto* question = AddLabel(e, box, engine::Text::Tr("Go back to the home screen?"), {0, 80, 0}, 32, kDepthExitPanel + 2);
+    auto* question =
+        AddLabel(e, box, engine::Text::Tr("Go back to the home screen?"), {0, 80, 0}, 32, kDepthExitPanel + 2);
     question->width(480);
     question->color(kInk);
     // A tick and a cross a child tells apart, each with its word under it on the panel; the

@@ -65,7 +65,7 @@ LanguagePanel* LanguagePanel::Show(int layer) {
         auto* box = panel.box();
         self = panel.root()->AddComponent<LanguagePanel>();
         // TRANSLATORS: the title of the panel where a grown-up picks the screens' language.
-        ModalPanel::AddText(panel.Part(box, "Title", {0, boxSize.y / 2 - 58, 0}), engine::Tr("Language"), 40,
+        ModalPanel::AddText(panel.Part(box, "Title", {0, boxSize.y / 2 - 58, 0}), engine::Text::Tr("Language"), 40,
                             across - 2 * kCloseSize - 20, kDepth + 2);
         auto* row = panel.Part(box, "Languages", {0, 0, 0});
         auto* layout = row->AddComponent<ui::RowLayout>();

@@ -21,7 +21,9 @@ void QuitQuestion::Ask(int layer) {
     }
     const std::vector<engine::Text> buttons{engine::Text::Tr("Yes"), engine::Text::Tr("No")};
     // TRANSLATORS: the title of the question whether to close the app.
-    services::Dialogs::Ask(engine::Text::Tr("Quit"), question, buttons,
+    const auto title = engine::Text::Tr("Quit");
+    services::Dialogs::Ask(
+        title, question, buttons,
         [layer](int chosen) {
             if (chosen != 0) return;  // "No", or the back key
             ParentalGate::Guard(Settings::get().isChildLock(), layer, [] {

@@ -41,7 +41,7 @@ inline std::filesystem::path BuildCatalogue(const std::filesystem::path& folder,
     std::filesystem::create_directories(dir);
     const auto source = folder / (lang + ".po");
     std::ofstream(source, std::ios::binary) << po;
-    const auto mo = dir / "tallyhop-slate.mo";
+    auto mo = dir / "tallyhop-slate.mo";
     const std::string cmd = "msgfmt --check " + options + " -o '" + mo.string() + "' '" + source.string() + "'";
     if (std::system(cmd.c_str()) != 0) throw std::runtime_error("failed: " + cmd);
     return mo;

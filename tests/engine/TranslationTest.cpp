@@ -69,6 +69,7 @@ TEST(LanguageChoice, TheStrongestSourceThatNamesALanguageWeHaveWins) {
         {{"", "", {"fr", "de"}, "hi_IN.UTF-8"}, "hi"},        // none we have: the locale
         {{"", "", {"hi-IN", "en-US"}, ""}, "hi"},             // the browser's list
         {{"", "", {"en-GB", "hi"}, ""}, "en"},
+        {{"", "", {"HI;q=0.9"}, ""}, "hi"},
         {{"", "", {}, "hi_IN.UTF-8"}, "hi"},
         {{"", "", {}, "hi_IN"}, "hi"},
         {{"", "", {}, "en_GB"}, "en"},

@@ -8,7 +8,7 @@
 namespace engine {
 
 std::string LanguageChoice::CodeOf(const std::string& name) {
-    std::string code = name.substr(0, name.find_first_of("_-.@"));
+    std::string code = name.substr(0, name.find_first_of("_-.@;"));
     std::transform(code.begin(), code.end(), code.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
     const auto& have = Languages();

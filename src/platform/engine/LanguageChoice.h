@@ -19,7 +19,7 @@ public:
     // the locale's language when the program has it, else "en". A flag naming a language the
     // program lacks is an ArgumentError; a stored one is passed over (a newer version kept it).
     static std::string Choose(const LanguageSources& sources);
-    // The program's code for "hi_IN.UTF-8", "hi-IN", "en_GB@euro", "HI"; empty for "C", "POSIX",
+    // The program's code for "hi_IN.UTF-8", "hi-IN", "en_GB@euro", "hi;q=0.9", "HI"; empty for "C", "POSIX",
     // or a language the program lacks.
     static std::string CodeOf(const std::string& name);
     // The non-empty entries of a list ("fr:hi::en" by ':' gives fr, hi, en).

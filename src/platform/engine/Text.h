@@ -19,9 +19,8 @@ struct Text {
     Text(const char* same) : Text(std::string(same)) {}
     Text(std::string english, std::string translated) : source(std::move(english)), shown(std::move(translated)) {}
 
-    // engine::Tr and TrN with the msgid kept; xgettext finds these calls by the same keywords.
+    // engine::Tr with the msgid kept; xgettext finds these calls by the same keyword.
     static Text Tr(const char* msgid);
-    static Text TrN(const char* singular, const char* plural, unsigned long n);
     // engine::Fill on both sides: the English pattern with the arguments' English, the shown
     // pattern with what they show. An argument is a Text or anything that makes one.
     template <class... Args>
@@ -29,7 +28,6 @@ struct Text {
         return FillTexts(pattern, Text(args)...);
     }
 
-    bool empty() const { return source.empty() && shown.empty(); }
     friend bool operator==(const Text&, const Text&) = default;
 
 private:

@@ -16,7 +16,7 @@
 #include <libintl.h>
 // glibc's counter of loaded catalogues: raising it drops the translations it has cached, so
 // a change of language shows at once.
-extern "C" int _nl_msg_cat_cntr;
+extern "C" int _nl_msg_cat_cntr;  // NOLINT(bugprone-reserved-identifier): glibc names it so
 #endif
 
 namespace engine {

@@ -31,6 +31,7 @@ bool Dialogs::Ask(const engine::Text& title, const engine::Text& message, const 
     if (IsOpen()) return false;
     auto& e = engine::Engine::Get();
     std::vector<std::string> english;
+    english.reserve(buttons.size());
     for (const auto& b : buttons) english.push_back(b.source);
     e.Record("dialog", {{"title", title.source}, {"message", message.source}, {"buttons", english}});
     engine::AlertRequest request{title, message, buttons, std::move(onChosen), nullptr};
@@ -47,7 +48,8 @@ bool Dialogs::Ask(const engine::Text& title, const engine::Text& message, const 
     };
     request.onFailed = [answer, asking, title, message, buttons, layer](const std::string& why) {
         if (nativePending == asking) nativePending = nullptr;
-        engine::PlatformLog::Warn("the native dialog '" + title.source + "' failed (" + why + "); showing the app's own");
+        engine::PlatformLog::Warn("the native dialog '" + title.source + "' failed (" + why +
+                                  "); showing the app's own");
         ui::AlertDialog::Show({title, message, buttons, [answer](int chosen) { if (*answer) (*answer)(chosen); }, nullptr},
                               layer);
     };

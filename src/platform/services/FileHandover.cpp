@@ -2,7 +2,7 @@
 
 namespace services {
 
-void FileHandover::Offer(const std::filesystem::path& file, const std::string&, Done done) {
+void FileHandover::Offer(const std::filesystem::path& file, const std::string&, const Done& done) {
     // TRANSLATORS: after a drawing is saved; {1} is the file's name.
     done(engine::Text::Fill(engine::Text::Tr("Saved as \"{1}\"."), file.filename().string()));
 }

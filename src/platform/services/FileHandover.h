@@ -16,7 +16,7 @@ public:
     using Done = std::function<void(const engine::Text& message)>;
     // `done` gets, on the main loop, the sentence that says what became of the file
     // ("Saved as ...", "Downloaded ...", or what failed).
-    static void Offer(const std::filesystem::path& file, const std::string& mimeType, Done done);
+    static void Offer(const std::filesystem::path& file, const std::string& mimeType, const Done& done);
     // Where a saved file goes, to finish "A grown-up can save a picture of this drawing ...":
     // "in Pictures, folder "<folder>"" or "as a download".
     static engine::Text Destination(const std::string& folder);

@@ -31,8 +31,8 @@ constexpr const char* kAnswers[] = {
 
 // One of ours is shown translated; anything else as the page said it.
 engine::Text Answer(const std::string& pattern, const std::string& name, const std::string& detail) {
-    const auto known = std::find_if(std::begin(kAnswers), std::end(kAnswers),
-                                    [&](const char* a) { return pattern == a; });
+    const auto known =
+        std::find_if(std::begin(kAnswers), std::end(kAnswers), [&](const char* a) { return pattern == a; });
     return engine::Text::Fill(known == std::end(kAnswers) ? engine::Text(pattern) : engine::Text::Tr(*known), name,
                               detail);
 }
@@ -65,10 +65,10 @@ struct Handovers {
 };
 }  // namespace
 
-void FileHandover::Offer(const std::filesystem::path& file, const std::string& mimeType, Done done) {
+void FileHandover::Offer(const std::filesystem::path& file, const std::string& mimeType, const Done& done) {
     auto& handovers = Handovers::Get();
     const int id = ++handovers.next;
-    handovers.waiting[id] = std::move(done);
+    handovers.waiting[id] = done;
     EM_ASM({ Module.slateOffer($0, UTF8ToString($1), UTF8ToString($2)); }, id, file.c_str(), mimeType.c_str());
 }
 

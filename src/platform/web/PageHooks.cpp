@@ -1,7 +1,7 @@
 // What the page's test driver asks the running program: where an object is on screen, so a
 // test taps it by name, as the headless scripts do, whatever the layout; where everything that
 // takes a touch lies, so it can tell whether a screen fits the page; web requests through the
-// program's own fetch backend; the page's back button and its news.
+// program's own fetch backend; the page's back button and its news; the language it shows.
 #include "platform/web/PageHooks.h"
 
 #include <SDL.h>
@@ -147,6 +147,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void slate_notice(const char* text) {
     } catch (const std::exception& e) {
         engine::PlatformLog::Warn(std::string("cannot show the notice '") + text + "': " + e.what());
     }
+}
+
+// The language the screens show ("en", "hi"), chosen from navigator.languages unless a grown-up
+// chose one.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* slate_language() {
+    static std::string answer;
+    answer = engine::Language();
+    return answer.c_str();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* slate_notice_text() {
