@@ -164,8 +164,14 @@ TEST_F(LetterCoaching, ALetterSaysItselfEachDotSoundsAndAFinishedLetterMovesOn) 
     const std::vector<std::string> praise(sounds.begin() + static_cast<long>(before), sounds.end());
     const std::string note = std::string(LetterTracingScript::NOTE_SOUND), chime = LetterTracingScript::CHIME_SOUND,
                       star = LetterTracingScript::STAR_SOUND;
-    const std::vector<std::string> expected{praise.empty() ? "" : praise[0], chime, "Sounds/Letters/A",
-                                            "Sounds/Words/Apple", "Sounds/Speech/en/Praise", star, star, star,
+    const std::vector<std::string> expected{praise.empty() ? "" : praise[0],
+                                            chime,
+                                            "Sounds/Letters/A",
+                                            "Sounds/Words/Apple",
+                                            "Sounds/Speech/en/Praise",
+                                            star,
+                                            star,
+                                            star,
                                             "Sounds/Letters/B"};
     EXPECT_EQ(praise, expected);
     EXPECT_EQ(praise.empty() ? "" : praise[0].substr(0, note.size()), note);

@@ -83,11 +83,13 @@ struct OneLabel {
 TEST(Text, EachTextGetsTheFaceOfItsScript) {
     const std::pair<const char*, TextCache::Face> cases[] = {
         {"Play", TextCache::Face::Latin},
-        {"Saved as \xE2\x80\x9C" "Drawing 3\xE2\x80\x9D \xE2\x80\xA6 \xE2\x82\xB9", TextCache::Face::Latin},
+        {"Saved as \xE2\x80\x9C"
+         "Drawing 3\xE2\x80\x9D \xE2\x80\xA6 \xE2\x82\xB9",
+         TextCache::Face::Latin},
         {"\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xB2\xE0\xA5\x87\xE0\xA4\x9F", TextCache::Face::Devanagari},  // स्लेट
-        {"A \xE0\xA4\x85", TextCache::Face::Devanagari},                                              // a name, then अ
-        {"\xE0\xA5\xA4", TextCache::Face::Devanagari},                                                // the danda
-        {"\xEA\xA3\xB2", TextCache::Face::Devanagari},  // a sign of Devanagari Extended
+        {"A \xE0\xA4\x85", TextCache::Face::Devanagari},  // a name, then अ
+        {"\xE0\xA5\xA4", TextCache::Face::Devanagari},    // the danda
+        {"\xEA\xA3\xB2", TextCache::Face::Devanagari},    // a sign of Devanagari Extended
         {"", TextCache::Face::Latin},
     };
     for (const auto& [text, face] : cases) EXPECT_EQ(TextCache::FaceFor(text), face) << text;
@@ -98,12 +100,11 @@ TEST(Text, EachTextGetsTheFaceOfItsScript) {
 // Unshaped, a conjunct is its parts side by side and the i-matra follows its consonant.
 TEST(Text, DevanagariIsShaped) {
     OneLabel s;
-    const auto ka = s.Draw("\xE0\xA4\x95");                           // क
-    const auto ssa = s.Draw("\xE0\xA4\xB7");                          // ष
+    const auto ka = s.Draw("\xE0\xA4\x95");                            // क
+    const auto ssa = s.Draw("\xE0\xA4\xB7");                           // ष
     const auto ksha = s.Draw("\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7");  // क्ष
     ASSERT_GT(ka.ink.pixels, 0);
-    EXPECT_LT(ksha.ink.width(), std::max(ka.ink.width(), ssa.ink.width()) * 5 / 4)
-        << "क्ष is one glyph, not क, ् and ष";
+    EXPECT_LT(ksha.ink.width(), std::max(ka.ink.width(), ssa.ink.width()) * 5 / 4) << "क्ष is one glyph, not क, ् and ष";
 
     // "कि": the matra stands before क, so its right part, bottom aligned, is क alone.
     const auto ki = s.Draw("\xE0\xA4\x95\xE0\xA4\xBF");
@@ -127,7 +128,8 @@ TEST(Text, ALongTextShrinksOrWrapsInsideItsBox) {
     } cases[] = {
         {"Play", 300, Expect::Same},
         {"Choose a colour", 380, Expect::Smaller},
-        {"\xE0\xA4\xAE\xE0\xA5\x87\xE0\xA4\xB0\xE0\xA5\x87 \xE0\xA4\x9A\xE0\xA4\xBF\xE0\xA4\xA4\xE0\xA5\x8D\xE0\xA4\xB0",
+        {"\xE0\xA4\xAE\xE0\xA5\x87\xE0\xA4\xB0\xE0\xA5\x87 "
+         "\xE0\xA4\x9A\xE0\xA4\xBF\xE0\xA4\xA4\xE0\xA5\x8D\xE0\xA4\xB0",
          130, Expect::Smaller},  // मेरे चित्र
         {"Ask a grown-up to open this for you", 300, Expect::Wrapped},
     };
@@ -216,7 +218,10 @@ std::vector<std::string> PoTexts(const std::filesystem::path& file) {
 // is drawn with: no missing-glyph boxes.
 TEST(Text, EveryTextOfTheCataloguesHasItsGlyphs) {
     const testsupport::GlyphCheck glyphs;
-    EXPECT_TRUE(glyphs.Missing("Play \xE2\x80\x9C" "A\xE2\x80\x9D \xE2\x80\xA6").empty());
+    EXPECT_TRUE(glyphs
+                    .Missing("Play \xE2\x80\x9C"
+                             "A\xE2\x80\x9D \xE2\x80\xA6")
+                    .empty());
     EXPECT_FALSE(glyphs.Missing("\xE0\xA4\x95 \xE2\x9C\x93").empty()) << "✓ in a Devanagari text: a box";
     const auto po = std::filesystem::path(SLATE_SOURCE_ASSETS) / ".." / "po";
     int files = 0, texts = 0;

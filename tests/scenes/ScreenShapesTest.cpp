@@ -202,7 +202,8 @@ protected:
             for (const auto& m : testsupport::MeasureLabels(*engine, offscreen)) {
                 EXPECT_GT(m.pixels, 0) << "'" << m.label << "' is not drawn";
                 EXPECT_TRUE(m.onItsPlate) << "'" << m.label << "' hangs off its button or plate: " << m.where;
-                for (const auto& missing : glyphs.Missing(m.text)) ADD_FAILURE() << "'" << m.label << "' lacks " << missing;
+                for (const auto& missing : glyphs.Missing(m.text))
+                    ADD_FAILURE() << "'" << m.label << "' lacks " << missing;
             }
             if (alsoAtEachSize) alsoAtEachSize();
             if (HasFailure()) return;  // one size's report is enough to go on

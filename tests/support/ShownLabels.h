@@ -123,11 +123,13 @@ inline std::vector<Measured> MeasureLabels(engine::Engine& engine, render::Offsc
             m.onItsPlate = left >= p.left - 1 && right <= p.left + p.width + 1 && top >= p.top - 1 &&
                            bottom <= p.top + p.height + 1;
             if (!m.onItsPlate)
-                m.where = "text [" + std::to_string(static_cast<int>(left)) + ", " + std::to_string(static_cast<int>(top)) +
-                          " .. " + std::to_string(static_cast<int>(right)) + ", " + std::to_string(static_cast<int>(bottom)) +
-                          "] on " + plate->gameObject()->name() + " [" + std::to_string(static_cast<int>(p.left)) + ", " +
-                          std::to_string(static_cast<int>(p.top)) + " .. " + std::to_string(static_cast<int>(p.left + p.width)) +
-                          ", " + std::to_string(static_cast<int>(p.top + p.height)) + "]";
+                m.where = "text [" + std::to_string(static_cast<int>(left)) + ", " +
+                          std::to_string(static_cast<int>(top)) + " .. " + std::to_string(static_cast<int>(right)) +
+                          ", " + std::to_string(static_cast<int>(bottom)) + "] on " + plate->gameObject()->name() +
+                          " [" + std::to_string(static_cast<int>(p.left)) + ", " +
+                          std::to_string(static_cast<int>(p.top)) + " .. " +
+                          std::to_string(static_cast<int>(p.left + p.width)) + ", " +
+                          std::to_string(static_cast<int>(p.top + p.height)) + "]";
         }
         out.push_back(m);
     }

@@ -88,9 +88,9 @@ const std::optional<std::filesystem::path>& TextCache::FileOf(Face face) {
         const std::string chosen = Chosen(face);
         const std::string tried =
             chosen.empty() ? std::string("assets/") + files.asset + " or " + files.system : chosen;
-        engine::PlatformLog::Warn("font not found: " + tried +
-                                  (face == Face::Latin ? "; labels are drawn as plain bars"
-                                                       : "; Devanagari is drawn with the Latin font"));
+        engine::PlatformLog::Warn(
+            "font not found: " + tried +
+            (face == Face::Latin ? "; labels are drawn as plain bars" : "; Devanagari is drawn with the Latin font"));
     }
     return file;
 }
