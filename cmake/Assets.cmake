@@ -18,17 +18,20 @@ add_custom_command(
 add_custom_target(slate_assets ALL DEPENDS ${SLATE_DATABASE_IMAGE})
 add_dependencies(slate_core slate_assets)
 
-# The spoken clips the catalogues name (letters and their words), said by espeak-ng into the
-# generated folder; the stamp lists them and is written last.
-find_program(SLATE_PYTHON3 python3 REQUIRED)
+# The spoken clips the catalogues name (letters and their words) and what the app says itself in
+# each language (from the PO files), said by espeak-ng into the generated folder; the stamp lists
+# them and is written last. Debian's own python: it has python3-polib.
+find_program(SLATE_HOST_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 find_program(SLATE_ESPEAK espeak-ng REQUIRED)
 set(SLATE_VOICES_STAMP ${SLATE_GENERATED_DIR}/Sounds/voices.list)
+file(GLOB SLATE_VOICE_PO CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
 add_custom_command(
   OUTPUT ${SLATE_VOICES_STAMP}
-  COMMAND ${SLATE_PYTHON3} ${CMAKE_SOURCE_DIR}/scripts/make-voices ${SLATE_GENERATED_DIR} ${SLATE_VOICES_STAMP}
+  COMMAND ${SLATE_HOST_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/make-voices ${SLATE_GENERATED_DIR} ${SLATE_VOICES_STAMP}
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make-voices ${CMAKE_SOURCE_DIR}/assets/ReadAlphabets.json
           ${CMAKE_SOURCE_DIR}/assets/SpellAlphabets.json ${CMAKE_SOURCE_DIR}/assets/WriteAlphabets.json
-  COMMENT "Speaking the letter and word clips with espeak-ng"
+          ${CMAKE_SOURCE_DIR}/po/LINGUAS ${SLATE_VOICE_PO}
+  COMMENT "Speaking the letter and word clips and the app's own words with espeak-ng"
   VERBATIM)
 add_custom_target(slate_voices ALL DEPENDS ${SLATE_VOICES_STAMP})
 add_dependencies(slate_core slate_voices)

@@ -52,6 +52,7 @@ add_custom_target(slate_assets ALL DEPENDS ${SLATE_DATABASE_IMAGE})
 include(${CMAKE_SOURCE_DIR}/cmake/Translations.cmake)
 
 set(SLATE_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(SLATE_DEVANAGARI_FONT /usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf)
 # The page's assets and font, smaller for the download (scripts/web.d/webassets.py). Debian's
 # own python: it has python3-fonttools.
 find_program(SLATE_HOST_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED NO_CMAKE_FIND_ROOT_PATH)
@@ -59,12 +60,16 @@ find_program(SLATE_OGGENC oggenc REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 file(GLOB_RECURSE SLATE_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set(SLATE_WEB_ASSETS ${CMAKE_BINARY_DIR}/web-assets)
 set(SLATE_WEB_FONT ${CMAKE_BINARY_DIR}/web-font/DejaVuSans.ttf)
+set(SLATE_WEB_DEVANAGARI_FONT ${CMAKE_BINARY_DIR}/web-font/Lohit-Devanagari.ttf)
+file(GLOB SLATE_PO_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
 add_custom_command(
-  OUTPUT ${SLATE_WEB_FONT}
+  OUTPUT ${SLATE_WEB_FONT} ${SLATE_WEB_DEVANAGARI_FONT}
   COMMAND ${SLATE_HOST_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/web.d/webassets.py ${CMAKE_SOURCE_DIR}/assets
-          ${SLATE_WEB_ASSETS} ${SLATE_FONT} ${SLATE_WEB_FONT}
-  COMMAND ${CMAKE_COMMAND} -E touch ${SLATE_WEB_FONT}
-  DEPENDS ${SLATE_ASSET_FILES} ${SLATE_FONT} ${CMAKE_SOURCE_DIR}/scripts/web.d/webassets.py VERBATIM)
+          ${SLATE_WEB_ASSETS} ${SLATE_FONT} ${SLATE_WEB_FONT} ${SLATE_DEVANAGARI_FONT} ${SLATE_WEB_DEVANAGARI_FONT}
+          ${SLATE_PO_FILES}
+  COMMAND ${CMAKE_COMMAND} -E touch ${SLATE_WEB_FONT} ${SLATE_WEB_DEVANAGARI_FONT}
+  DEPENDS ${SLATE_ASSET_FILES} ${SLATE_FONT} ${SLATE_DEVANAGARI_FONT} ${SLATE_PO_FILES}
+          ${CMAKE_SOURCE_DIR}/scripts/web.d/webassets.py VERBATIM)
 add_custom_target(slate_web_assets ALL DEPENDS ${SLATE_WEB_FONT})
 add_executable(tallyhop-slate src/app/main.cpp)
 add_dependencies(tallyhop-slate slate_assets slate_web_assets)
@@ -84,9 +89,10 @@ set(SLATE_WEB_LINK
     # SHELL: keeps CMake from merging the repeated flag.
     "SHELL:--preload-file ${SLATE_WEB_ASSETS}@/assets"
     "SHELL:--preload-file ${SLATE_GENERATED_DIR}@/generated"
-    "SHELL:--preload-file ${SLATE_WEB_FONT}@${SLATE_FONT}")
+    "SHELL:--preload-file ${SLATE_WEB_FONT}@${SLATE_FONT}"
+    "SHELL:--preload-file ${SLATE_WEB_DEVANAGARI_FONT}@${SLATE_DEVANAGARI_FONT}")
 target_link_options(tallyhop-slate PRIVATE ${SLATE_WEB_LINK})
-set_target_properties(tallyhop-slate PROPERTIES SUFFIX ".js" LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/pre.js;${CMAKE_SOURCE_DIR}/src/platform/web/store.js;${SLATE_WEB_FONT}")
+set_target_properties(tallyhop-slate PROPERTIES SUFFIX ".js" LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/pre.js;${CMAKE_SOURCE_DIR}/src/platform/web/store.js;${SLATE_WEB_FONT};${SLATE_WEB_DEVANAGARI_FONT}")
 # The page, whenever it changed (scripts/web adds the manifest, the icons and the worker).
 add_custom_target(slate_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/platform/web/index.html

@@ -6,7 +6,7 @@ set -euo pipefail
 # packed into the page from its Debian path, cut by fontTools; oggenc makes the page's sounds Ogg
 # Vorbis; brotli compresses a site build.
 packages=(emscripten node-acorn nodejs chromium dpkg-dev tcl nlohmann-json3-dev python3 make cmake sqlite3
-          fonts-dejavu-core python3-fonttools vorbis-tools brotli)
+          fonts-dejavu-core fonts-lohit-deva python3-fonttools vorbis-tools brotli)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

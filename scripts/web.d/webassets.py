@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""The browser build's copy of the assets and its font, made smaller for the download: every
+"""The browser build's copy of the assets and its fonts, made smaller for the download: every
 sound longer than a click as Ogg Vorbis (the program finds a sound by its name without the
-extension), and the font cut to the scripts the interface shows. Files that came out the same
-are not written again, so the page is packed again only when something changed.
-  webassets.py ASSETS OUT_ASSETS FONT OUT_FONT"""
+extension), the Latin font cut to the scripts the interface shows and the Devanagari font to
+the characters of the translations (PO files) and ASCII. Files that came out the same are not
+written again, so the page is packed again only when something changed.
+  webassets.py ASSETS OUT_ASSETS FONT OUT_FONT DEVANAGARI_FONT OUT_DEVANAGARI_FONT [PO_FILE...]"""
 import os
 import shutil
 import subprocess
@@ -48,15 +49,29 @@ def encoded(wav):
             return f.read()
 
 
-def subset(font):
+# The Devanagari font draws whole texts, their names and numbers too: ASCII, the general
+# punctuation, the rupee sign and the dotted circle HarfBuzz shows under a stray mark.
+DEVANAGARI_KEPT = 'U+0020-007E,U+00A0,U+2000-206F,U+20B9,U+25CC'
+
+
+def po_characters(files):
+    """Every character of the PO files (their comments too: a few more glyphs, no parser)."""
+    chars = set()
+    for name in files:
+        with open(name, encoding='utf-8') as f:
+            chars.update(f.read())
+    return ','.join(f'U+{ord(c):04X}' for c in sorted(chars) if ord(c) >= 0x20)
+
+
+def subset(font, kept=KEPT):
     import logging
     from fontTools import subset as ft  # python3-fonttools
     logging.getLogger('fontTools').setLevel(logging.ERROR)  # tables it drops are not news
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, 'font.ttf')
         try:
-            ft.main([font, f'--unicodes={KEPT}', '--layout-features=*', '--name-IDs=*', '--notdef-outline',
-                     '--recalc-timestamp=false', f'--output-file={out}'])
+            ft.main([font, f'--unicodes={kept}', '--layout-features=*', '--name-IDs=*', '--notdef-outline',
+                     '--recalc-timestamp=false', '--drop-tables+=FFTM', f'--output-file={out}'])
         except Exception as e:  # noqa: BLE001 - said with the font's name, then stopped
             raise SystemExit(f'webassets: cutting the font {font} failed: {e}')
         with open(out, 'rb') as f:
@@ -64,9 +79,10 @@ def subset(font):
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) < 7:
         raise SystemExit(__doc__)
-    assets, out, font, out_font = sys.argv[1:]
+    assets, out, font, out_font, deva_font, out_deva_font = sys.argv[1:7]
+    po_files = sys.argv[7:]
     wanted = set()
     for root, _, files in os.walk(assets):
         for name in files:
@@ -86,6 +102,8 @@ def main():
             if os.path.relpath(path, out) not in wanted:
                 os.remove(path)
     write_if_changed(out_font, subset(font))
+    deva_kept = DEVANAGARI_KEPT + (',' + po_characters(po_files) if po_files else '')
+    write_if_changed(out_deva_font, subset(deva_font, deva_kept))
     return 0
 
 

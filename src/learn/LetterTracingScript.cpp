@@ -16,6 +16,7 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/PlatformLog.h"
+#include "platform/engine/Translation.h"
 #include "platform/ui/TapListener.h"
 #include "platform/ui/Tween.h"
 #include "prefs/Settings.h"
@@ -44,7 +45,18 @@ void Dim(const engine::ObjectHandle& button, bool dimmed, float alpha = kDimmed)
 }
 
 double Now() { return engine::Engine::Get().time(); }
+
+// TRANSLATORS: spoken as the clip Praise, to a child who has just traced a whole letter: a few
+// warm words a parent would say.
+[[maybe_unused]] constexpr const char* kPraise = engine::TrNoop("Well done!");
+// TRANSLATORS: spoken as the clip First, when a child taps a letter still locked; the letter to
+// trace before it is said next and jumps on the screen.
+[[maybe_unused]] constexpr const char* kFirst = engine::TrNoop("First this one:");
 }  // namespace
+
+std::string LetterTracingScript::SpeechClip(const char* name) {
+    return std::string("Sounds/Speech/") + engine::Language() + "/" + name;
+}
 
 void LetterTracingScript::Start() {
     ui::OnTapIfPresent(m_HomeButton, this, &LetterTracingScript::HomeButtonOnTap);
@@ -299,6 +311,7 @@ engine::Routine LetterTracingScript::Praise(int index) {
     SayWord(index);
     co_await engine::WaitForSeconds{STARS_AT - SAY_WORD_AT};
     if (shown != shown_) co_return;
+    PlayClip(SpeechClip(PRAISE_CLIP));
     if (auto* trail = m_Trail.get(); trail && trail->parent())
         Confetti::Burst(trail->parent(),
                         {(writingArea.left + writingArea.right) / 2, (writingArea.bottom + writingArea.top) / 2}, 60,
@@ -547,17 +560,23 @@ engine::Routine LetterTracingScript::Wiggle(engine::ObjectHandle o) {
 
 void LetterTracingScript::GridCellOnTap(int index) {
     if (!IsOpen(index)) {
-        // No reading needed: the letter to trace first says itself and jumps.
-        const int opener = OpenerOf(index);
-        SayLetter(opener);
-        if (static_cast<size_t>(opener) < arrGridLetters.size())
-            if (auto* label = arrGridLetters[static_cast<size_t>(opener)].get())
-                StartCoroutine(Wiggle(engine::ObjectHandle(label->gameObject())));
+        // No reading needed: "first this one", and the letter to trace first says itself and jumps.
+        StartCoroutine(Hint(OpenerOf(index)));
         return;
     }
     PlayClip(ui::TAP_SOUND);
     if (auto* grid = m_GridPanel.get()) grid->SetActive(false);
     ShowLetter(index);
+}
+
+engine::Routine LetterTracingScript::Hint(int opener) {
+    const int hint = ++hints_;
+    PlayClip(SpeechClip(FIRST_CLIP));
+    if (static_cast<size_t>(opener) < arrGridLetters.size())
+        if (auto* label = arrGridLetters[static_cast<size_t>(opener)].get())
+            StartCoroutine(Wiggle(engine::ObjectHandle(label->gameObject())));
+    co_await engine::WaitForSeconds{HINT_LETTER_AT};
+    if (hint == hints_) SayLetter(opener);
 }
 
 void LetterTracingScript::LetterButtonOnTap(engine::GameObject*) { SayLetter(iIndex); }

@@ -35,9 +35,16 @@ public:
     static constexpr int NOTES = 12;
     static constexpr const char* CHIME_SOUND = "Sounds/Trace/Chime";  // a stroke finished
     static constexpr const char* STAR_SOUND = "Sounds/Trace/Star";    // a star landing
+    // What the screen says on its own, in the chosen language: scripts/make-voices speaks each
+    // text marked "spoken as the clip NAME" into Sounds/Speech/<language>/NAME.
+    static constexpr const char* PRAISE_CLIP = "Praise";  // with the stars of a finished letter
+    // A tap on a locked letter: "first this one", then the letter that opens it.
+    static constexpr const char* FIRST_CLIP = "First";
+    static constexpr double HINT_LETTER_AT = 1.4;  // both languages' words are said by then
+    static std::string SpeechClip(const char* name);
     static constexpr double GUIDE_AFTER = 4;  // seconds without a dot before the guide shows again
     static constexpr int GUIDE_SHOWS = 3;     // a letter's guides; after them the next dot pulses
-    // From the last dot: the letter, its word, each star, then the next letter.
+    // From the last dot: the letter, its word, the praise with the first star, then the next letter.
     static constexpr double SAY_LETTER_AT = 0.4, SAY_WORD_AT = 1.2, STARS_AT = 2.0, STAR_GAP = 0.2;
     static constexpr double NEXT_LETTER_AT = 2.8;
 
@@ -122,6 +129,7 @@ private:
     void Coach();
     engine::Routine Praise(int index);
     engine::Routine Wiggle(engine::ObjectHandle o);
+    engine::Routine Hint(int opener);
     void SayLetter(int index);
     void SayWord(int index);
     void RefreshButtons();
@@ -148,4 +156,5 @@ private:
     bool pulse_ = false;
     bool finishing_ = false;
     int shown_ = 0;  // counts the letters shown, so a praise knows it is out of date
+    int hints_ = 0;  // counts the locked taps, so a hint gives way to the next one
 };

@@ -128,11 +128,14 @@ GameObject* Button(engine::Engine& e, GameObject* parent, const std::string& nam
     return o;
 }
 
-// A button of the viewer, in a side band, named under its icon.
+// A button of the viewer, in a side band, named under its icon: on two lines where one is too
+// narrow for the words (they are longer in some languages).
 GameObject* BandButton(engine::Engine& e, GameObject* parent, const std::string& name, const std::string& sprite,
                        float x, float y, engine::Text text) {
+    constexpr int kSize = 18;
+    constexpr float kTop = -41, kHeight = 2 * kSize + 8;
     auto* o = Button(e, parent, name, sprite, {x, y, 0}, 76, {kBand, 150}, 40);
-    AddLabel(e, o, std::move(text), {0, -54, 0}, 18, kBand, {1, 1, 1, 1}, 41);
+    AddLabel(e, o, std::move(text), {0, kTop - kHeight / 2, 0}, kSize, kBand, {1, 1, 1, 1}, 41)->height(kHeight);
     return o;
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/CatalogueFixture.h"
 #include "learn/Confetti.h"
 #include "learn/InkFade.h"
 #include "learn/LearnFixture.h"
@@ -14,6 +15,8 @@
 #include "learn/LetterTracingScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Translation.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/services/HouseAdsSdk.h"
 #include "platform/ui/BoxCollider.h"
@@ -24,6 +27,7 @@
 #include "scenes/LettersScene.h"
 #include "shell/ParentalGate.h"
 #include "shell/ShellRegistration.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -160,13 +164,45 @@ TEST_F(LetterCoaching, ALetterSaysItselfEachDotSoundsAndAFinishedLetterMovesOn) 
     const std::vector<std::string> praise(sounds.begin() + static_cast<long>(before), sounds.end());
     const std::string note = std::string(LetterTracingScript::NOTE_SOUND), chime = LetterTracingScript::CHIME_SOUND,
                       star = LetterTracingScript::STAR_SOUND;
-    const std::vector<std::string> expected{praise.empty() ? "" : praise[0], chime, "Sounds/Letters/A",
-                                            "Sounds/Words/Apple", star, star, star, "Sounds/Letters/B"};
+    const std::vector<std::string> expected{praise.empty() ? "" : praise[0],
+                                            chime,
+                                            "Sounds/Letters/A",
+                                            "Sounds/Words/Apple",
+                                            "Sounds/Speech/en/Praise",
+                                            star,
+                                            star,
+                                            star,
+                                            "Sounds/Letters/B"};
     EXPECT_EQ(praise, expected);
     EXPECT_EQ(praise.empty() ? "" : praise[0].substr(0, note.size()), note);
     EXPECT_NE(engine->Find(Confetti::OBJECT_NAME), nullptr) << "a burst of confetti";
     Seconds(Confetti::DURATION);
     EXPECT_EQ(engine->Find(Confetti::OBJECT_NAME), nullptr) << "and it is gone";
+}
+
+// The praise is said in the chosen language, from a clip of its own for each (the build speaks
+// them); the letters and their words stay English, as the catalogues are.
+TEST_F(LetterCoaching, ThePraiseIsSaidInTheChosenLanguage) {
+    TempFolder catalogues;
+    testsupport::BuildCatalogue(catalogues.Path(), "hi", testsupport::kHindiPo);
+    std::vector<std::filesystem::path> files;
+    for (const char* language : {"en", "hi"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(engine::UseLanguage(language, catalogues.Path()));
+        Open();
+        for (auto* dot : Dots()) Press(CentreOf(dot));
+        Seconds(LetterTracingScript::STARS_AT + 0.1);
+        const auto sounds = Sounds();
+        const std::string clip = std::string("Sounds/Speech/") + language + "/Praise";
+        EXPECT_EQ(Count(sounds, "Sounds/Speech/"), 1);
+        EXPECT_EQ(Count(sounds, clip), 1) << "a clip that is missing is not played";
+        EXPECT_EQ(Count(sounds, "Sounds/Words/Apple"), 1);
+        if (const auto file = engine::Resources::Resolve(clip)) files.push_back(*file);
+        engine.reset();
+    }
+    engine::UseLanguage("en", {});
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_NE(TempFolder::Read(files[0]), TempFolder::Read(files[1])) << "Hindi is not the English clip";
 }
 
 // A finger that moves on with "next" while the letter is praised is not taken back by it.
@@ -259,10 +295,11 @@ TEST_F(LetterCoaching, ALockedLetterSaysTheLetterThatOpensIt) {
         const size_t before = Sounds().size();
         Tap(c.tapped);
         Seconds(0.1);
+        EXPECT_GT(Object(c.jumps).localScale().x, 1.05f);
+        Seconds(LetterTracingScript::HINT_LETTER_AT);
         const auto sounds = Sounds();
         EXPECT_EQ(std::vector<std::string>(sounds.begin() + static_cast<long>(before), sounds.end()),
-                  std::vector<std::string>{c.said});
-        EXPECT_GT(Object(c.jumps).localScale().x, 1.05f);
+                  (std::vector<std::string>{"Sounds/Speech/en/First", c.said}));
         EXPECT_TRUE(Object("LetterGrid").activeInHierarchy()) << "the grid stays open";
     }
     Tap("Cell_B");

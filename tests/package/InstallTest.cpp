@@ -317,7 +317,7 @@ std::set<std::string> Words(const std::string& text) {
 }
 }  // namespace
 
-TEST_F(Package, DependsOnThePackagesOfTheLibrariesItLinksAndTheFont) {
+TEST_F(Package, DependsOnThePackagesOfTheLibrariesItLinksAndTheFonts) {
     // The package of every library the program names as needed, in the folder the loader finds
     // it in (a host may hold other architectures' copies too), looked up without the package.
     const std::string program = Quote(SLATE_PROGRAM);
@@ -328,6 +328,7 @@ TEST_F(Package, DependsOnThePackagesOfTheLibrariesItLinksAndTheFont) {
     std::set<std::string> expected = Words(linked.output);
     ASSERT_TRUE(expected.count("libsdl2-2.0-0")) << linked.output;
     expected.insert("fonts-dejavu-core");
+    expected.insert("fonts-lohit-deva");
     // libcurl is opened at run time: its package for this machine's architecture.
     const auto opened = RunCommand("dpkg -S '*/libcurl.so.4' | grep \":$(dpkg --print-architecture):\" | cut -d: -f1");
     ASSERT_EQ(opened.exitCode, 0) << opened.output;
@@ -338,7 +339,8 @@ TEST_F(Package, DependsOnThePackagesOfTheLibrariesItLinksAndTheFont) {
     const auto depends = RunCommand("dpkg-deb -f " + Deb() + " Depends | tr ',' '\\n' | sed 's/(.*)//'");
     ASSERT_EQ(depends.exitCode, 0) << depends.output;
     EXPECT_EQ(Words(depends.output), expected) << depends.output;
-    for (const auto& name : Words(depends.output)) EXPECT_EQ(name.find("-dev"), std::string::npos) << name;
+    // No development package (fonts-lohit-deva only has the letters in its name).
+    for (const auto& name : Words(depends.output)) EXPECT_FALSE(name.ends_with("-dev")) << name;
 }
 
 TEST_F(Package, UnpackedProgramRunsFromUsrBinOnItsOwnFiles) {

@@ -1,6 +1,7 @@
-// Every screen on every shape it may meet, and while the screen changes under it: each control
-// that takes a touch lies inside the screen, none of one layer overlaps another, the banner
-// advert or the title, and the letters' dots lie on screen, clear of the buttons.
+// Every screen on every shape it may meet, and while the screen changes under it, in each
+// language: each control that takes a touch lies inside the screen, none of one layer overlaps
+// another, the banner advert or the title, every label is drawn on its plate with all its
+// letters, and the letters' dots lie on screen, clear of the buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +15,9 @@
 #include "db/DrawingStore.h"
 #include "learn/LearnFixture.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Translation.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/render/Offscreen.h"
 #include "platform/services/HouseAdsSdk.h"
 #include "platform/services/HouseBannerView.h"
 #include "platform/ui/BoxCollider.h"
@@ -28,6 +31,8 @@
 #include "shell/LanguagePanel.h"
 #include "shell/ParentalGate.h"
 #include "shell/ShellScenes.h"
+#include "support/Glyphs.h"
+#include "support/ShownLabels.h"
 
 namespace {
 using Sizes = std::vector<std::pair<int, int>>;
@@ -63,12 +68,15 @@ std::string Text(const ui::ScreenRect& r) {
 }
 }  // namespace
 
-class ScreenShapes : public LearnFixture {
+class ScreenShapes : public LearnFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     headless::HeadlessBackend* backend = nullptr;
     std::unique_ptr<engine::Engine> engine;
+    render::Offscreen offscreen;
+    const testsupport::GlyphCheck glyphs;
 
     void SetUp() override {
+        ASSERT_TRUE(engine::UseLanguage(GetParam(), engine::DataFolders::Catalogues())) << GetParam();
         LearnFixture::SetUp();
         services::HouseAdsSdk::UseHeadlessSettings();
         scenes::RegisterSlateScene();
@@ -81,6 +89,7 @@ protected:
         DrawingStore::CloseShared();
         services::HouseAdsSdk::ResetSettings();
         LearnFixture::TearDown();
+        engine::UseLanguage("en", {});
     }
 
     void Open(const std::string& scene, int width = 1280, int height = 720) {
@@ -190,6 +199,12 @@ protected:
                         << top[i].name << " " << Text(top[i].box) << " overlaps " << what << " " << Text(box);
                 }
             }
+            for (const auto& m : testsupport::MeasureLabels(*engine, offscreen)) {
+                EXPECT_GT(m.pixels, 0) << "'" << m.label << "' is not drawn";
+                EXPECT_TRUE(m.onItsPlate) << "'" << m.label << "' hangs off its button or plate: " << m.where;
+                for (const auto& missing : glyphs.Missing(m.text))
+                    ADD_FAILURE() << "'" << m.label << "' lacks " << missing;
+            }
             if (alsoAtEachSize) alsoAtEachSize();
             if (HasFailure()) return;  // one size's report is enough to go on
         }
@@ -238,7 +253,7 @@ protected:
     }
 };
 
-TEST_F(ScreenShapes, HomeItsQuitQuestionAndTheParentalGate) {
+TEST_P(ScreenShapes, HomeItsQuitQuestionAndTheParentalGate) {
     Open(ShellScenes::MODE_SCENE);
     // The cards keep to 110 units or more, in a row or wrapped.
     ExpectLaidOut("home",
@@ -273,7 +288,7 @@ TEST_F(ScreenShapes, HomeItsQuitQuestionAndTheParentalGate) {
     ExpectLaidOut("the language panel", {"LanguageEn", "LanguageHi", "LanguageClose"});
 }
 
-TEST_F(ScreenShapes, TheSlateItsMenuAndAnInterstitial) {
+TEST_P(ScreenShapes, TheSlateItsMenuAndAnInterstitial) {
     Open(scenes::SlateScene::NAME);
     ExpectLaidOut("slate", {"HomeButton", "UndoButton", "OpenButton", "Size6_Button", "GreenColorButton", kBanner});
     Tap("OpenButton");
@@ -289,7 +304,7 @@ TEST_F(ScreenShapes, TheSlateItsMenuAndAnInterstitial) {
     ExpectLaidOut("interstitial", {"Interstitial_Close"});
 }
 
-TEST_F(ScreenShapes, TheGalleryWithSeveralDrawings) {
+TEST_P(ScreenShapes, TheGalleryWithSeveralDrawings) {
     MakeDrawings(4);
     Open(scenes::GalleryScene::NAME);
     ExpectLaidOut("gallery", {"Card1", "Card4", "BackButton", kBanner}, true);
@@ -300,7 +315,7 @@ TEST_F(ScreenShapes, TheGalleryWithSeveralDrawings) {
     ExpectLaidOut("gallery viewer", {"CloseButton", "DrawOnButton", "SavePictureButton", "DeleteButton", kBanner});
 }
 
-TEST_F(ScreenShapes, TheLettersScreenItsDotsAndTheLetterGrid) {
+TEST_P(ScreenShapes, TheLettersScreenItsDotsAndTheLetterGrid) {
     Open(scenes::LettersScene::NAME);
     ExpectLaidOut("letters", {"HomeButton", "LetterButton", "WordButton", "PreviousButton", "NextButton",
                               "CapsButton", "DotsButton", "GridButton", kBanner});
@@ -308,3 +323,6 @@ TEST_F(ScreenShapes, TheLettersScreenItsDotsAndTheLetterGrid) {
     Tap("GridButton");
     ExpectLaidOut("letter grid", {"Cell_A", "Cell_Z", "GridCloseButton", "GridOpenAllButton", kBanner});
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenShapes, ::testing::Values("en", "hi"),
+                         [](const auto& language) { return std::string(language.param); });

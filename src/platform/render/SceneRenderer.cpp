@@ -1247,14 +1247,16 @@ void SceneRenderer::DrawWidget(const ui::Widget& w, const engine::Camera& camera
         const float scale = camera.PixelsPerUnit() * std::abs(m.scale.y) * view_.scale;
         const int px = static_cast<int>(std::lround(static_cast<float>(l->fontSize()) * scale));
         if (l->shown().empty() || px <= 0) return;
-        const auto text = text_.Get(l->shown(), px, static_cast<int>(box.w));
+        // A longer text (another language) shrinks to fit its box, or wraps.
+        const auto text = text_.Fit(l->shown(), px, static_cast<int>(box.w), static_cast<int>(box.h));
         if (text.texture) {
             const SDL_FRect dst{box.x + (box.w - static_cast<float>(text.width)) / 2,
                                 box.y + (box.h - static_cast<float>(text.height)) / 2,
                                 static_cast<float>(text.width), static_cast<float>(text.height)};
             DrawTexture(text.texture,
                         DrawList::NameKey("text", l->shown() + '\n' + std::to_string(px) + ' ' +
-                                                      std::to_string(static_cast<int>(box.w))),
+                                                      std::to_string(static_cast<int>(box.w)) + ' ' +
+                                                      std::to_string(static_cast<int>(box.h))),
                         dst, tint);
         } else if (!text_.hasFont()) {
             // No font: a bar where the text would be.
