@@ -29,6 +29,7 @@
 #include "shell/AdsController.h"
 #include "shell/ParentalGate.h"
 #include "shell/ShellScenes.h"
+#include "support/EveryScene.h"
 
 namespace {
 // U+0900 to U+097F: E0 A4 80 to E0 A5 BF in UTF-8.
@@ -68,11 +69,7 @@ protected:
 
     void SetUp() override {
         LearnFixture::SetUp();
-        services::HouseAdsSdk::UseHeadlessSettings();
-        scenes::RegisterSlateScene();
-        scenes::RegisterHomeScenes();
-        scenes::RegisterGalleryScene();
-        scenes::RegisterLettersScene();
+        testsupport::RegisterEveryScene();
         ASSERT_EQ(setenv("XDG_PICTURES_DIR", (dir / "Pictures").c_str(), 1), 0);
         ASSERT_TRUE(engine::UseLanguage("hi", engine::DataFolders::Catalogues()))
             << "no Hindi catalogue in " << engine::DataFolders::Catalogues();

@@ -31,6 +31,7 @@
 #include "shell/LanguagePanel.h"
 #include "shell/ParentalGate.h"
 #include "shell/ShellScenes.h"
+#include "support/EveryScene.h"
 #include "support/Glyphs.h"
 #include "support/ShownLabels.h"
 
@@ -78,11 +79,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(engine::UseLanguage(GetParam(), engine::DataFolders::Catalogues())) << GetParam();
         LearnFixture::SetUp();
-        services::HouseAdsSdk::UseHeadlessSettings();
-        scenes::RegisterSlateScene();
-        scenes::RegisterHomeScenes();
-        scenes::RegisterGalleryScene();
-        scenes::RegisterLettersScene();
+        testsupport::RegisterEveryScene();
     }
     void TearDown() override {
         engine.reset();
