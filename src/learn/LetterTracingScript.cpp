@@ -26,7 +26,6 @@
 
 namespace {
 constexpr float kDimmed = 0.3f;
-constexpr float kLockedTile = 0.55f;  // a locked tile stays plain to see under its lock
 constexpr float kPulse = 0.25f, kPulseHz = 1.4f;
 
 float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
@@ -39,9 +38,9 @@ float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
 
 engine::Vec2 Flat(engine::Vec3 v) { return {v.x, v.y}; }
 
-void Dim(const engine::ObjectHandle& button, bool dimmed, float alpha = kDimmed) {
+void Dim(const engine::ObjectHandle& button, bool dimmed) {
     if (auto* o = button.get())
-        for (auto* s : o->GetComponentsInChildren<ui::Widget>()) s->alpha(dimmed ? alpha : 1.0f);
+        for (auto* s : o->GetComponentsInChildren<ui::Widget>()) s->alpha(dimmed ? kDimmed : 1.0f);
 }
 
 double Now() { return engine::Engine::Get().time(); }
@@ -439,12 +438,8 @@ void LetterTracingScript::RefreshGrid() {
             if (auto* l = arrGridLetters[at].get()) l->text(caps ? arrLetterIds[at] : SmallLetter(arrLetterIds[at]));
         if (at < arrGridStars.size())
             if (auto* l = arrGridStars[at].get()) l->text(StarText(StoredStars(i)));
-        if (at < arrGridCells.size()) Dim(arrGridCells[at], !open, kLockedTile);
         if (at < arrGridLocks.size())
-            if (auto* lock = arrGridLocks[at].get()) {
-                lock->SetActive(!open);
-                Dim(arrGridLocks[at], false);
-            }
+            if (auto* lock = arrGridLocks[at].get()) lock->SetActive(!open);
     }
     // The switch shows a padlock while the letters keep their locks, else what it opened.
     if (auto* button = m_OpenAllButton.get())
