@@ -369,6 +369,10 @@ std::string LetterTracingScript::StarText(int stars) {
     return out;
 }
 
+std::string LetterTracingScript::DotsText(bool shown) {
+    return shown ? "\u2022 \u2022 \u2022" : "\u25CB \u25CB \u25CB";
+}
+
 void LetterTracingScript::PlaceMarker() {
     // The start marks of the stroke the next dot belongs to, only.
     const auto ends = StrokeEnds();
@@ -426,7 +430,8 @@ void LetterTracingScript::ClearTrail() {
 void LetterTracingScript::RefreshButtons() {
     Dim(m_PreviousButton, iIndex == 0);
     Dim(m_NextButton, iIndex + 1 >= LetterCount() || !IsOpen(iIndex + 1));
-    Dim(m_DotsButton, !Settings::get().isShowDotsLine);
+    // The switch stays bright, its symbol says which way it is: faded, its dots would not read.
+    if (auto* l = lbl_Dots.get()) l->text(DotsText(Settings::get().isShowDotsLine));
 }
 
 void LetterTracingScript::RefreshGrid() {

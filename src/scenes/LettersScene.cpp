@@ -401,7 +401,8 @@ void LettersScene::Build(engine::Engine& e) {
     script->m_WordButton = word;
     script->m_NextButton = Button(e, root, "NextButton", "Next_Button", {0, 0, 0}, BUTTON);
     auto* dots = Button(e, root, "DotsButton", "Letter_Button_BG_4", {0, 0, 0}, SMALL_BUTTON);
-    AddLabel(e, dots, "DotsLabel", "\u2022 \u2022 \u2022", 44, {140, 60}, kInk, kDepthButton + 1);
+    script->lbl_Dots =
+        AddLabel(e, dots, "DotsLabel", LetterTracingScript::DotsText(true), 44, {140, 60}, kInk, kDepthButton + 1);
     script->m_DotsButton = dots;
 
     ScreenParts parts;

@@ -160,6 +160,12 @@ TEST_P(Readability, TheTracingScreenAndTheLetterGrid) {
         engine->LoadSceneNow(scenes::LettersScene::NAME);
         RunTo(engine->time() + 0.5);
         ExpectReadable(size + " tracing screen", 5);  // the letter, its word, the case, the grid's star, the dots
+        // The dots switch turned off shows it by its symbol, as plain to see.
+        const std::string on = Part<ui::Label>(Object("DotsLabel")).shown();
+        Tap("DotsButton");
+        ExpectReadable(size + " tracing screen, dots off", 5);
+        EXPECT_NE(Part<ui::Label>(Object("DotsLabel")).shown(), on) << size << ": the switch looks the same off";
+        Tap("DotsButton");
         Tap("GridButton");
         RunTo(engine->time() + 0.5);
         const auto grid = ExpectReadable(size + " letter grid", 2 * 26);
