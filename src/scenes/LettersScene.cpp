@@ -202,10 +202,10 @@ GridParts LetterGrid(engine::Engine& e, GameObject* parent, LetterTracingScript&
                                   cell, kDepthGrid + 1);
         if (auto* item = cellObject->GetComponent<ui::LayoutItem>()) item->minimum = kLeastCell;
         script.arrGridCells.emplace_back(cellObject);
-        script.arrGridLetters.emplace_back(AddLabel(e, cellObject, "CellLetter_" + id, id, 64, {120, 76}, kInk,
-                                                    kDepthGrid + 3, {0, 18, 0}));
-        script.arrGridStars.emplace_back(AddLabel(e, cellObject, "CellStars_" + id, LetterTracingScript::StarText(0), 30,
-                                                  {130, 36}, kInk, kDepthGrid + 3, {0, -42, 0}));
+        script.arrGridLetters.emplace_back(
+            AddLabel(e, cellObject, "CellLetter_" + id, id, 64, {120, 76}, kInk, kDepthGrid + 3, {0, 18, 0}));
+        script.arrGridStars.emplace_back(AddLabel(e, cellObject, "CellStars_" + id, LetterTracingScript::StarText(0),
+                                                  30, {130, 36}, kInk, kDepthGrid + 3, {0, -42, 0}));
         // Locked, the tile turns grey under its letter, which reads as well as an open one's,
         // and takes a padlock in its corner.
         auto* lock = e.Create("CellLock_" + id, cellObject);
