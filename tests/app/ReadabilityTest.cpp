@@ -25,6 +25,7 @@
 #include "shell/LanguagePanel.h"
 #include "shell/ParentalGate.h"
 #include "shell/ShellScenes.h"
+#include "support/EveryScene.h"
 #include "support/Glyphs.h"
 #include "support/ShownLabels.h"
 
@@ -40,10 +41,8 @@ protected:
     const testsupport::GlyphCheck glyphs;
 
     void SetUp() override {
-        services::HouseAdsSdk::UseHeadlessSettings();
+        testsupport::RegisterEveryScene();
         ASSERT_TRUE(engine::UseLanguage(GetParam(), engine::DataFolders::Catalogues())) << GetParam();
-        scenes::RegisterGalleryScene();
-        scenes::RegisterLettersScene();
         BoardFixture::SetUp();
         ASSERT_TRUE(render::TextCache::FindFont()) << "no font: the labels would not be drawn";
         RunTo(engine->time() + 1.2);  // the banner and the first interstitial have loaded
