@@ -26,7 +26,6 @@
 
 namespace {
 constexpr float kDimmed = 0.3f;
-constexpr float kLockedTile = 0.55f;  // a locked tile stays plain to see under its lock
 constexpr float kPulse = 0.25f, kPulseHz = 1.4f;
 
 float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
@@ -39,9 +38,9 @@ float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
 
 engine::Vec2 Flat(engine::Vec3 v) { return {v.x, v.y}; }
 
-void Dim(const engine::ObjectHandle& button, bool dimmed, float alpha = kDimmed) {
+void Dim(const engine::ObjectHandle& button, bool dimmed) {
     if (auto* o = button.get())
-        for (auto* s : o->GetComponentsInChildren<ui::Widget>()) s->alpha(dimmed ? alpha : 1.0f);
+        for (auto* s : o->GetComponentsInChildren<ui::Widget>()) s->alpha(dimmed ? kDimmed : 1.0f);
 }
 
 double Now() { return engine::Engine::Get().time(); }
@@ -370,6 +369,10 @@ std::string LetterTracingScript::StarText(int stars) {
     return out;
 }
 
+std::string LetterTracingScript::DotsText(bool shown) {
+    return shown ? "\u2022 \u2022 \u2022" : "\u25CB \u25CB \u25CB";
+}
+
 void LetterTracingScript::PlaceMarker() {
     // The start marks of the stroke the next dot belongs to, only.
     const auto ends = StrokeEnds();
@@ -427,7 +430,8 @@ void LetterTracingScript::ClearTrail() {
 void LetterTracingScript::RefreshButtons() {
     Dim(m_PreviousButton, iIndex == 0);
     Dim(m_NextButton, iIndex + 1 >= LetterCount() || !IsOpen(iIndex + 1));
-    Dim(m_DotsButton, !Settings::get().isShowDotsLine);
+    // The switch stays bright, its symbol says which way it is: faded, its dots would not read.
+    if (auto* l = lbl_Dots.get()) l->text(DotsText(Settings::get().isShowDotsLine));
 }
 
 void LetterTracingScript::RefreshGrid() {
@@ -439,12 +443,8 @@ void LetterTracingScript::RefreshGrid() {
             if (auto* l = arrGridLetters[at].get()) l->text(caps ? arrLetterIds[at] : SmallLetter(arrLetterIds[at]));
         if (at < arrGridStars.size())
             if (auto* l = arrGridStars[at].get()) l->text(StarText(StoredStars(i)));
-        if (at < arrGridCells.size()) Dim(arrGridCells[at], !open, kLockedTile);
         if (at < arrGridLocks.size())
-            if (auto* lock = arrGridLocks[at].get()) {
-                lock->SetActive(!open);
-                Dim(arrGridLocks[at], false);
-            }
+            if (auto* lock = arrGridLocks[at].get()) lock->SetActive(!open);
     }
     // The switch shows a padlock while the letters keep their locks, else what it opened.
     if (auto* button = m_OpenAllButton.get())

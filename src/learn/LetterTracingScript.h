@@ -68,6 +68,7 @@ public:
     engine::Handle<ui::Label> lbl_Letter;
     engine::Handle<ui::Label> lbl_Word;
     engine::Handle<ui::Label> lbl_Caps;
+    engine::Handle<ui::Label> lbl_Dots;
     std::vector<engine::ObjectHandle> arrGridCells;  // one tile per letter, taking the tap
     std::vector<engine::Handle<ui::Label>> arrGridLetters;
     std::vector<engine::Handle<ui::Label>> arrGridStars;
@@ -97,6 +98,8 @@ public:
     int OpenerOf(int index);
     // Stars shown by a grid cell: filled for earned, hollow for the rest.
     static std::string StarText(int stars);
+    // The dots switch's symbol: filled dots while the dots show, hollow ones while hidden.
+    static std::string DotsText(bool shown);
     // The small form of a letter's id ("A" -> "a").
     static std::string SmallLetter(std::string id);
 

@@ -129,13 +129,20 @@ GameObject* Button(engine::Engine& e, GameObject* parent, const std::string& nam
 }
 
 // A button of the viewer, in a side band, named under its icon: on two lines where one is too
-// narrow for the words (they are longer in some languages).
+// narrow for the words (they are longer in some languages), on a dark plate, as the wooden
+// frame behind is too light for white words and too dark for black ones.
 GameObject* BandButton(engine::Engine& e, GameObject* parent, const std::string& name, const std::string& sprite,
                        float x, float y, engine::Text text) {
     constexpr int kSize = 18;
     constexpr float kTop = -41, kHeight = 2 * kSize + 8;
     auto* o = Button(e, parent, name, sprite, {x, y, 0}, 76, {kBand, 150}, 40);
-    AddLabel(e, o, std::move(text), {0, kTop - kHeight / 2, 0}, kSize, kBand, {1, 1, 1, 1}, 41)->height(kHeight);
+    auto* plate = UiObject(e, "LabelPlate", o, {0, kTop - kHeight / 2, 0});
+    auto* s = plate->AddComponent<ui::Sprite>();
+    s->spriteName("Label_Plate");
+    s->width(kBand);
+    s->height(kHeight);
+    s->depth(41);
+    AddLabel(e, plate, std::move(text), {0, 0, 0}, kSize, kBand - 6, {1, 1, 1, 1}, 42)->height(kHeight);
     return o;
 }
 }  // namespace

@@ -52,8 +52,11 @@ constexpr float kMargin = 10, kGap = 12;
 constexpr float kGridGap = 10;
 // Cells give way to fit all 26 on a small upright tablet before any leaves the screen.
 constexpr float kLeastCell = 80;
-const engine::Color kInk{0.1f, 0.12f, 0.25f, 1};  // on the light tiles
+// On the tiles, the darkest of them (the purple) too: 6:1 and more.
+const engine::Color kInk{0.03f, 0.03f, 0.08f, 1};
 const engine::Color kGold{1.0f, 0.85f, 0.2f, 1};   // the way to go: rings, numbers, arrows
+// The numbers' thin strokes, paler than the rings, to read on the slate's green.
+const engine::Color kNumberGold{1.0f, 0.95f, 0.6f, 1};
 // A stroke's start marks, in letter units: the ring, the number beside it, the arrow's reach.
 constexpr float kStartRing = 15, kNumberOff = 13, kArrowOff = 10, kArrowLength = 14, kArrowHead = 4;
 
@@ -158,7 +161,7 @@ GameObject* LetterDots(engine::Engine& e, GameObject* parent, const std::string&
         GoldLine(e, starts, "StrokeRing_" + number, ring);
         // The arrow on one side of the stroke, the number behind the start on the other.
         const Vec2 side{dir.y, -dir.x};
-        AddLabel(e, starts, "StrokeNumber_" + number, number, 11, {14, 14}, kGold, kDepthDot,
+        AddLabel(e, starts, "StrokeNumber_" + number, number, 12, {14, 14}, kNumberGold, kDepthDot,
                  {first.x - (dir.x * 0.6f + side.x * 0.8f) * kNumberOff,
                   first.y - (dir.y * 0.6f + side.y * 0.8f) * kNumberOff, 0});
         const Vec2 from{first.x + side.x * kArrowOff, first.y + side.y * kArrowOff};
@@ -199,13 +202,17 @@ GridParts LetterGrid(engine::Engine& e, GameObject* parent, LetterTracingScript&
                                   cell, kDepthGrid + 1);
         if (auto* item = cellObject->GetComponent<ui::LayoutItem>()) item->minimum = kLeastCell;
         script.arrGridCells.emplace_back(cellObject);
-        script.arrGridLetters.emplace_back(AddLabel(e, cellObject, "CellLetter_" + id, id, 64, {120, 76}, kInk,
-                                                    kDepthGrid + 2, {0, 18, 0}));
-        script.arrGridStars.emplace_back(AddLabel(e, cellObject, "CellStars_" + id, LetterTracingScript::StarText(0), 30,
-                                                  {130, 36}, kInk, kDepthGrid + 2, {0, -42, 0}));
+        script.arrGridLetters.emplace_back(
+            AddLabel(e, cellObject, "CellLetter_" + id, id, 64, {120, 76}, kInk, kDepthGrid + 3, {0, 18, 0}));
+        script.arrGridStars.emplace_back(AddLabel(e, cellObject, "CellStars_" + id, LetterTracingScript::StarText(0),
+                                                  30, {130, 36}, kInk, kDepthGrid + 3, {0, -42, 0}));
+        // Locked, the tile turns grey under its letter, which reads as well as an open one's,
+        // and takes a padlock in its corner.
         auto* lock = e.Create("CellLock_" + id, cellObject);
-        lock->localPosition({cell / 2 - 30, cell / 2 - 34, 0});
-        AddSprite(lock, "Lock", {52, 60}, kDepthGrid + 3);
+        AddSprite(e.Create("LockedTile", lock), LettersScene::LOCKED_TILE, {cell, cell}, kDepthGrid + 2);
+        auto* mark = e.Create("LockMark", lock);
+        mark->localPosition({cell / 2 - 30, cell / 2 - 34, 0});
+        AddSprite(mark, "Lock", {52, 60}, kDepthGrid + 4);
         script.arrGridLocks.emplace_back(lock);
     }
     script.m_GridCloseButton =
@@ -215,7 +222,7 @@ GridParts LetterGrid(engine::Engine& e, GameObject* parent, LetterTracingScript&
                            kDepthGrid + 1);
     AddLabel(e, openAll, "OpenAllLabel", "A–Z", 44, {130, 60}, kInk, kDepthGrid + 2);
     auto* openAllLock = e.Create("OpenAllLock", openAll);
-    AddSprite(openAllLock, "Lock", {88, 100}, kDepthGrid + 3);
+    AddSprite(openAllLock, "Lock", {88, 100}, kDepthGrid + 4);
     script.m_OpenAllButton = openAll;
     script.m_OpenAllLock = openAllLock;
     script.m_GridPanel = grid;
@@ -394,7 +401,8 @@ void LettersScene::Build(engine::Engine& e) {
     script->m_WordButton = word;
     script->m_NextButton = Button(e, root, "NextButton", "Next_Button", {0, 0, 0}, BUTTON);
     auto* dots = Button(e, root, "DotsButton", "Letter_Button_BG_4", {0, 0, 0}, SMALL_BUTTON);
-    AddLabel(e, dots, "DotsLabel", "\u2022 \u2022 \u2022", 44, {140, 60}, kInk, kDepthButton + 1);
+    script->lbl_Dots =
+        AddLabel(e, dots, "DotsLabel", LetterTracingScript::DotsText(true), 44, {140, 60}, kInk, kDepthButton + 1);
     script->m_DotsButton = dots;
 
     ScreenParts parts;

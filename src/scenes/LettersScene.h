@@ -13,6 +13,7 @@ namespace scenes {
 class LettersScene {
 public:
     static constexpr const char* NAME = "LettersScene";
+    static constexpr const char* LOCKED_TILE = "Letter_Button_Locked";
     static constexpr int UI_LAYER = 5;
     // In UI units, pixels at 720 high.
     static constexpr float BUTTON = 190;        // previous and next

@@ -84,6 +84,7 @@ constexpr SpriteArt kSprites[] = {
     {"Letter_Button_BG_4", Of(Kind::LetterTile, 4)},
     {"Letter_Button_BG_5", Of(Kind::LetterTile, 5)},
     {"Letter_Button_BG_6", Of(Kind::LetterTile, 6)},
+    {"Letter_Button_Locked", Of(Kind::LetterTile, 0)},
     {"Lock", Of(Kind::Lock)},
     {"Previous_Button", Of(Kind::Previous)},
     {"Start_Ring", Of(Kind::Outline)},

@@ -70,8 +70,10 @@ TEST(LettersProgram, AWholeLetterLightsThreeStarsOpensTheNextAndIsRememberedAfte
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(FindObject(grid, "CellStars_A")->at("label"), "\u2605\u2605\u2605");
     EXPECT_EQ(FindObject(grid, "CellStars_B")->at("label"), "\u2606\u2606\u2606");
-    EXPECT_EQ(FindObject(grid, "Cell_B")->at("alpha"), 1.0) << "B stays open";
-    EXPECT_LT(FindObject(grid, "Cell_C")->at("alpha").get<double>(), 1.0) << "C is still locked";
+    const std::string cells = "UIRoot/LetterGrid/Cells/Cell_";
+    ASSERT_NE(FindPath(grid, cells + "B/CellLock_B"), nullptr);
+    EXPECT_EQ(FindPath(grid, cells + "B/CellLock_B")->at("active"), false) << "B stays open";
+    EXPECT_EQ(FindObject(grid, "CellLock_C")->at("active"), true) << "C is still locked";
     EXPECT_EQ(FindObject(grid, "LetterLabel")->at("label"), "B") << "the screen opens on the letter of last time";
 }
 

@@ -19,14 +19,18 @@
 #include "platform/ui/Notice.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TouchSize.h"
+#include "scenes/GalleryScene.h"
+#include "scenes/LettersScene.h"
 #include "shell/AdsController.h"
 #include "shell/LanguagePanel.h"
 #include "shell/ParentalGate.h"
 #include "shell/ShellScenes.h"
+#include "support/EveryScene.h"
 #include "support/Glyphs.h"
 #include "support/ShownLabels.h"
 
 using testsupport::kMinimumContrast;
+using testsupport::kSymbolContrast;
 using testsupport::Luminance;
 using testsupport::Measured;
 
@@ -37,7 +41,7 @@ protected:
     const testsupport::GlyphCheck glyphs;
 
     void SetUp() override {
-        services::HouseAdsSdk::UseHeadlessSettings();
+        testsupport::RegisterEveryScene();
         ASSERT_TRUE(engine::UseLanguage(GetParam(), engine::DataFolders::Catalogues())) << GetParam();
         BoardFixture::SetUp();
         ASSERT_TRUE(render::TextCache::FindFont()) << "no font: the labels would not be drawn";
@@ -51,17 +55,20 @@ protected:
 
     std::vector<Measured> Measure() { return testsupport::MeasureLabels(*engine, offscreen); }
 
-    // Every label of the view is drawn, reads at 4.5:1 or better and stays on its plate.
-    void ExpectReadable(const std::string& view, size_t atLeast = 1) {
+    // Every label of the view is drawn, reads at 4.5:1 or better (a row of stars or dots, a
+    // symbol, at 3:1) and stays on its plate.
+    std::vector<Measured> ExpectReadable(const std::string& view, size_t atLeast = 1) {
         const auto measured = Measure();
         EXPECT_GE(measured.size(), atLeast) << view << ": labels shown";
         for (const auto& m : measured) {
             EXPECT_GT(m.pixels, 0) << view << ": '" << m.label << "' is not drawn";
-            EXPECT_GE(m.contrast, kMinimumContrast) << view << ": '" << m.label << "'";
+            EXPECT_GE(m.contrast, testsupport::IsSymbols(m.text) ? kSymbolContrast : kMinimumContrast)
+                << view << ": '" << m.label << "'";
             EXPECT_TRUE(m.onItsPlate) << view << ": '" << m.label << "' hangs off its button or plate: " << m.where;
             for (const auto& missing : glyphs.Missing(m.text))
                 ADD_FAILURE() << view << ": '" << m.label << "' lacks " << missing;
         }
+        return measured;
     }
 
     void OpenMenu() {
@@ -129,6 +136,43 @@ TEST_P(Readability, TheNotice) {
     EXPECT_TRUE(std::any_of(measured.begin(), measured.end(),
                             [](const Measured& m) { return m.label.find("keep drawings") != std::string::npos; }))
         << "the notice's text is not among the labels measured";
+}
+
+TEST_P(Readability, TheGalleryAndItsViewer) {
+    Stroke(10);
+    Tap("ReplayButton");  // the wiped drawing goes to the gallery
+    RunTo(engine->time() + 1.6);
+    engine->LoadSceneNow(scenes::GalleryScene::NAME);
+    RunTo(engine->time() + 0.5);
+    ExpectReadable("gallery", 2);  // the title and the card's date
+    Tap("Card1");
+    RunTo(engine->time() + 3);
+    ExpectReadable("gallery viewer", 5);  // the five buttons' words over the frame
+}
+
+// On a fresh install the first letter is open and the rest locked: a locked tile's letter and
+// stars read as well as an open one's. Upright and small, the tiles shrink.
+TEST_P(Readability, TheTracingScreenAndTheLetterGrid) {
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{390, 844}}) {
+        Launch(w, h);
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        engine->LoadSceneNow(scenes::LettersScene::NAME);
+        RunTo(engine->time() + 0.5);
+        ExpectReadable(size + " tracing screen", 5);  // the letter, its word, the case, the grid's star, the dots
+        // The dots switch turned off shows it by its symbol, as plain to see.
+        const std::string on = Part<ui::Label>(Object("DotsLabel")).shown();
+        Tap("DotsButton");
+        ExpectReadable(size + " tracing screen, dots off", 5);
+        EXPECT_NE(Part<ui::Label>(Object("DotsLabel")).shown(), on) << size << ": the switch looks the same off";
+        Tap("DotsButton");
+        Tap("GridButton");
+        RunTo(engine->time() + 0.5);
+        const auto grid = ExpectReadable(size + " letter grid", 2 * 26);
+        for (const char* cell : {"CellLetter_A: A", "CellLetter_Z: Z", "CellStars_Z: \u2606\u2606\u2606"})
+            EXPECT_TRUE(std::any_of(grid.begin(), grid.end(), [&](const Measured& m) { return m.label == cell; }))
+                << size << ": " << cell << " was measured";
+        ASSERT_TRUE(Active("CellLock_Z")) << "Z is locked";
+    }
 }
 
 // The question's shade lies over everything, the advert strip too: nothing bright under it

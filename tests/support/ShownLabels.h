@@ -18,6 +18,24 @@
 namespace testsupport {
 
 constexpr double kMinimumContrast = 4.5;
+// A symbol (a row of stars, of dots) is read as a shape, as a control's graphic is.
+constexpr double kSymbolContrast = 3.0;
+
+// Whether the text is only stars, dots, rings and spaces.
+inline bool IsSymbols(const std::string& text) {
+    static const std::string kSymbols[] = {"\u2605", "\u2606", "\u2022", "\u25CB", " "};
+    if (text.empty()) return false;
+    for (size_t at = 0; at < text.size();) {
+        size_t was = at;
+        for (const auto& s : kSymbols)
+            if (text.compare(at, s.size(), s) == 0) {
+                at += s.size();
+                break;
+            }
+        if (at == was) return false;
+    }
+    return true;
+}
 
 inline double Linear(uint8_t c) {
     const double v = c / 255.0;

@@ -401,12 +401,12 @@ void PaintBanner(Canvas& c) {
     c.FillRoundRect(0, h - 4, w, 4, 0, Rgb(200, 205, 215));
 }
 
-// Letter tiles N = 1, 2, ... take the six tile colours in turn.
+// Letter tiles N = 1, 2, ... take the six tile colours in turn; tile 0 is a locked one's grey.
 void PaintLetterTile(Canvas& c, int number) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     static const Color kTiles[] = {Rgb(255, 110, 110), Rgb(255, 170, 50), Rgb(250, 210, 40),
                                    Rgb(80, 200, 110), Rgb(70, 160, 240), Rgb(170, 110, 230)};
-    const Color col = kTiles[(number - 1) % 6];
+    const Color col = number == 0 ? Rgb(178, 178, 186) : kTiles[(number - 1) % 6];
     c.FillRoundRect(4, 8, w - 8, h - 10, 24, Darker(col, 0.75f));
     c.FillRoundRect(4, 4, w - 8, h - 12, 24, col);
     c.FillRoundRect(16, 10, w - 32, h * 0.22f, 12, {1, 1, 1, 0.3f});
