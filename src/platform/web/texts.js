@@ -50,7 +50,6 @@ var slateTexts = (function () {
     var args = new URLSearchParams(location.search).getAll('arg'), flag = '';
     args.forEach(function (a, i) {
       if (a === '--language') flag = args[i + 1] || '';
-      else if (a.indexOf('--language=') === 0) flag = a.slice(11);
     });
     var asked = [flag, stored()].concat(navigator.languages || [navigator.language]);
     for (var i = 0; i < asked.length; i++) {
