@@ -45,7 +45,11 @@ std::vector<std::string> web::BrowserLanguages() {
 }
 
 void web::KeepLanguageChoice(const std::string& code) {
-    EM_ASM({ if (typeof slateTexts !== 'undefined') slateTexts.keepChoice(UTF8ToString($0)); }, code.c_str());
+    EM_ASM(
+        {
+            if (globalThis.slateTexts) slateTexts.keepChoice(UTF8ToString($0));
+        },
+        code.c_str());
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* slate_centre_of(const char* name) {
