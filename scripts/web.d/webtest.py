@@ -126,8 +126,7 @@ def check_browser_language(url):
         kept = b.eval(f'localStorage.getItem({LANGUAGE_KEY!r})')
         check(language(b) == 'en' and kept is None,
               f'the program, with no choice of its own, takes the copy back ({language(b)}, {kept!r})')
-        b.call('Page.reload')
-        b.wait_for(READY, 60, 'the slate to be ready again')
+        load(b, url)  # the same tab: its sessionStorage keeps the copy from coming back
         lang, _, loading, _ = b.eval(PAGE_SCREENS).split('|')
         check(lang == 'en' and loading.startswith('Getting the slate ready… '),
               f'the next load is English again ({lang}, {loading!r})')
