@@ -13,6 +13,7 @@ import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -37,6 +38,11 @@ MANIFEST = {
     ],
 }
 FILES_LINE = re.compile(r'^( *var SLATE_FILES = ).*;$', re.M)
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+TEXTS = 'src/platform/web/texts.js'
+# The page's text table, by name (the source) or already put in (a page built in place).
+TEXTS_SCRIPT = re.compile(r'<script id="slate-texts"[^>]*>.*?</script>', re.S)
+CATALOGUES_LINE = re.compile(r'^( *var CATALOGUES = ).*;$', re.M)
 
 HOSTING = """# Hosting Tallyhop Slate
 
@@ -116,11 +122,54 @@ def worker(files, version):
     return template.replace('/*VERSION*/""', json.dumps(version)).replace('/*FILES*/[]', json.dumps(files))
 
 
+def mo_texts(data):
+    """{msgid: msgstr} of a compiled catalogue, without its header, plurals or contexts."""
+    order = '<' if data[:4] == b'\xde\x12\x04\x95' else '>'
+    _, _, count, originals, translations = struct.unpack(order + '5I', data[:20])
+    def string(table, i):
+        length, offset = struct.unpack_from(order + '2I', data, table + 8 * i)
+        return data[offset:offset + length].decode('utf-8')
+    texts = {}
+    for i in range(count):
+        msgid = string(originals, i)
+        if msgid and '\0' not in msgid and '\4' not in msgid:
+            texts[msgid] = string(translations, i)
+    return texts
+
+
+def page_catalogues(root=SOURCE):
+    """Each language of po/LINGUAS: the translations of the page's own texts, from its .po."""
+    catalogues = {}
+    for lang in open(os.path.join(root, 'po', 'LINGUAS')).read().split('\n'):
+        lang = lang.strip()
+        if not lang or lang.startswith('#'):
+            continue
+        picked = subprocess.run(['msggrep', '--location=' + TEXTS, os.path.join(root, 'po', lang + '.po')],
+                                check=True, capture_output=True).stdout
+        mo = subprocess.run(['msgfmt', '--output-file=-', '-'], input=picked, check=True, capture_output=True).stdout
+        catalogues[lang] = mo_texts(mo)
+    return catalogues
+
+
+def texts_script(root=SOURCE):
+    """The page's text table as an inline script, with every language's words in it."""
+    table = open(os.path.join(root, TEXTS)).read()
+    words = json.dumps(page_catalogues(root), ensure_ascii=False, sort_keys=True).replace('</', '<\\/')
+    if not CATALOGUES_LINE.search(table):
+        raise SystemExit(f'web: {TEXTS} has no "var CATALOGUES = ...;" line to fill in')
+    table = CATALOGUES_LINE.sub(lambda m: m.group(1) + words + ';', table, count=1)
+    return '<script id="slate-texts">\n' + table + '</script>'
+
+
 def write_page(src, dst, files):
     page = open(src).read()
     if not FILES_LINE.search(page):
         raise SystemExit(f'web: {src} has no "var SLATE_FILES = ...;" line to fill in')
+    if not TEXTS_SCRIPT.search(page):
+        raise SystemExit(f'web: {src} has no <script id="slate-texts"> to put the page\'s texts in')
     page = FILES_LINE.sub(lambda m: m.group(1) + json.dumps(files) + ';', page, count=1)
+    script = texts_script()
+    page = TEXTS_SCRIPT.sub(lambda m: script, page, count=1)
     open(dst, 'w').write(page)
 
 

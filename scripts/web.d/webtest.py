@@ -78,18 +78,58 @@ def language(b):
     return b.eval('Module.ccall("slate_language", "string", [], [])')
 
 
+def ask_for(b, languages):
+    """The browser's languages (navigator.languages, Accept-Language), most wanted first."""
+    b.call('Emulation.setUserAgentOverride', {'userAgent': b.eval('navigator.userAgent'),
+                                              'acceptLanguage': languages})
+
+
+LANGUAGE_KEY = 'tallyhop-slate-language'  # where the program keeps the page a copy of the choice
+PAGE_SCREENS = ('document.documentElement.lang + "|" + document.title + "|" + '
+                'document.getElementById("loading-text").textContent + "|" + '
+                'document.getElementById("closed").innerText.replace(/\\s+/g, " ")')
+
+
 def check_browser_language(url):
-    """A browser that asks for Hindi first gets the Hindi screens, from the .mo in the page's data."""
+    """A browser that asks for Hindi first gets the Hindi screens, from the .mo in the page's data,
+    and the page's own screens in Hindi before them; a choice the program kept for the page
+    decides the page's language over the browser's, and the program takes back one it lacks."""
     profile = tempfile.mkdtemp(prefix='tallyhop-web-profile-')
     b = cdp.Browser(profile)
     try:
         b.open_page(W, H, 1)
-        b.call('Emulation.setUserAgentOverride', {'userAgent': b.eval('navigator.userAgent'),
-                                                  'acceptLanguage': 'hi-IN,hi,en'})
+        ask_for(b, 'hi-IN,hi,en')
         load(b, url)
         asked = b.eval('navigator.languages')
         check(asked and asked[0].startswith('hi'), f'the browser asks for Hindi first ({asked})')
         check(language(b) == 'hi', f'the screens show the browser\'s Hindi ({language(b)})')
+        lang, title, loading, closed = b.eval(PAGE_SCREENS).split('|')
+        check(lang == 'hi' and title == 'टैलीहॉप स्लेट' and re.fullmatch(
+              r'स्लेट तैयार हो रही है… [0-9.]+ में से [0-9.]+ MB', loading) and 'फिर मिलेंगे!' in closed,
+              f'the page\'s own screens are Hindi ({lang}, {title!r}, {loading!r}, {closed!r})')
+    finally:
+        b.close()
+        shutil.rmtree(profile, ignore_errors=True)
+    # An English browser where the program kept Hindi for the page (the grown-up's choice).
+    profile = tempfile.mkdtemp(prefix='tallyhop-web-profile-')
+    b = cdp.Browser(profile)
+    try:
+        b.open_page(W, H, 1)
+        ask_for(b, 'en-US,en')
+        b.call('Page.addScriptToEvaluateOnNewDocument',
+               {'source': f'if (!sessionStorage.seeded) {{ sessionStorage.seeded = 1; '
+                          f'localStorage.setItem({LANGUAGE_KEY!r}, "hi"); }}'})
+        load(b, url)
+        lang, _, loading, _ = b.eval(PAGE_SCREENS).split('|')
+        check(lang == 'hi' and loading.startswith('स्लेट तैयार'),
+              f'the page follows the kept choice over the browser\'s English ({lang}, {loading!r})')
+        kept = b.eval(f'localStorage.getItem({LANGUAGE_KEY!r})')
+        check(language(b) == 'en' and kept is None,
+              f'the program, with no choice of its own, takes the copy back ({language(b)}, {kept!r})')
+        load(b, url)  # the same tab: its sessionStorage keeps the copy from coming back
+        lang, _, loading, _ = b.eval(PAGE_SCREENS).split('|')
+        check(lang == 'en' and loading.startswith('Getting the slate ready… '),
+              f'the next load is English again ({lang}, {loading!r})')
     finally:
         b.close()
         shutil.rmtree(profile, ignore_errors=True)
@@ -456,26 +496,32 @@ QUOTA = object()  # the site's share of storage cut to 40 kB, less than the data
 PROBLEM = '!document.getElementById("problem").hidden && document.getElementById("problem").innerText'
 NOTICE = 'typeof Module !== "undefined" && Module.slate && Module.slate.frames > 0 && Module.ccall("slate_notice_text", "string", [], [])'
 
-# What goes wrong, how the page is made to go wrong, where it says so, and the words.
+# What goes wrong, how the page is made to go wrong, where it says so, and the words (all of
+# them), in the language the browser asks for.
+ENGLISH = 'en-US,en'
 LOAD_FAILURES = [
-    ('no WebAssembly', 'delete window.WebAssembly;', serve.Handler, PROBLEM, 'cannot run the slate'),
+    ('no WebAssembly', 'delete window.WebAssembly;', serve.Handler, PROBLEM, 'cannot run the slate', ENGLISH),
     ('no WebGL', 'HTMLCanvasElement.prototype.getContext = function () { return null; };', serve.Handler,
-     PROBLEM, 'cannot draw the slate'),
-    ('a missing file', '', MissingDataHandler, PROBLEM, 'is missing on the site'),
+     PROBLEM, 'cannot draw the slate', ENGLISH),
+    ('a missing file', '', MissingDataHandler, PROBLEM, 'is missing on the site', ENGLISH),
+    ('a missing file in Hindi', '', MissingDataHandler, PROBLEM,
+     ('स्लेट खुल नहीं पाई', 'स्लेट का एक हिस्सा (tallyhop-slate.data) साइट पर नहीं है', 'फिर से कोशिश करें'),
+     'hi-IN,hi,en'),
     ('storage refused', 'Object.defineProperty(window, "indexedDB", {get: function () { return undefined; }});',
-     serve.Handler, NOTICE, 'keeps no drawings here'),
-    ('storage full', QUOTA, serve.Handler, NOTICE, 'storage is full'),
+     serve.Handler, NOTICE, 'keeps no drawings here', ENGLISH),
+    ('storage full', QUOTA, serve.Handler, NOTICE, 'storage is full', ENGLISH),
 ]
 
 
 def check_load_failures(folder):
-    for what, script, handler, seen, words in LOAD_FAILURES:
+    for what, script, handler, seen, words, languages in LOAD_FAILURES:
         server = serve.make_server(folder, handler=handler)
         threading.Thread(target=server.serve_forever, daemon=True).start()
         profile = tempfile.mkdtemp(prefix='tallyhop-web-profile-')
         b = cdp.Browser(profile)
         try:
             b.open_page(W, H, 1)
+            ask_for(b, languages)
             origin = f'http://127.0.0.1:{server.server_address[1]}'
             if script is QUOTA:
                 b.call('Storage.overrideQuotaForOrigin', {'origin': origin, 'quotaSize': 40000})
@@ -483,7 +529,10 @@ def check_load_failures(folder):
                 b.call('Page.addScriptToEvaluateOnNewDocument', {'source': script})
             b.call('Page.navigate', {'url': origin + '/index.html'})
             text = b.wait_for(seen, 30, f'the page to say what is wrong with {what}')
-            check(words in text, f'{what}: the page says so ({text.splitlines()[0]!r})')
+            words = (words,) if isinstance(words, str) else words
+            check(all(w in text for w in words), f'{what}: the page says so ({text!r})')
+            lang = b.eval('document.documentElement.lang')
+            check(lang == languages[:2], f'{what}: the page is marked as the language it shows ({lang})')
             keep_shot(b, what.replace(' ', '-'))
             if seen == NOTICE:
                 b.wait_for(READY, 60, 'the slate to run without storage')

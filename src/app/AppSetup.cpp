@@ -26,6 +26,7 @@
 #include "scenes/LettersScene.h"
 #include "scenes/SlateScene.h"
 #include "scenes/TracingScene.h"
+#include "shell/LanguagePanel.h"
 #include "shell/ParentalGate.h"
 #include "shell/ShellRegistration.h"
 
@@ -70,6 +71,7 @@ void AppSetup::ShowLanguage(const Options& options, const std::string& stored) {
 #ifdef __EMSCRIPTEN__
     engine::LanguageSources sources;
     sources.preferred = web::BrowserLanguages();
+    web::KeepLanguageChoice(stored);
 #else
     auto sources = engine::LanguageChoice::FromEnvironment([](const char* name) { return std::getenv(name); });
 #endif
@@ -99,6 +101,7 @@ void AppSetup::Prepare(const Options& options) {
     shell::RegisterTemplates();
 #ifdef __EMSCRIPTEN__
     web::SetCentreOf([](const engine::GameObject& object) { return ScriptRunner::CentreOf(object); });
+    LanguagePanel::OnChosen(&web::KeepLanguageChoice);
 #endif
 }
 

@@ -1,5 +1,7 @@
 #include "shell/LanguagePanel.h"
 
+#include <utility>
+
 #include "platform/engine/DataFolders.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Errors.h"
@@ -92,9 +94,19 @@ LanguagePanel* LanguagePanel::Show(int layer) {
     return self;
 }
 
+namespace {
+std::function<void(const std::string&)>& Told() {
+    static std::function<void(const std::string&)> told;
+    return told;
+}
+}  // namespace
+
+void LanguagePanel::OnChosen(std::function<void(const std::string&)> told) { Told() = std::move(told); }
+
 void LanguagePanel::Choose(const std::string& code) {
     if (closed_) return;
     Settings::get().interfaceLanguage(code);
+    if (Told()) Told()(code);
     engine::UseLanguage(code, engine::DataFolders::Catalogues());
     Close("chosen");
     auto& e = engine::Engine::Get();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     static const char* NameOf(const std::string& code);
     // The button of a language ("LanguageHi" for "hi").
     static std::string ButtonName(const std::string& code);
+
+    // Told of every choice once it is kept (the web page keeps a copy for its own screens).
+    static void OnChosen(std::function<void(const std::string&)> told);
 
     void Choose(const std::string& code);
     void Cancel();

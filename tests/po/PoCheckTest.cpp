@@ -56,6 +56,12 @@ TEST(PoCheck, FailsOnEveryWayATextIsLeftUntranslated) {
         {"a new text in a source, the template not made again",
          [&](const PoTree& t) { t.Append("src/Shown.cpp", newText); },
          "po/tallyhop-slate.pot is not what the sources give"},
+        {"a new text in the web page's table, the template not made again",
+         [](const PoTree& t) {
+             fs::create_directories(t.Path() / "src/platform/web");
+             t.Append("src/platform/web/texts.js", "var again = T('Try again');\n");
+         },
+         "po/tallyhop-slate.pot is not what the sources give"},
         {"the template made again, the text not translated",
          [&](const PoTree& t) {
              t.Append("src/Shown.cpp", newText);

@@ -44,6 +44,14 @@ std::vector<std::string> web::BrowserLanguages() {
     return engine::LanguageChoice::Entries(list, ',');
 }
 
+void web::KeepLanguageChoice(const std::string& code) {
+    EM_ASM(
+        {
+            if (globalThis.slateTexts) slateTexts.keepChoice(UTF8ToString($0));
+        },
+        code.c_str());
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* slate_centre_of(const char* name) {
     static std::string answer;
     answer.clear();

@@ -15,5 +15,8 @@ void SetCentreOf(CentreOf centreOf);
 
 // The browser's languages, most wanted first (navigator.languages: "hi-IN", "en-US").
 std::vector<std::string> BrowserLanguages();
+// Keeps the grown-up's choice ("" for none) where the page reads it before the program runs,
+// so that its loading and problem screens speak the same language next time.
+void KeepLanguageChoice(const std::string& code);
 
 }  // namespace web

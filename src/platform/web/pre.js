@@ -173,7 +173,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   };
   Module.slateFailed = function (what) {
     state.failed = what;
-    if (page) page.problem('Something went wrong', 'The slate stopped. Reloading the page starts it again.', what);
+    if (page) page.problem('stopped', what);
     else document.title = 'tallyhop-slate failed';
   };
 
