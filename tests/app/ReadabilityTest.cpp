@@ -58,7 +58,7 @@ protected:
     // Every label of the view is drawn, reads at 4.5:1 or better (a row of stars or dots, a
     // symbol, at 3:1) and stays on its plate.
     std::vector<Measured> ExpectReadable(const std::string& view, size_t atLeast = 1) {
-        const auto measured = Measure();
+        auto measured = Measure();
         EXPECT_GE(measured.size(), atLeast) << view << ": labels shown";
         for (const auto& m : measured) {
             EXPECT_GT(m.pixels, 0) << view << ": '" << m.label << "' is not drawn";
@@ -167,7 +167,7 @@ TEST_P(Readability, TheTracingScreenAndTheLetterGrid) {
         Tap("DotsButton");
         Tap("GridButton");
         RunTo(engine->time() + 0.5);
-        const auto grid = ExpectReadable(size + " letter grid", 2 * 26);
+        const auto grid = ExpectReadable(size + " letter grid", size_t{2} * 26);
         for (const char* cell : {"CellLetter_A: A", "CellLetter_Z: Z", "CellStars_Z: \u2606\u2606\u2606"})
             EXPECT_TRUE(std::any_of(grid.begin(), grid.end(), [&](const Measured& m) { return m.label == cell; }))
                 << size << ": " << cell << " was measured";
