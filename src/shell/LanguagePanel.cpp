@@ -108,7 +108,7 @@ void LanguagePanel::Choose(const std::string& code) {
     Settings::get().interfaceLanguage(code);
     if (Told()) Told()(code);
     engine::UseLanguage(code, engine::DataFolders::Catalogues());
-    Close("chosen");
+    Close();
     auto& e = engine::Engine::Get();
     e.Record("language", {{"action", "chosen"}, {"code", code}});
     // The screen's texts were made in the language before: it is built again.
@@ -116,15 +116,15 @@ void LanguagePanel::Choose(const std::string& code) {
 }
 
 void LanguagePanel::Cancel() {
-    if (!closed_) Close("cancelled");
+    if (closed_) return;
+    Close();
+    engine::Engine::Get().Record("language", {{"action", "cancelled"}});
 }
 
-void LanguagePanel::Close(const char* how) {
+void LanguagePanel::Close() {
     closed_ = true;
-    auto& e = engine::Engine::Get();
     // Modal until the end of the frame, so the touch that closed it reaches nothing else.
-    e.Destroy(gameObject());
-    if (std::string(how) != "chosen") e.Record("language", {{"action", how}});
+    engine::Engine::Get().Destroy(gameObject());
 }
 
 void LanguagePanel::Update() {

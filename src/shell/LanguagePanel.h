@@ -37,6 +37,6 @@ protected:
     void Update() override;
 
 private:
-    void Close(const char* how);
+    void Close();
     bool closed_ = false;
 };
